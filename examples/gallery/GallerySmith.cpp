@@ -1,0 +1,8 @@
+#include "Gallery.h"
+
+namespace nori::gallery
+{
+
+void runSmithGallery(Gallery&) {}
+
+} // namespace nori::gallery

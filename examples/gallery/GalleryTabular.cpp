@@ -1,0 +1,8 @@
+#include "Gallery.h"
+
+namespace nori::gallery
+{
+
+void runTabularGallery(Gallery&) {}
+
+} // namespace nori::gallery

@@ -1,0 +1,67 @@
+// The gallery host: draws what each family of classes makes from the bundled sample data and
+// writes the images and text pages, with an index.html, into the output folder.
+#include "Gallery.h"
+
+#include <QApplication>
+
+#include <vtkOpenGLRenderWindow.h>
+
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+  {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
+
+  std::string outputDir = "gallery";
+  std::string dataDir = NORI_DATA_DIR;
+  for (int i = 1; i < argc; ++i)
+  {
+    const std::string arg = argv[i];
+    if ((arg == "-o" || arg == "--output") && i + 1 < argc)
+    {
+      outputDir = argv[++i];
+    }
+    else if (arg == "--data" && i + 1 < argc)
+    {
+      dataDir = argv[++i];
+    }
+    else
+    {
+      std::cerr << "usage: nori-gallery [-o OUTPUT_DIR] [--data DATA_DIR]" << std::endl;
+      return 2;
+    }
+  }
+
+  nori::gallery::Gallery gallery(outputDir, dataDir);
+#ifdef NORI_HAS_TABULAR
+  nori::gallery::runDelimitedGallery(gallery);
+  nori::gallery::runTabularGallery(gallery);
+#endif
+#ifdef NORI_HAS_CHART
+  nori::gallery::runChartGallery(gallery);
+#endif
+#ifdef NORI_HAS_PATTERN
+  nori::gallery::runPatternGallery(gallery);
+#endif
+#ifdef NORI_HAS_SMITH
+  nori::gallery::runSmithGallery(gallery);
+#endif
+#ifdef NORI_HAS_DATASET
+  nori::gallery::runDatasetGallery(gallery);
+#endif
+#ifdef NORI_HAS_FIELD
+  nori::gallery::runFieldGallery(gallery);
+#endif
+  if (!gallery.writeIndex())
+  {
+    gallery.fail("cannot write index.html");
+  }
+  std::cout << "gallery written to " << outputDir << "/index.html" << std::endl;
+  return gallery.failed() ? 1 : 0;
+}

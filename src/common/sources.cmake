@@ -1,0 +1,2 @@
+set(NORI_COMMON_SOURCES CommonFunction.cpp)
+set(NORI_COMMON_HEADERS CommonFunction.h)
