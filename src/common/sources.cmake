@@ -1,2 +1,12 @@
-set(NORI_COMMON_SOURCES CommonFunction.cpp)
-set(NORI_COMMON_HEADERS CommonFunction.h)
+# Classes of this folder; each is a header and a source named after it. A class is built once its
+# files exist, so new classes only need adding here.
+set(nori_classes
+  CommonFunction)
+foreach(cls IN LISTS nori_classes)
+  if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/${cls}.cpp")
+    list(APPEND NORI_COMMON_SOURCES ${cls}.cpp)
+  endif()
+  if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/${cls}.h")
+    list(APPEND NORI_COMMON_HEADERS ${cls}.h)
+  endif()
+endforeach()
