@@ -56,5 +56,6 @@ void runPatternGallery(Gallery& gallery);
 void runSmithGallery(Gallery& gallery);
 void runDatasetGallery(Gallery& gallery);
 void runFieldGallery(Gallery& gallery);
+void runCutterGallery(Gallery& gallery);
 
 } // namespace nori::gallery

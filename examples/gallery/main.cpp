@@ -57,6 +57,7 @@ int main(int argc, char** argv)
 #endif
 #ifdef NORI_HAS_FIELD
   nori::gallery::runFieldGallery(gallery);
+  nori::gallery::runCutterGallery(gallery);
 #endif
   if (!gallery.writeIndex())
   {

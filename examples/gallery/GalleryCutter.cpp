@@ -1,0 +1,8 @@
+#include "Gallery.h"
+
+namespace nori::gallery
+{
+
+void runCutterGallery(Gallery&) {}
+
+} // namespace nori::gallery

@@ -1,0 +1,10 @@
+#include "Gallery.h"
+
+namespace nori::gallery
+{
+
+void runDelimitedGallery(Gallery&)
+{
+}
+
+} // namespace nori::gallery
