@@ -168,7 +168,14 @@ void DelimitedTextReader::GenerateXYTitle()
     names = this->outputTable;
   }
 
-  const std::string xName = toUpperAscii(CommonFunction::trim(columnName(names, 0)));
+  std::string firstName = columnName(names, 0);
+  // A file saved with a UTF-8 byte-order mark keeps it in the first column's name; the title
+  // is the name without it.
+  if (firstName.compare(0, 3, "\xEF\xBB\xBF") == 0)
+  {
+    firstName.erase(0, 3);
+  }
+  const std::string xName = toUpperAscii(CommonFunction::trim(firstName));
   std::vector<std::string> pieces;
   CommonFunction::Stringsplit(columnName(names, 1), "=", pieces);
   // An empty second name gives no piece to take: its title is empty.

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using nori::DelimitedTextReader;
 using nori::test::StdoutCapture;
 using nori::test::TempDir;
@@ -60,7 +63,86 @@ INSTANTIATE_TEST_SUITE_P(Headers, DelimitedTitles,
     TitleCase{ "phi first", "Phi,Theta\n0,1\n1,2\n", { "PHI" }, { "THETA" } },
     TitleCase{
       "non-ascii kept", "t\xc3\xa9ta,\xc3\xa9=1\n0,1\n1,2\n", { "T\xc3\xa9TA" }, { "\xc3\xa9" } },
-    TitleCase{ "empty second name", "Theta,\n0,1\n1,2\n", { "THETA" }, { "" } }));
+    TitleCase{ "empty second name", "Theta,\n0,1\n1,2\n", { "THETA" }, { "" } },
+    TitleCase{ "byte-order mark", "\xef\xbb\xbfTheta,Phi=0\n0,1\n1,2\n", { "THETA", "PHI" },
+      { "THETA", "PHI" } },
+    TitleCase{ "crlf", "Theta,Phi=0\r\n0,1\r\n1,2\r\n", { "THETA", "PHI" }, { "THETA", "PHI" } }));
+
+// Awkward files a user may open: each has one defined outcome.
+struct ShapeCase
+{
+  const char* name;
+  QByteArray content;
+  vtkIdType rows;
+  std::vector<std::string> columnTypes;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class DelimitedShapes : public ::testing::TestWithParam<ShapeCase>
+{
+};
+
+TEST_P(DelimitedShapes, ReadAsATable)
+{
+  const ShapeCase& c = GetParam();
+  TempDir dir;
+  DelimitedTextReader reader;
+  reader.SetFilePath(dir.write("s.csv", c.content));
+  reader.SetFieldDelimiterCharacters(",");
+  reader.SetHaveHeaders(true);
+  StdoutCapture out;
+  ASSERT_TRUE(reader.Update()) << out.text();
+  vtkTable* table = reader.GetOutput();
+  EXPECT_EQ(table->GetNumberOfRows(), c.rows);
+  std::vector<std::string> types;
+  for (vtkIdType i = 0; i < table->GetNumberOfColumns(); ++i)
+  {
+    types.emplace_back(table->GetColumn(i)->GetClassName());
+  }
+  EXPECT_EQ(types, c.columnTypes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DelimitedShapes,
+  ::testing::Values(
+    ShapeCase{ "crlf", "x,y\r\n1,2\r\n3,4\r\n", 2, { "vtkIntArray", "vtkIntArray" } },
+    // A trailing delimiter adds an unnamed column; its empty cells read as 0.
+    ShapeCase{ "trailing delimiter", "x,y,\n1,2,\n3,4,\n", 2,
+      { "vtkIntArray", "vtkIntArray", "vtkIntArray" } },
+    ShapeCase{ "nan and inf cells", "x,y\n1,nan\n3,inf\n", 2, { "vtkIntArray", "vtkDoubleArray" } },
+    ShapeCase{ "million-character field", "x,y\n1," + QByteArray(1000000, '7') + "\n2,3\n", 2,
+      { "vtkIntArray", "vtkStringArray" } }));
+
+TEST(DelimitedTextReader, HeaderOnlyFileFailsTheTwoByTwoCheck)
+{
+  TempDir dir;
+  DelimitedTextReader reader;
+  reader.SetFilePath(dir.write("h.csv", "Theta,Phi=0\n"));
+  reader.SetFieldDelimiterCharacters(",");
+  reader.SetHaveHeaders(true);
+  StdoutCapture out;
+  EXPECT_FALSE(reader.Update());
+  EXPECT_EQ(
+    out.lines(), QStringList({ "Error! The table needs at least two rows and two columns!" }));
+}
+
+TEST(DelimitedTextReader, NanAndInfCellsKeepTheirValues)
+{
+  TempDir dir;
+  DelimitedTextReader reader;
+  reader.SetFilePath(dir.write("n.csv", "x,y\n1,nan\n3,inf\n4,-inf\n"));
+  reader.SetFieldDelimiterCharacters(",");
+  reader.SetHaveHeaders(true);
+  ASSERT_TRUE(reader.Update());
+  auto* y = vtkDataArray::SafeDownCast(reader.GetOutput()->GetColumn(1));
+  ASSERT_NE(y, nullptr);
+  EXPECT_TRUE(std::isnan(y->GetTuple1(0)));
+  EXPECT_EQ(y->GetTuple1(1), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(y->GetTuple1(2), -std::numeric_limits<double>::infinity());
+}
 
 TEST(DelimitedTextReader, OutputIsNullBeforeUpdate)
 {
