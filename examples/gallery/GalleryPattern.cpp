@@ -1,8 +1,239 @@
 #include "Gallery.h"
 
+#include "DelimitedTextReader.h"
+#include "GainGraphGenerator3D.h"
+#include "PolarCoordinateSystemActorGenerator.h"
+#include "PolarCoordinateSystemDataProvider.h"
+
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkCellArray.h>
+#include <vtkLookupTable.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolarAxesActor.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+#include <vtkTable.h>
+
+#include <QList>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace nori::gallery
 {
+namespace
+{
+const char* const patternFile = "pattern_patch.csv";
 
-void runPatternGallery(Gallery&) {}
+std::string format(double value)
+{
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.2f", value);
+  return text;
+}
+
+// Renders the gain surface of the sample pattern, linear or in dB, with its scalar bar.
+void renderSurface(Gallery& gallery, bool logView)
+{
+  GainGraphGenerator3D generator;
+  generator.setInputFileName(QString::fromStdString(gallery.dataPath(patternFile)));
+  if (!generator.readerDelimitedTextFromLocal())
+  {
+    gallery.fail("gain surface: cannot read " + std::string(patternFile));
+    return;
+  }
+  generator.setLogTheData(logView);
+
+  vtkNew<vtkRenderWindow> window;
+  window->SetSize(700, 600);
+  window->OffScreenRenderingOn();
+  vtkNew<vtkRenderer> renderer;
+  renderer->SetBackground(1, 1, 1);
+  window->AddRenderer(renderer);
+  vtkNew<vtkRenderWindowInteractor> interactor;
+  interactor->SetRenderWindow(window);
+  generator.setInteractor(interactor);
+  if (!generator.update())
+  {
+    gallery.fail("gain surface: update failed");
+    return;
+  }
+  renderer->AddActor(generator.getGainGraphActor());
+  vtkCamera* camera = renderer->GetActiveCamera();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(5, -7, 4);
+  camera->SetViewUp(0, 0, 1);
+  renderer->ResetCamera();
+  camera->Zoom(1.2);
+
+  const double* range = generator.getLookupTable()->GetTableRange();
+  if (logView)
+  {
+    gallery.addRender(window, "pattern_gain_log.png", "3D gain surface, log view (dB)",
+      "GainGraphGenerator3D::setInputFileName, readerDelimitedTextFromLocal, setLogTheData(true), "
+      "setInteractor, update, getGainGraphActor",
+      "The same patch pattern in the log view: each sample's distance is its level above the "
+      "weakest sample, 10 log10 of the ratio, so the back lobe and the filled nulls stand out. "
+      "The colours carry the absolute level, " +
+        format(range[0]) + " to " + format(range[1]) + " dBi.");
+  }
+  else
+  {
+    gallery.addRender(window, "pattern_gain_linear.png", "3D gain surface, linear",
+      "GainGraphGenerator3D::setInputFileName, readerDelimitedTextFromLocal, setInteractor, "
+      "update, getGainGraphActor, getScalarBarActor",
+      "Power gain of a rectangular microstrip patch (data/pattern_patch.csv, written by "
+      "scripts/make-pattern-sample.py; 37 theta x 73 phi samples at 5 degrees). Each sample sits "
+      "at its gain as distance from the origin; the lookup table runs from blue at " +
+        format(range[0]) + " to red at " + format(range[1]) +
+        " (linear gain). The main lobe points to +Z, the weak back lobe to -Z.");
+  }
+}
+
+// A polyline through POINTS; MIRROR flips it about the X axis (a cut at phi + 180 drawn on the
+// other side of the pole).
+vtkSmartPointer<vtkActor> cutActor(vtkPoints* points, bool mirror, const double colour[3])
+{
+  vtkNew<vtkPoints> drawn;
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    points->GetPoint(i, p);
+    drawn->InsertNextPoint(p[0], mirror ? -p[1] : p[1], 0.001);
+  }
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(drawn->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < drawn->GetNumberOfPoints(); ++i)
+  {
+    line->InsertCellPoint(i);
+  }
+  vtkNew<vtkPolyData> polyData;
+  polyData->SetPoints(drawn);
+  polyData->SetLines(line);
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputData(polyData);
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
+  actor->GetProperty()->SetLineWidth(3);
+  return actor;
+}
+
+int indexOf(const std::vector<double>& values, double wanted)
+{
+  for (size_t i = 0; i < values.size(); ++i)
+  {
+    if (std::fabs(values[i] - wanted) < 1e-9)
+    {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+// The E-plane (phi 0 / 180) and H-plane (phi 90 / 270) cuts inside the polar axes.
+void renderPolarCuts(Gallery& gallery)
+{
+  DelimitedTextReader reader;
+  reader.SetFilePath(QString::fromStdString(gallery.dataPath(patternFile)));
+  reader.SetFieldDelimiterCharacters(",");
+  reader.SetHaveHeaders(true);
+  if (!reader.Update())
+  {
+    gallery.fail("polar cuts: cannot read " + std::string(patternFile));
+    return;
+  }
+  PolarCoordinateSystemDataProvider provider;
+  provider.setInputTable(reader.GetOutput());
+  provider.update();
+  const std::vector<double> phis = provider.getPhiHeadersValues();
+  const int cuts[4] = { indexOf(phis, 0), indexOf(phis, 180), indexOf(phis, 90),
+    indexOf(phis, 270) };
+  if (*std::min_element(cuts, cuts + 4) < 0)
+  {
+    gallery.fail("polar cuts: the sample lacks phi 0, 90, 180 or 270");
+    return;
+  }
+  const double largest = [&]
+  {
+    double top = 0;
+    for (int k : cuts)
+    {
+      vtkNew<vtkPoints> plot;
+      vtkNew<vtkPoints> angles;
+      provider.getFixedPhiArrayByIndex(k, 0.0, plot, angles);
+      for (vtkIdType i = 0; i < angles->GetNumberOfPoints(); ++i)
+      {
+        top = std::max(top, angles->GetPoint(i)[2]);
+      }
+    }
+    return top;
+  }();
+  const double radius = std::ceil(largest);
+
+  vtkNew<vtkRenderWindow> window;
+  window->SetSize(700, 700);
+  window->OffScreenRenderingOn();
+  vtkNew<vtkRenderer> renderer;
+  renderer->SetBackground(1, 1, 1);
+  window->AddRenderer(renderer);
+
+  const double red[3] = { 0.85, 0.1, 0.1 };
+  const double blue[3] = { 0.1, 0.25, 0.85 };
+  for (int c = 0; c < 4; ++c)
+  {
+    vtkNew<vtkPoints> plot;
+    vtkNew<vtkPoints> angles;
+    provider.getFixedPhiArrayByIndex(cuts[c], 0.0, plot, angles);
+    renderer->AddActor(cutActor(plot, c % 2 == 1, c < 2 ? red : blue));
+  }
+
+  PolarCoordinateSystemActorGenerator axes;
+  axes.resetPolarSystemActor();
+  axes.getCoordinatePolarSystemActor()->SetMaximumRadius(radius);
+  axes.setCustomPolarAxisRange(0, radius);
+  double bounds[6] = { -radius, radius, -radius, radius, 0, 0 };
+  axes.setBoundary(bounds);
+  axes.setCamera(renderer->GetActiveCamera());
+  renderer->AddActor(axes.getCoordinatePolarSystemActor());
+  vtkCamera* camera = renderer->GetActiveCamera();
+  camera->ParallelProjectionOn();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(0, 0, 10);
+  camera->SetViewUp(0, 1, 0);
+  camera->SetParallelScale(radius * 1.15);
+  renderer->ResetCameraClippingRange(bounds);
+  axes.Update();
+
+  gallery.addRender(window, "pattern_polar_cuts.png",
+    "Polar cuts at phi 0 and phi 90 inside the polar axes",
+    "DelimitedTextReader::Update; PolarCoordinateSystemDataProvider::setInputTable, update, "
+    "getFixedPhiArrayByIndex; PolarCoordinateSystemActorGenerator::resetPolarSystemActor, "
+    "setCustomPolarAxisRange, setBoundary, setCamera, Update",
+    "Linear gain of the patch against theta (theta 0, the main lobe, along +X). Red: the E-plane "
+    "cut at phi 0, with the phi 180 cut drawn mirrored below the axis; blue: the H-plane cut at "
+    "phi 90 with phi 270. The E-plane is the wider one near the horizon; both meet the weak back "
+    "lobe at theta 180. Polar axis 0 to " +
+      format(radius) + ".");
+}
+} // namespace
+
+void runPatternGallery(Gallery& gallery)
+{
+  renderSurface(gallery, false);
+  renderSurface(gallery, true);
+  renderPolarCuts(gallery);
+}
 
 } // namespace nori::gallery
