@@ -1,0 +1,175 @@
+#pragma once
+
+#include "noriExport.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <vtkSmartPointer.h>
+#include <vtkVector.h>
+
+#include <array>
+#include <map>
+#include <vector>
+
+class vtkContextMouseEvent;
+class vtkPlotPoints;
+class vtkTable;
+
+namespace nori
+{
+
+class MouseInteractorStyle;
+class vtkMyChartXY;
+
+// XY chart facade. The host hands it a table (column 0 the X values, every further column one
+// curve's Y values), calls UpdatePlot, and puts GetChartXY() into its own context view with
+// GetInteractorStyle() installed on that view's interactor. Curve c (its column index) is drawn
+// by chart plot 2c - 1 (line) and 2c (markers); plot 0 shows the points the user picked.
+//
+// Indices that name no column or no plot are ignored: the call does nothing.
+class NORI_EXPORT ChartXYPlot : public QObject
+{
+  Q_OBJECT
+
+public:
+  // Values are vtkPen line types.
+  enum LineShapeType
+  {
+    NoLine = 0,
+    SolidLine = 1,
+    DashLine = 2,
+    DotLine = 3,
+    DashDotLine = 4,
+    DashDotDotLine = 5,
+    DenseDotLine = 6
+  };
+
+  // Values are vtkPlotPoints marker styles.
+  enum PointShapeType
+  {
+    NoPoint = 0,
+    CrossPoint = 1,
+    PlusPoint = 2,
+    SquarePoint = 3,
+    CirclePoint = 4,
+    DiamondPoint = 5
+  };
+
+  explicit ChartXYPlot(QObject* parent = nullptr);
+  virtual ~ChartXYPlot();
+
+  ChartXYPlot(const ChartXYPlot&) = delete;
+  ChartXYPlot& operator=(const ChartXYPlot&) = delete;
+
+  // Deep-copies TABLE (ignored when null); neither view is applied and no plot is rebuilt.
+  void SetInputTable(vtkTable* table);
+  // The copy of the host's table (no new reference).
+  vtkTable* GetInputTable();
+  // Rebuilds the working table from the input copy with the chosen views (normalised first, then
+  // the log view), then recalculates the chart's bounds.
+  void UpdateInnerData();
+  // Rebuilds every plot from the working table and empties the chosen points; false, with a
+  // message on standard output, when the table has fewer than two columns.
+  bool UpdatePlot();
+  // Shows the curves whose column indices are listed and hides the others; shown curves take
+  // colour entry c mod 14.
+  void UpdatePlotToShow(const std::vector<long long>& plotIndices);
+  // Minimum, maximum and mean of a column of the working table. An empty or missing column gives
+  // { 1e299, -1e299, NaN }.
+  std::array<double, 3> CalculateStatisticsValue(long long column);
+  // Column index to column name, for the value columns of the working table.
+  std::map<int, QString> GetPlotIndexAndName();
+
+  // The view flags and the log factor (default 10) take effect at the next UpdateInnerData.
+  void SetLogTheData(bool on);
+  bool GetLogTheData();
+  void SetNormalizeTheData(bool on);
+  bool GetNormalizeTheData();
+  void SetLogFactory(double factor);
+  double GetLogFactory();
+
+  // Neither getter passes ownership.
+  vtkMyChartXY* GetChartXY();
+  MouseInteractorStyle* GetInteractorStyle();
+  void RefreshTheChart();
+
+  // Chosen points: picking changes the table only while the marker is enabled (off by default).
+  void setMarkerEnable(bool on);
+  void clearChosenTable();
+  vtkPlotPoints* GetChosenPointPlot();
+  // Columns "num" (running number), "x", "y" (no new reference).
+  vtkTable* GetChosenPointTable();
+
+  // Appearance. Colours given as doubles range 0 to 1, as unsigned chars 0 to 255.
+  void SetChartTitle(const QString& title);
+  void ChangeTitlSize(int size);
+  void ChangeTitleColor(double r, double g, double b);
+  void SetChartTitlefontPath(const QString& path);
+
+  void ChangeXAxisTitle(const QString& title);
+  void ChangeXAxisTitleColor(double r, double g, double b);
+  void ChangeXAxisLabelColor(double r, double g, double b);
+  void SetXAxisTitlefontPath(const QString& path);
+  void SetXAxisLabelfontPath(const QString& path);
+  // Only the minimum or maximum; an automatic axis replaces it at the next bounds recalculation.
+  void SetXAxisLabelRangeMin(double value);
+  void SetXAxisLabelRangeMax(double value);
+
+  void ChangeYAxisTitle(const QString& title);
+  void ChangeYAxisTitleColor(double r, double g, double b);
+  void ChangeYAxisLabelColor(double r, double g, double b);
+  void SetYAxisTitlefontPath(const QString& path);
+  void SetYAxisLabelfontPath(const QString& path);
+  void SetYAxisLabelRangeMin(double value);
+  void SetYAxisLabelRangeMax(double value);
+
+  void SetLegendOn(bool on);
+  void SetLegendFontSizeTitle(int size);
+  void SetLegendFontPath(const QString& path);
+  // PLOTINDEX is the chart's own plot index: the legend entry of curve i is plot 2i - 1.
+  void ChangeLegendTitle(int plotIndex, const QString& title);
+
+  // Per-curve settings act on the plots of curve I (I = 0 addresses the chosen-point markers in
+  // the point setters); UpdatePlot replaces the plots, so they must be set again after it.
+  void SetLineColor(int i, unsigned char r, unsigned char g, unsigned char b, unsigned char a);
+  void SetLineType(int i, const LineShapeType& type);
+  void SetPointColor(int i, unsigned char r, unsigned char g, unsigned char b, unsigned char a);
+  void SetPointType(int i, const PointShapeType& type, float size);
+
+Q_SIGNALS:
+  // The chosen points changed (also emitted when UpdatePlot empties them).
+  void sig_chartChanged();
+
+public Q_SLOTS:
+  // Left button adds POINT, right button removes it; only while the marker is enabled.
+  void slotAddRemoveChosenPoints(
+    const vtkVector2f& point, const vtkVector2f& clikedPoint, const vtkContextMouseEvent& mouse);
+
+private:
+  void DecideYAxisPlotStyle(long long column);
+  void SetYAxisPlotStyle();
+  void LogAllTheTableData();
+  void NormalizeTheTableData();
+  void InitColorTable();
+  void InitChosenPlot();
+  bool removeDataFromTable(const vtkVector2f& point, vtkTable* table);
+  void InitChartXYProperty();
+
+  vtkTable* innerTable;
+  vtkTable* inputTable;
+  vtkTable* chosenPointTable;
+  vtkSmartPointer<vtkMyChartXY> chartXY;
+  vtkSmartPointer<MouseInteractorStyle> interactorStyle;
+  vtkSmartPointer<vtkPlotPoints> chosenPointPlot;
+  bool yAxisFixed;
+  QList<QColor> colorTable;
+  bool markerEnable;
+  bool logTheData;
+  bool normalizeTheData;
+  double logFactory;
+};
+
+} // namespace nori

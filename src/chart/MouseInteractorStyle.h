@@ -1,0 +1,34 @@
+#pragma once
+
+#include "noriExport.h"
+
+#include <QObject>
+
+#include <vtkContextInteractorStyle.h>
+
+namespace nori
+{
+
+// Interactor style for the host's context view showing a ChartXYPlot chart: a
+// vtkContextInteractorStyle that drops middle-button presses so they never reach the chart.
+class NORI_EXPORT MouseInteractorStyle
+  : public QObject
+  , public vtkContextInteractorStyle
+{
+  Q_OBJECT
+
+public:
+  vtkTypeMacro(MouseInteractorStyle, vtkContextInteractorStyle);
+  static MouseInteractorStyle* New();
+
+  explicit MouseInteractorStyle(QObject* parent = nullptr);
+  ~MouseInteractorStyle() override;
+
+  MouseInteractorStyle(const MouseInteractorStyle&) = delete;
+  MouseInteractorStyle& operator=(const MouseInteractorStyle&) = delete;
+
+  // Does nothing: the press is not forwarded to the scene. Release and double click still are.
+  void OnMiddleButtonDown() override;
+};
+
+} // namespace nori
