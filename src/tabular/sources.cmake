@@ -1,16 +1,8 @@
-# Classes of this folder; each is a header and a source named after it. A class is built once its
-# files exist, so new classes only need adding here.
+# Classes of this folder; each is a header and a source named after it (src/CMakeLists.txt builds
+# a class once its files exist).
 set(nori_classes
   DelimitedTextReader
   FastDelimitedTextReader
   TextFileParser
   TableTransposeFilter
   VTKTableToVTKPointsFilter)
-foreach(cls IN LISTS nori_classes)
-  if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/${cls}.cpp")
-    list(APPEND NORI_TABULAR_SOURCES ${cls}.cpp)
-  endif()
-  if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/${cls}.h")
-    list(APPEND NORI_TABULAR_HEADERS ${cls}.h)
-  endif()
-endforeach()
