@@ -3,9 +3,10 @@
 small frequency sweep, in the result-file layout (name || unit || KEY/VALUE header fields, key
 columns first).
 
-Model: cavity model of a patch on a finite ground plane. The front hemisphere follows the
-two-slot array factor; the back hemisphere is the mirrored pattern attenuated by the ground plane
-(-16 dB). Directivity comes from integrating the pattern over the sphere; gain adds a mismatch and
+Model: cavity model of a patch on a finite ground plane. Both hemispheres follow the two-slot
+array factor of the front one (mirrored behind the ground plane), weighted by a smooth ground-plane
+factor that falls from 1 at broadside through -6 dB at the horizon to -16 dB at the back, so the
+pattern stays continuous across the horizon as a finite ground plane makes it. Directivity comes from integrating the pattern over the sphere; gain adds a mismatch and
 loss efficiency that peaks at resonance.
 
 Usage: scripts/make-sweep-sample.py [output path]   (default: data/sweep_sample.csv)
@@ -34,16 +35,15 @@ def intensity(freq_ghz, theta_deg, phi_deg):
     k = 2.0 * math.pi * freq_ghz * 1e9 / C0
     t = math.radians(theta_deg)
     p = math.radians(phi_deg)
-    back = t > math.pi / 2.0
-    if back:
+    # Finite ground plane: continuous weight, 1 at broadside, 1/4 at the horizon, BACK_LOBE behind.
+    weight = BACK_LOBE + (1.0 - BACK_LOBE) * ((1.0 + math.cos(t)) / 2.0) ** 2
+    if t > math.pi / 2.0:
         t = math.pi - t
     x = 0.5 * k * PATCH_W * math.sin(t) * math.sin(p)
     y = 0.5 * k * PATCH_L * math.sin(t) * math.cos(p)
     af = (math.sin(x) / x if abs(x) > 1e-12 else 1.0) * math.cos(y)
     e2 = af * af * (math.cos(p) ** 2 + (math.cos(t) * math.sin(p)) ** 2)
-    if back:
-        e2 *= BACK_LOBE
-    return e2 + FLOOR
+    return e2 * weight + FLOOR
 
 
 def directivity_table(freq_ghz):
