@@ -66,6 +66,20 @@ vtkAbstractArray* floatingColumn(vtkTable* table, vtkIdType column)
   return copy;
 }
 
+// Plot 0 shows the chosen points; column C from 1 has its line at 2C-1 and its markers at 2C.
+// Null for a position no plot has.
+vtkPlot* linePlotOf(vtkChartXY* chart, int column)
+{
+  return column >= 1 ? chart->GetPlot(2 * static_cast<vtkIdType>(column) - 1) : nullptr;
+}
+
+vtkPlotPoints* pointPlotOf(vtkChartXY* chart, int column)
+{
+  return column >= 0
+           ? vtkPlotPoints::SafeDownCast(chart->GetPlot(2 * static_cast<vtkIdType>(column)))
+           : nullptr;
+}
+
 } // namespace
 
 ChartXYPlot::ChartXYPlot(QObject* parent)
@@ -661,8 +675,7 @@ void ChartXYPlot::ChangeLegendTitle(int plotIndex, const QString& title)
 void ChartXYPlot::SetLineColor(
   int i, unsigned char r, unsigned char g, unsigned char b, unsigned char a)
 {
-  vtkPlot* plot = i >= 1 ? this->chartXY->GetPlot(2 * static_cast<vtkIdType>(i) - 1) : nullptr;
-  if (plot)
+  if (vtkPlot* plot = linePlotOf(this->chartXY, i))
   {
     plot->GetPen()->SetColor(r, g, b, a);
   }
@@ -670,8 +683,7 @@ void ChartXYPlot::SetLineColor(
 
 void ChartXYPlot::SetLineType(int i, const LineShapeType& type)
 {
-  vtkPlot* plot = i >= 1 ? this->chartXY->GetPlot(2 * static_cast<vtkIdType>(i) - 1) : nullptr;
-  if (plot)
+  if (vtkPlot* plot = linePlotOf(this->chartXY, i))
   {
     plot->GetPen()->SetLineType(static_cast<int>(type));
   }
@@ -680,10 +692,7 @@ void ChartXYPlot::SetLineType(int i, const LineShapeType& type)
 void ChartXYPlot::SetPointColor(
   int i, unsigned char r, unsigned char g, unsigned char b, unsigned char a)
 {
-  vtkPlotPoints* plot =
-    i >= 0 ? vtkPlotPoints::SafeDownCast(this->chartXY->GetPlot(2 * static_cast<vtkIdType>(i)))
-           : nullptr;
-  if (plot)
+  if (vtkPlotPoints* plot = pointPlotOf(this->chartXY, i))
   {
     plot->SetColor(r, g, b, a);
   }
@@ -691,10 +700,7 @@ void ChartXYPlot::SetPointColor(
 
 void ChartXYPlot::SetPointType(int i, const PointShapeType& type, float size)
 {
-  vtkPlotPoints* plot =
-    i >= 0 ? vtkPlotPoints::SafeDownCast(this->chartXY->GetPlot(2 * static_cast<vtkIdType>(i)))
-           : nullptr;
-  if (plot)
+  if (vtkPlotPoints* plot = pointPlotOf(this->chartXY, i))
   {
     plot->SetMarkerSize(size);
     plot->SetMarkerStyle(static_cast<int>(type));

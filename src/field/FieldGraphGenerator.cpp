@@ -1,6 +1,7 @@
 #include "FieldGraphGenerator.h"
 
 #include "ComponentExtraction.h"
+#include "ScalarActivation.h"
 
 #include <vtkActor.h>
 #include <vtkArrowSource.h>
@@ -21,7 +22,6 @@
 #include <vtkScalarBarActor.h>
 #include <vtkScalarBarRepresentation.h>
 #include <vtkScalarBarWidget.h>
-#include <vtkSmartPointer.h>
 #include <vtkTextProperty.h>
 
 #include <algorithm>
@@ -71,16 +71,38 @@ std::vector<FieldGraphGenerator::ArrayInformation> listArrays(
   return list;
 }
 
-// A name for an extracted array that does not replace one of the host's arrays: AddArray
-// replaces by name, so "Y" would otherwise overwrite (and later remove) a host array "Y".
-std::string freeArrayName(vtkDataSetAttributes* data, const std::string& wanted)
+// The bar of one field: at X (normalized viewport) from 0.1 up, 0.08 wide and 0.7 high, the same
+// for the actor and the widget's representation.
+void setUpScalarBar(vtkScalarBarWidget* widget, vtkScalarBarActor* bar, const char* title, double x,
+  vtkLookupTable* table)
 {
-  std::string name = wanted;
-  for (int n = 1; data->GetAbstractArray(name.c_str()); ++n)
+  bar->SetTitle(title);
+  bar->SetBarRatio(0.25);
+  bar->GetTitleTextProperty()->SetJustificationToLeft();
+  bar->SetPosition(x, 0.1);
+  bar->SetPosition2(0.08, 0.7);
+  bar->SetNumberOfLabels(10);
+  bar->SetLookupTable(table);
+
+  widget->SetScalarBarActor(bar);
+  vtkScalarBarRepresentation* representation = widget->GetScalarBarRepresentation();
+  representation->SetPosition(x, 0.1);
+  representation->SetPosition2(0.08, 0.7);
+}
+
+// The object of the field named by TYPE; null for any other value.
+template<typename T>
+T* byFieldType(FieldGraphGenerator::FieldType type, T* scalars, T* vectors)
+{
+  if (type == FieldGraphGenerator::ScalarsField)
   {
-    name = wanted + "_" + std::to_string(n);
+    return scalars;
   }
-  return name;
+  if (type == FieldGraphGenerator::VectorsField)
+  {
+    return vectors;
+  }
+  return nullptr;
 }
 
 } // namespace
@@ -147,32 +169,14 @@ void FieldGraphGenerator::InitDefaultLookupTable()
 
 void FieldGraphGenerator::InitScalarsFiledPipeLine()
 {
-  vtkScalarBarActor* bar = this->scalarsScalarBarActor;
-  bar->SetTitle("scalars field");
-  bar->SetBarRatio(0.25);
-  bar->GetTitleTextProperty()->SetJustificationToLeft();
-  bar->SetPosition(0.8, 0.1);
-  bar->SetPosition2(0.08, 0.7);
-  bar->SetNumberOfLabels(10);
-  bar->SetLookupTable(this->scalarsLookupTable);
-
-  this->scalarsScalarBarWidget->SetScalarBarActor(bar);
-  vtkScalarBarRepresentation* representation =
-    this->scalarsScalarBarWidget->GetScalarBarRepresentation();
-  representation->SetPosition(0.8, 0.1);
-  representation->SetPosition2(0.08, 0.7);
+  setUpScalarBar(this->scalarsScalarBarWidget, this->scalarsScalarBarActor, "scalars field", 0.8,
+    this->scalarsLookupTable);
 }
 
 void FieldGraphGenerator::InitVectorsFiledPipeLine()
 {
-  vtkScalarBarActor* bar = this->vectorsScalarBarActor;
-  bar->SetTitle("vectors field");
-  bar->SetBarRatio(0.25);
-  bar->GetTitleTextProperty()->SetJustificationToLeft();
-  bar->SetPosition(0.9, 0.1);
-  bar->SetPosition2(0.08, 0.7);
-  bar->SetNumberOfLabels(10);
-  bar->SetLookupTable(this->vectorsLookupTable);
+  setUpScalarBar(this->vectorsScalarBarWidget, this->vectorsScalarBarActor, "vectors field", 0.9,
+    this->vectorsLookupTable);
 
   this->arrowSource->Update();
   for (vtkGlyph3D* glyph : { this->arrowGlyph, this->coarseArrowGlyph })
@@ -186,12 +190,6 @@ void FieldGraphGenerator::InitVectorsFiledPipeLine()
 
   this->vectorsFieldActor->AddLODMapper(this->vectorsMapper);
   this->vectorsFieldActor->AddLODMapper(this->vectorsCoarseMapper);
-
-  this->vectorsScalarBarWidget->SetScalarBarActor(bar);
-  vtkScalarBarRepresentation* representation =
-    this->vectorsScalarBarWidget->GetScalarBarRepresentation();
-  representation->SetPosition2(0.08, 0.7);
-  representation->SetPosition(0.9, 0.1);
 }
 
 void FieldGraphGenerator::InitGeometryActor()
@@ -228,27 +226,23 @@ void FieldGraphGenerator::PrintInputDataSetInformation()
   std::cout << "points num = " << data->GetNumberOfPoints() << std::endl;
   std::cout << "Points data array information:" << std::endl;
   std::cout << std::endl;
-  vtkPointData* pointData = data->GetPointData();
-  for (int i = 0; i < pointData->GetNumberOfArrays(); ++i)
+  const auto printArrays = [this](vtkDataSetAttributes* attributes)
   {
-    // GetArray gives null for string arrays, which get no block.
-    if (vtkDataArray* array = pointData->GetArray(i))
+    for (int i = 0; i < attributes->GetNumberOfArrays(); ++i)
     {
-      this->PrintArrayInformation(array);
+      // GetArray gives null for string arrays, which get no block.
+      if (vtkDataArray* array = attributes->GetArray(i))
+      {
+        this->PrintArrayInformation(array);
+      }
     }
-  }
+  };
+  printArrays(data->GetPointData());
   std::cout << "cell num = " << data->GetNumberOfCells() << std::endl;
   std::cout << std::endl;
   std::cout << "Cells data array information:" << std::endl;
   std::cout << std::endl;
-  vtkCellData* cellData = data->GetCellData();
-  for (int i = 0; i < cellData->GetNumberOfArrays(); ++i)
-  {
-    if (vtkDataArray* array = cellData->GetArray(i))
-    {
-      this->PrintArrayInformation(array);
-    }
-  }
+  printArrays(data->GetCellData());
   std::cout << "=============================" << std::endl;
   std::cout << std::endl;
   std::cout << std::endl;
@@ -304,20 +298,13 @@ vtkActor* FieldGraphGenerator::GetGeometryActor()
 void FieldGraphGenerator::RemoveExtractedArray(
   vtkDataSetAttributes* data, vtkWeakPointer<vtkDataArray>& extracted, int& extractedIndex)
 {
-  if (!extracted || !data)
+  // Forgotten only once removed: an array left in a dataset shown earlier goes when that dataset
+  // is shown again.
+  const int position = RemoveArrayByIdentity(data, extracted);
+  if (position >= 0)
   {
-    return;
-  }
-  // Looked up by identity: the remembered position may by now hold one of the host's arrays.
-  for (int i = 0; i < data->GetNumberOfArrays(); ++i)
-  {
-    if (data->GetAbstractArray(i) == extracted.GetPointer())
-    {
-      data->RemoveArray(i);
-      extracted = nullptr;
-      extractedIndex = i;
-      return;
-    }
+    extracted = nullptr;
+    extractedIndex = position;
   }
 }
 
@@ -337,52 +324,21 @@ bool FieldGraphGenerator::SetActiveScalarAttribute(int index, StructureType type
 
   const bool cells = type == Cells;
   vtkDataSetAttributes* data = cells ? cellData : pointData;
-  // No dataset counts as no arrays; a string array is not a field that can be coloured.
-  vtkDataArray* array = nullptr;
-  if (data && index >= 0 && index < data->GetNumberOfArrays())
-  {
-    array = data->GetArray(index);
-  }
+  // No dataset counts as no arrays.
+  vtkDataArray* array = FindDataArray(data, index);
   if (!array)
   {
-    std::cout << "Error! Index illegal!" << std::endl;
     return false;
   }
-
-  const int nComponents = array->GetNumberOfComponents();
-  vtkDataArray* active = array;
-  if (nComponents == 1)
+  vtkDataArray* active = ActivateScalars(
+    data, index, array, component,
+    [this](vtkDataArray* source, int c, vtkDoubleArray* output)
+    { return this->GetSingleComponent(source, c, output); },
+    cells ? this->extractedCellArray : this->extractedPointArray,
+    cells ? this->extractedCellArrayIndex : this->extractedPointArrayIndex);
+  if (!active)
   {
-    data->SetActiveAttribute(index, vtkDataSetAttributes::SCALARS);
-  }
-  else
-  {
-    if (component < -1 || component >= nComponents)
-    {
-      std::cout << "Error! Extracting component index is " << component
-                << ", current array component is " << nComponents << std::endl;
-      return false;
-    }
-    vtkSmartPointer<vtkDoubleArray> extracted = vtkSmartPointer<vtkDoubleArray>::New();
-    if (!this->GetSingleComponent(array, component, extracted))
-    {
-      std::cout << "Extract component failed!" << std::endl;
-      return false;
-    }
-    extracted->SetName(freeArrayName(data, extracted->GetName()).c_str());
-    const int position = data->AddArray(extracted);
-    data->SetActiveAttribute(position, vtkDataSetAttributes::SCALARS);
-    if (cells)
-    {
-      this->extractedCellArrayIndex = position;
-      this->extractedCellArray = extracted.GetPointer();
-    }
-    else
-    {
-      this->extractedPointArrayIndex = position;
-      this->extractedPointArray = extracted.GetPointer();
-    }
-    active = extracted;
+    return false;
   }
 
   active->GetRange(this->scalarRange, 0);
@@ -470,65 +426,42 @@ void FieldGraphGenerator::SetScalarsScalarBarWidgetInteractor(vtkRenderWindowInt
 
 void FieldGraphGenerator::SetScalarBarTitle(const QString& title, FieldType type)
 {
-  const std::string text = title.toStdString();
-  if (type == ScalarsField)
+  if (vtkScalarBarActor* bar =
+        byFieldType(type, this->scalarsScalarBarActor, this->vectorsScalarBarActor))
   {
-    this->scalarsScalarBarActor->SetTitle(text.c_str());
-  }
-  else if (type == VectorsField)
-  {
-    this->vectorsScalarBarActor->SetTitle(text.c_str());
+    bar->SetTitle(title.toStdString().c_str());
   }
 }
 
 QString FieldGraphGenerator::GetScalarBarTitle(FieldType type)
 {
-  const char* title = nullptr;
-  if (type == ScalarsField)
-  {
-    title = this->scalarsScalarBarActor->GetTitle();
-  }
-  else if (type == VectorsField)
-  {
-    title = this->vectorsScalarBarActor->GetTitle();
-  }
+  vtkScalarBarActor* bar =
+    byFieldType(type, this->scalarsScalarBarActor, this->vectorsScalarBarActor);
+  const char* title = bar ? bar->GetTitle() : nullptr;
   return title ? QString::fromUtf8(title) : QString();
 }
 
 void FieldGraphGenerator::SetScalarBarNumberOfLabels(int n, FieldType type)
 {
-  if (type == ScalarsField)
+  if (vtkScalarBarActor* bar =
+        byFieldType(type, this->scalarsScalarBarActor, this->vectorsScalarBarActor))
   {
-    this->scalarsScalarBarActor->SetNumberOfLabels(n);
-  }
-  else if (type == VectorsField)
-  {
-    this->vectorsScalarBarActor->SetNumberOfLabels(n);
+    bar->SetNumberOfLabels(n);
   }
 }
 
 int FieldGraphGenerator::GetScalarBarNumberOfLabels(FieldType type)
 {
-  if (type == ScalarsField)
-  {
-    return this->scalarsScalarBarActor->GetNumberOfLabels();
-  }
-  if (type == VectorsField)
-  {
-    return this->vectorsScalarBarActor->GetNumberOfLabels();
-  }
-  return -1;
+  vtkScalarBarActor* bar =
+    byFieldType(type, this->scalarsScalarBarActor, this->vectorsScalarBarActor);
+  return bar ? bar->GetNumberOfLabels() : -1;
 }
 
 void FieldGraphGenerator::SetScalarBarRange(double min, double max, FieldType type)
 {
-  if (type == ScalarsField)
+  if (vtkLookupTable* table = byFieldType(type, this->scalarsLookupTable, this->vectorsLookupTable))
   {
-    this->scalarsLookupTable->SetTableRange(min, max);
-  }
-  else if (type == VectorsField)
-  {
-    this->vectorsLookupTable->SetTableRange(min, max);
+    table->SetTableRange(min, max);
   }
 }
 
@@ -559,15 +492,8 @@ bool FieldGraphGenerator::SetScalarBarRangeToAuto(FieldType type)
 
 double* FieldGraphGenerator::GetScalarBarRange(FieldType type)
 {
-  if (type == ScalarsField)
-  {
-    return this->scalarsMapper->GetScalarRange();
-  }
-  if (type == VectorsField)
-  {
-    return this->vectorsMapper->GetScalarRange();
-  }
-  return nullptr;
+  vtkMapper* mapper = byFieldType<vtkMapper>(type, this->scalarsMapper, this->vectorsMapper);
+  return mapper ? mapper->GetScalarRange() : nullptr;
 }
 
 bool FieldGraphGenerator::SetActiveVectorsAttribute(int index, StructureType type)
@@ -584,14 +510,9 @@ bool FieldGraphGenerator::SetActiveVectorsAttribute(int index, StructureType typ
     data = type == Cells ? static_cast<vtkDataSetAttributes*>(dataSet->GetCellData())
                          : static_cast<vtkDataSetAttributes*>(dataSet->GetPointData());
   }
-  vtkDataArray* array = nullptr;
-  if (data && index >= 0 && index < data->GetNumberOfArrays())
-  {
-    array = data->GetArray(index);
-  }
+  vtkDataArray* array = FindDataArray(data, index);
   if (!array)
   {
-    std::cout << "Error! Index illegal!" << std::endl;
     return false;
   }
   if (array->GetNumberOfComponents() != 3)
@@ -630,8 +551,16 @@ void FieldGraphGenerator::ReinitVectorFiledSetting()
   {
     return;
   }
-  const auto setUpMapper = [this](vtkPolyDataMapper* mapper, vtkGlyph3D* glyph)
+  // One level of detail: every STRIDEFACTOR-th masked point carries an arrow.
+  const auto buildLevel =
+    [this](vtkMaskPoints* mask, vtkGlyph3D* glyph, vtkPolyDataMapper* mapper, int strideFactor)
   {
+    mask->SetOnRatio(maskRatio(this->maskPointsStride, strideFactor, this->inputDataSet));
+    mask->SetInputData(this->inputDataSet);
+    mask->Update();
+    glyph->SetInputConnection(mask->GetOutputPort());
+    glyph->SetScaleFactor(this->arrowSize);
+    glyph->Update();
     mapper->SetInputConnection(glyph->GetOutputPort());
     mapper->SetColorModeToMapScalars();
     mapper->SetLookupTable(this->vectorsLookupTable);
@@ -640,23 +569,9 @@ void FieldGraphGenerator::ReinitVectorFiledSetting()
     mapper->SetInterpolateScalarsBeforeMapping(1);
     mapper->Update();
   };
-
-  this->maskPoints->SetOnRatio(maskRatio(this->maskPointsStride, 1, this->inputDataSet));
-  this->maskPoints->SetInputData(this->inputDataSet);
-  this->maskPoints->Update();
-  this->arrowGlyph->SetInputConnection(this->maskPoints->GetOutputPort());
-  this->arrowGlyph->SetScaleFactor(this->arrowSize);
-  this->arrowGlyph->Update();
-  setUpMapper(this->vectorsMapper, this->arrowGlyph);
-
-  this->coarseMaskPoints->SetOnRatio(
-    maskRatio(this->maskPointsStride, CoarseStrideFactor, this->inputDataSet));
-  this->coarseMaskPoints->SetInputData(this->inputDataSet);
-  this->coarseMaskPoints->Update();
-  this->coarseArrowGlyph->SetInputConnection(this->coarseMaskPoints->GetOutputPort());
-  this->coarseArrowGlyph->SetScaleFactor(this->arrowSize);
-  this->coarseArrowGlyph->Update();
-  setUpMapper(this->vectorsCoarseMapper, this->coarseArrowGlyph);
+  buildLevel(this->maskPoints, this->arrowGlyph, this->vectorsMapper, 1);
+  buildLevel(
+    this->coarseMaskPoints, this->coarseArrowGlyph, this->vectorsCoarseMapper, CoarseStrideFactor);
 
   // A level-of-detail actor draws nothing without a main mapper; the full-detail glyphs are it,
   // so the arrows show as soon as the field is built.

@@ -1,6 +1,7 @@
 #include "WidgetCutter.h"
 
 #include "ComponentExtraction.h"
+#include "ScalarActivation.h"
 #include "vtkWidgetCall.h"
 
 #include <vtkActor.h>
@@ -56,34 +57,10 @@ std::vector<WidgetCutter::ArrayInformation> listArrays(vtkFieldData* data)
   return list;
 }
 
-// A name for an extracted array that does not replace one of the host's arrays: AddArray
-// replaces by name, so "X" would otherwise overwrite (and later remove) a host array "X".
-std::string freeArrayName(vtkDataSetAttributes* data, const std::string& wanted)
-{
-  std::string name = wanted;
-  for (int n = 1; data->GetAbstractArray(name.c_str()); ++n)
-  {
-    name = wanted + "_" + std::to_string(n);
-  }
-  return name;
-}
-
-// Removes EXTRACTED from DATA if it is still there, found by identity: the remembered position
-// may by now hold one of the host's arrays.
+// Removes the array an earlier extraction added to DATA, if it is still there, and forgets it.
 void removeExtracted(vtkDataSetAttributes* data, vtkWeakPointer<vtkDataArray>& extracted)
 {
-  if (!extracted || !data)
-  {
-    return;
-  }
-  for (int i = 0; i < data->GetNumberOfArrays(); ++i)
-  {
-    if (data->GetAbstractArray(i) == extracted.GetPointer())
-    {
-      data->RemoveArray(i);
-      break;
-    }
-  }
+  RemoveArrayByIdentity(data, extracted);
   extracted = nullptr;
 }
 
@@ -461,54 +438,26 @@ bool WidgetCutter::SetActiveScalarAttribute(int index, StructureType type, int c
   }
   const bool cells = type == Cells;
   vtkDataSetAttributes* data = cells ? cellData : pointData;
-  // A string array cannot colour the cut: it counts as no array at that position.
-  vtkDataArray* array = nullptr;
-  if (index >= 0 && index < data->GetNumberOfArrays())
-  {
-    array = data->GetArray(index);
-  }
+  vtkDataArray* array = FindDataArray(data, index);
   if (!array)
   {
-    std::cout << "Error! Index illegal!" << std::endl;
     return false;
   }
   const std::clock_t start = std::clock();
 
-  const int nComponents = array->GetNumberOfComponents();
-  vtkDataArray* active = array;
-  if (nComponents == 1)
+  vtkDataArray* active = ActivateScalars(
+    data, index, array, component,
+    [this](vtkDataArray* source, int c, vtkDoubleArray* output)
+    { return this->GetSingleComponent(source, c, output); },
+    cells ? this->extractedCellArray : this->extractedPointArray,
+    cells ? this->extractedCellArrayIndex : this->extractedPointArrayIndex);
+  if (!active)
   {
-    data->SetActiveAttribute(index, vtkDataSetAttributes::SCALARS);
+    return false;
   }
-  else
+  if (cells && active != array)
   {
-    if (component < -1 || component >= nComponents)
-    {
-      std::cout << "Error! Extracting component index is " << component
-                << ", current array component is " << nComponents << std::endl;
-      return false;
-    }
-    vtkSmartPointer<vtkDoubleArray> extracted = vtkSmartPointer<vtkDoubleArray>::New();
-    if (!this->GetSingleComponent(array, component, extracted))
-    {
-      std::cout << "Extract component failed!" << std::endl;
-      return false;
-    }
-    extracted->SetName(freeArrayName(data, extracted->GetName()).c_str());
-    const int position = data->AddArray(extracted);
-    if (cells)
-    {
-      std::cout << "indexxxxx = " << position << std::endl;
-      this->extractedCellArrayIndex = position;
-      this->extractedCellArray = extracted.GetPointer();
-    }
-    else
-    {
-      this->extractedPointArrayIndex = position;
-      this->extractedPointArray = extracted.GetPointer();
-    }
-    data->SetActiveAttribute(position, vtkDataSetAttributes::SCALARS);
-    active = extracted;
+    std::cout << "indexxxxx = " << this->extractedCellArrayIndex << std::endl;
   }
 
   active->GetRange(this->scalarRange, 0);

@@ -3,5 +3,6 @@
 set(nori_classes
   FieldGraphGenerator
   ComponentExtraction
+  ScalarActivation
   WidgetCutter
   vtkWidgetCall)

@@ -104,6 +104,31 @@ struct Pipelines
   vtkMaskPoints* coarseMask = nullptr;
 };
 
+// A generator attached to a host, its progress lines held back.
+class FieldGraphGeneratorVectors : public ::testing::Test
+{
+protected:
+  FieldGraphGeneratorVectors() { this->host.attach(this->generator); }
+
+  // Shows DATA and builds the vector field of its array at INDEX.
+  ::testing::AssertionResult showVectors(vtkDataSet* data, int index = 0,
+    FieldGraphGenerator::StructureType type = FieldGraphGenerator::Points)
+  {
+    this->generator.SetInputDataSet(data);
+    if (!this->generator.SetActiveVectorsAttribute(index, type))
+    {
+      return ::testing::AssertionFailure() << "SetActiveVectorsAttribute(" << index << ") refused";
+    }
+    this->generator.UpdateVectorsFieldActor();
+    return ::testing::AssertionSuccess();
+  }
+
+  // Before the generator, so that the host outlives it.
+  Host host;
+  FieldGraphGenerator generator;
+  StdoutCapture quiet;
+};
+
 struct StrideCase
 {
   vtkIdType tuples;
@@ -111,7 +136,9 @@ struct StrideCase
   vtkIdType coarseArrows; // kept by the coarse mask
 };
 
-class VectorStrideRule : public ::testing::TestWithParam<StrideCase>
+class VectorStrideRule
+  : public FieldGraphGeneratorVectors
+  , public ::testing::WithParamInterface<StrideCase>
 {
 };
 
@@ -120,13 +147,7 @@ TEST_P(VectorStrideRule, KeepsOneArrowPerStrideInBothPipelines)
 {
   const StrideCase& c = GetParam();
   vtkSmartPointer<vtkPolyData> cloud = nori::test::makeVectorCloud(c.tuples);
-  Host host;
-  FieldGraphGenerator generator;
-  host.attach(generator);
-  StdoutCapture quiet;
-  generator.SetInputDataSet(cloud);
-  ASSERT_TRUE(generator.SetActiveVectorsAttribute(0, FieldGraphGenerator::Points));
-  generator.UpdateVectorsFieldActor();
+  ASSERT_TRUE(showVectors(cloud));
 
   Pipelines p(generator);
   ASSERT_NE(p.mask, nullptr);
@@ -151,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(ArraySizes, VectorStrideRule,
   [](const ::testing::TestParamInfo<StrideCase>& info)
   { return "Tuples" + std::to_string(info.param.tuples); });
 
-TEST(FieldGraphGeneratorVectors, AStrideSetByTheHostIsNeverReplaced)
+TEST_F(FieldGraphGeneratorVectors, AStrideSetByTheHostIsNeverReplaced)
 {
   vtkSmartPointer<vtkPolyData> cloud = nori::test::makeVectorCloud(100);
   vtkNew<vtkFloatArray> other;
@@ -160,10 +181,6 @@ TEST(FieldGraphGeneratorVectors, AStrideSetByTheHostIsNeverReplaced)
   other->SetNumberOfTuples(100);
   other->FillValue(2.0);
   cloud->GetPointData()->AddArray(other);
-  Host host;
-  FieldGraphGenerator generator;
-  host.attach(generator);
-  StdoutCapture quiet;
   generator.SetInputDataSet(cloud);
   generator.SetMaskPointsStride(4);
   ASSERT_TRUE(generator.SetActiveVectorsAttribute(0, FieldGraphGenerator::Points));
@@ -175,16 +192,10 @@ TEST(FieldGraphGeneratorVectors, AStrideSetByTheHostIsNeverReplaced)
   EXPECT_EQ(cloud->GetPointData()->GetVectors(), other.GetPointer());
 }
 
-TEST(FieldGraphGeneratorVectors, TheStrideTakesEffectAtTheNextRebuild)
+TEST_F(FieldGraphGeneratorVectors, TheStrideTakesEffectAtTheNextRebuild)
 {
   vtkSmartPointer<vtkPolyData> cloud = nori::test::makeVectorCloud(60);
-  Host host;
-  FieldGraphGenerator generator;
-  host.attach(generator);
-  StdoutCapture quiet;
-  generator.SetInputDataSet(cloud);
-  ASSERT_TRUE(generator.SetActiveVectorsAttribute(0, FieldGraphGenerator::Points));
-  generator.UpdateVectorsFieldActor();
+  ASSERT_TRUE(showVectors(cloud));
   Pipelines p(generator);
   ASSERT_EQ(p.maskedPoints(), 60);
   generator.SetMaskPointsStride(6);
@@ -194,16 +205,10 @@ TEST(FieldGraphGeneratorVectors, TheStrideTakesEffectAtTheNextRebuild)
   EXPECT_EQ(p.coarseMaskedPoints(), 2);
 }
 
-TEST(FieldGraphGeneratorVectors, ExtremeStridesKeepAtLeastTheFirstPoint)
+TEST_F(FieldGraphGeneratorVectors, ExtremeStridesKeepAtLeastTheFirstPoint)
 {
   vtkSmartPointer<vtkPolyData> cloud = nori::test::makeVectorCloud(30);
-  Host host;
-  FieldGraphGenerator generator;
-  host.attach(generator);
-  StdoutCapture quiet;
-  generator.SetInputDataSet(cloud);
-  ASSERT_TRUE(generator.SetActiveVectorsAttribute(0, FieldGraphGenerator::Points));
-  generator.UpdateVectorsFieldActor();
+  ASSERT_TRUE(showVectors(cloud));
   Pipelines p(generator);
   ASSERT_NE(p.mask, nullptr);
   ASSERT_NE(p.coarseMask, nullptr);
@@ -232,7 +237,9 @@ struct VectorRefusalCase
   const char* message;
 };
 
-class VectorRefusal : public ::testing::TestWithParam<VectorRefusalCase>
+class VectorRefusal
+  : public FieldGraphGeneratorVectors
+  , public ::testing::WithParamInterface<VectorRefusalCase>
 {
 };
 
@@ -246,10 +253,6 @@ TEST_P(VectorRefusal, RefusesWithItsMessageAndKeepsTheEarlierField)
   candidate->SetNumberOfTuples(20);
   candidate->FillValue(9.0);
   cloud->GetPointData()->AddArray(candidate);
-  Host host;
-  FieldGraphGenerator generator;
-  host.attach(generator);
-  StdoutCapture quiet;
   generator.SetInputDataSet(cloud);
   ASSERT_TRUE(generator.SetActiveVectorsAttribute(0, FieldGraphGenerator::Points));
   vtkLookupTable* table =
@@ -286,13 +289,9 @@ INSTANTIATE_TEST_SUITE_P(BadArrays, VectorRefusal,
     VectorRefusalCase{ "StructureTypeTwo", 3, 1, 2, "Wrong vector structure type!" }),
   [](const ::testing::TestParamInfo<VectorRefusalCase>& info) { return info.param.label; });
 
-TEST(FieldGraphGeneratorVectors, NothingIsBuiltBeforeAnActivation)
+TEST_F(FieldGraphGeneratorVectors, NothingIsBuiltBeforeAnActivation)
 {
   vtkSmartPointer<vtkPolyData> cloud = nori::test::makeVectorCloud(20);
-  Host host;
-  FieldGraphGenerator generator;
-  host.attach(generator);
-  StdoutCapture quiet;
   generator.SetInputDataSet(cloud);
   {
     StdoutCapture capture;
@@ -312,16 +311,10 @@ TEST(FieldGraphGeneratorVectors, NothingIsBuiltBeforeAnActivation)
   EXPECT_DOUBLE_EQ(generator.GetArrowSize(), 2.0);
 }
 
-TEST(FieldGraphGeneratorVectors, ArrowSizeScalesTheGlyphsOfBothPipelines)
+TEST_F(FieldGraphGeneratorVectors, ArrowSizeScalesTheGlyphsOfBothPipelines)
 {
   vtkSmartPointer<vtkPolyData> cloud = nori::test::makeVectorCloud(1);
-  Host host;
-  FieldGraphGenerator generator;
-  host.attach(generator);
-  StdoutCapture quiet;
-  generator.SetInputDataSet(cloud);
-  ASSERT_TRUE(generator.SetActiveVectorsAttribute(0, FieldGraphGenerator::Points));
-  generator.UpdateVectorsFieldActor();
+  ASSERT_TRUE(showVectors(cloud));
   Pipelines p(generator);
   // A unit vector along x: the default arrow is one unit long, times the scale factor.
   double bounds[6];
@@ -339,7 +332,7 @@ TEST(FieldGraphGeneratorVectors, ArrowSizeScalesTheGlyphsOfBothPipelines)
   EXPECT_NEAR(bounds[1] - bounds[0], 2.5, 1e-6);
 }
 
-TEST(FieldGraphGeneratorVectors, ArrowsAreColouredByLengthOverTheFiniteMagnitudeRange)
+TEST_F(FieldGraphGeneratorVectors, ArrowsAreColouredByLengthOverTheFiniteMagnitudeRange)
 {
   vtkNew<vtkPoints> points;
   vtkNew<vtkDoubleArray> v;
@@ -361,10 +354,6 @@ TEST(FieldGraphGeneratorVectors, ArrowsAreColouredByLengthOverTheFiniteMagnitude
   cloud->GetPointData()->AddArray(first);
   cloud->GetPointData()->AddArray(v);
 
-  Host host;
-  FieldGraphGenerator generator;
-  host.attach(generator);
-  StdoutCapture quiet;
   generator.SetInputDataSet(cloud);
   ASSERT_TRUE(generator.SetActiveVectorsAttribute(1, FieldGraphGenerator::Points));
   EXPECT_EQ(cloud->GetPointData()->GetVectors(), v.GetPointer());
@@ -392,16 +381,10 @@ TEST(FieldGraphGeneratorVectors, ArrowsAreColouredByLengthOverTheFiniteMagnitude
   EXPECT_DOUBLE_EQ(scalars->GetTuple1(0), 5.0);
 }
 
-TEST(FieldGraphGeneratorVectors, TheActorDrawsTheFullDetailGlyphsWithTheCoarseOnesAsLevels)
+TEST_F(FieldGraphGeneratorVectors, TheActorDrawsTheFullDetailGlyphsWithTheCoarseOnesAsLevels)
 {
   vtkSmartPointer<vtkPolyData> cloud = nori::test::makeVectorCloud(50);
-  Host host;
-  FieldGraphGenerator generator;
-  host.attach(generator);
-  StdoutCapture quiet;
-  generator.SetInputDataSet(cloud);
-  ASSERT_TRUE(generator.SetActiveVectorsAttribute(0, FieldGraphGenerator::Points));
-  generator.UpdateVectorsFieldActor();
+  ASSERT_TRUE(showVectors(cloud));
   Pipelines p(generator);
   ASSERT_NE(p.actor, nullptr);
   ASSERT_NE(p.mapper, nullptr);
@@ -414,16 +397,10 @@ TEST(FieldGraphGeneratorVectors, TheActorDrawsTheFullDetailGlyphsWithTheCoarseOn
   EXPECT_EQ(p.coarseMask->GetInput(), cloud.GetPointer());
 }
 
-TEST(FieldGraphGeneratorVectors, AHostLookupTableLastsUntilTheNextRebuild)
+TEST_F(FieldGraphGeneratorVectors, AHostLookupTableLastsUntilTheNextRebuild)
 {
   vtkSmartPointer<vtkPolyData> cloud = nori::test::makeVectorCloud(5);
-  Host host;
-  FieldGraphGenerator generator;
-  host.attach(generator);
-  StdoutCapture quiet;
-  generator.SetInputDataSet(cloud);
-  ASSERT_TRUE(generator.SetActiveVectorsAttribute(0, FieldGraphGenerator::Points));
-  generator.UpdateVectorsFieldActor();
+  ASSERT_TRUE(showVectors(cloud));
   Pipelines p(generator);
   vtkScalarsToColors* own = generator.GetVectorsFieldScalarBarActor()->GetLookupTable();
   vtkNew<vtkLookupTable> hostTable;
@@ -435,13 +412,9 @@ TEST(FieldGraphGeneratorVectors, AHostLookupTableLastsUntilTheNextRebuild)
   EXPECT_EQ(p.mapper->GetLookupTable(), own);
 }
 
-TEST(FieldGraphGeneratorVectors, CellVectorsAreActivatedOnTheCellData)
+TEST_F(FieldGraphGeneratorVectors, CellVectorsAreActivatedOnTheCellData)
 {
   vtkSmartPointer<vtkUnstructuredGrid> grid = nori::test::makeFieldGrid();
-  Host host;
-  FieldGraphGenerator generator;
-  host.attach(generator);
-  StdoutCapture quiet;
   generator.SetInputDataSet(grid);
   ASSERT_TRUE(generator.SetActiveVectorsAttribute(1, FieldGraphGenerator::Cells));
   EXPECT_EQ(grid->GetCellData()->GetVectors(), grid->GetCellData()->GetArray("cv"));
