@@ -9,6 +9,7 @@ set(NORI_VTK_COMPONENTS
     CommonTransforms
     FiltersCore
     FiltersGeneral
+    FiltersGeometry
     FiltersModeling
     FiltersSources
     GUISupportQt

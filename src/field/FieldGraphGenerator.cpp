@@ -3,12 +3,14 @@
 #include "ComponentExtraction.h"
 #include "ScalarActivation.h"
 
+#include "vtkNoriDataSetMapper.h"
 #include <vtkActor.h>
 #include <vtkArrowSource.h>
 #include <vtkCellData.h>
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
 #include <vtkDataSetAttributes.h>
+
 #include <vtkDataSetMapper.h>
 #include <vtkDoubleArray.h>
 #include <vtkGlyph3D.h>
@@ -118,8 +120,8 @@ FieldGraphGenerator::FieldGraphGenerator(QObject* parent)
   this->vectorsScalarBarWidget = vtkScalarBarWidget::New();
   this->scalarsScalarBarActor = vtkScalarBarActor::New();
   this->vectorsScalarBarActor = vtkScalarBarActor::New();
-  this->geometryMapper = vtkDataSetMapper::New();
-  this->scalarsMapper = vtkDataSetMapper::New();
+  this->geometryMapper = vtkNoriDataSetMapper::New();
+  this->scalarsMapper = vtkNoriDataSetMapper::New();
   this->vectorsMapper = vtkPolyDataMapper::New();
   this->vectorsCoarseMapper = vtkPolyDataMapper::New();
   this->scalarsLookupTable = vtkLookupTable::New();

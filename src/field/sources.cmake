@@ -5,4 +5,5 @@ set(nori_classes
   ComponentExtraction
   ScalarActivation
   WidgetCutter
-  vtkWidgetCall)
+  vtkWidgetCall
+  vtkNoriDataSetMapper)

@@ -1,4 +1,5 @@
 // A host that links only the library gets the real rendering implementations.
+#include "../support/GLDriverPin.h"
 #include "CommonFunction.h"
 
 #include <vtkContextDevice2D.h>
@@ -27,6 +28,7 @@ void expect(bool condition, const char* what)
 
 int main()
 {
+  nori::test::keepGLDriverLoaded();
   // A real host calls into the library; without a call the linker may drop it as unneeded.
   expect(nori::CommonFunction::trim(" nori ") == "nori", "the library is loaded");
   vtkSmartPointer<vtkRenderWindow> window = vtkSmartPointer<vtkRenderWindow>::New();

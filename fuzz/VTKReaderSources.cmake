@@ -1,0 +1,36 @@
+# VTK's legacy and STL readers, compiled from Debian's VTK source (fetched by scripts/fuzz) with
+# the fuzzer's coverage instrumentation, so the dataset targets see VTK's parsing edges. Linked
+# into the executable, these classes take precedence over the same classes in the system
+# libraries (the executable's symbols interpose those of the shared libraries); the rest of VTK
+# links from the system.
+set(NORI_VTK_SOURCE_DIR "" CACHE PATH "Unpacked Debian VTK 9.1 source tree (see scripts/fuzz)")
+
+if(TARGET VTK::IOGeometry AND TARGET VTK::FiltersSources)
+  add_executable(nori-fuzz-seeds "${CMAKE_CURRENT_SOURCE_DIR}/make_seeds.cxx")
+  target_link_libraries(nori-fuzz-seeds PRIVATE VTK::IOLegacy VTK::IOGeometry VTK::FiltersSources)
+  set_target_properties(nori-fuzz-seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+endif()
+
+if(NOT NORI_VTK_SOURCE_DIR)
+  message(WARNING "NORI_VTK_SOURCE_DIR not set: the dataset fuzz targets see VTK uninstrumented")
+  return()
+endif()
+
+set(nori_vtk_reader_sources
+  IO/Legacy/vtkDataReader.cxx
+  IO/Legacy/vtkPolyDataReader.cxx
+  IO/Legacy/vtkUnstructuredGridReader.cxx
+  IO/Legacy/vtkStructuredGridReader.cxx
+  IO/Geometry/vtkSTLReader.cxx)
+list(TRANSFORM nori_vtk_reader_sources PREPEND "${NORI_VTK_SOURCE_DIR}/")
+add_library(nori_fuzz_vtk_readers OBJECT ${nori_vtk_reader_sources})
+target_link_libraries(nori_fuzz_vtk_readers PRIVATE VTK::IOLegacy VTK::IOGeometry)
+# The installed headers come first; the source folder only adds the private ones.
+target_compile_options(nori_fuzz_vtk_readers PRIVATE -w
+  "-idirafter${NORI_VTK_SOURCE_DIR}/IO/Legacy" "-idirafter${NORI_VTK_SOURCE_DIR}/IO/Geometry")
+
+foreach(target fuzz_legacy_vtk fuzz_stl)
+  if(TARGET ${target})
+    target_link_libraries(${target} PRIVATE nori_fuzz_vtk_readers)
+  endif()
+endforeach()

@@ -1,0 +1,143 @@
+// Writes the seed corpora of the dataset fuzz targets with VTK's own writers: small poly-data,
+// unstructured-grid and structured-grid files in ASCII and binary, file versions 4.2 and 5.1, with
+// point and cell attributes and a field block, and an ASCII and a binary STL surface.
+//   nori-fuzz-seeds LEGACY_DIR STL_DIR
+
+#include <vtkCellData.h>
+#include <vtkDataWriter.h>
+#include <vtkDoubleArray.h>
+#include <vtkFieldData.h>
+#include <vtkFloatArray.h>
+#include <vtkIntArray.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataWriter.h>
+#include <vtkSTLWriter.h>
+#include <vtkSphereSource.h>
+#include <vtkStructuredGrid.h>
+#include <vtkStructuredGridWriter.h>
+#include <vtkUnstructuredGrid.h>
+#include <vtkUnstructuredGridWriter.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+// Scalars, a vector array on the points, a cell scalar and a one-tuple field array.
+void addAttributes(vtkDataSet* data)
+{
+  const vtkIdType points = data->GetNumberOfPoints();
+  vtkNew<vtkFloatArray> scalars;
+  scalars->SetName("scalars");
+  vtkNew<vtkDoubleArray> vectors;
+  vectors->SetName("vectors");
+  vectors->SetNumberOfComponents(3);
+  for (vtkIdType i = 0; i < points; ++i)
+  {
+    scalars->InsertNextValue(static_cast<float>(i) * 0.5f);
+    vectors->InsertNextTuple3(i, -i, 0.25 * i);
+  }
+  data->GetPointData()->SetScalars(scalars);
+  data->GetPointData()->SetVectors(vectors);
+  vtkNew<vtkIntArray> cellIds;
+  cellIds->SetName("cellIds");
+  for (vtkIdType i = 0; i < data->GetNumberOfCells(); ++i)
+  {
+    cellIds->InsertNextValue(static_cast<int>(i));
+  }
+  data->GetCellData()->SetScalars(cellIds);
+  vtkNew<vtkDoubleArray> time;
+  time->SetName("TIME");
+  time->InsertNextValue(1.5);
+  data->GetFieldData()->AddArray(time);
+}
+
+template<typename Writer>
+void writeAll(vtkDataObject* data, const std::string& dir, const std::string& stem)
+{
+  const int versions[] = { vtkDataWriter::VTK_LEGACY_READER_VERSION_4_2,
+    vtkDataWriter::VTK_LEGACY_READER_VERSION_5_1 };
+  for (int version : versions)
+  {
+    for (int type : { VTK_ASCII, VTK_BINARY })
+    {
+      vtkNew<Writer> writer;
+      writer->SetInputData(data);
+      writer->SetFileVersion(version);
+      writer->SetFileType(type);
+      const std::string name = dir + "/" + stem + (version == 42 ? "-v42" : "-v51") +
+                               (type == VTK_ASCII ? "-ascii.vtk" : "-binary.vtk");
+      writer->SetFileName(name.c_str());
+      writer->Write();
+    }
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 3)
+  {
+    std::fprintf(stderr, "usage: %s LEGACY_DIR STL_DIR\n", argv[0]);
+    return 2;
+  }
+  const std::string legacyDir = argv[1];
+  const std::string stlDir = argv[2];
+
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetThetaResolution(4);
+  sphere->SetPhiResolution(3);
+  sphere->Update();
+  vtkNew<vtkPolyData> poly;
+  poly->DeepCopy(sphere->GetOutput());
+  addAttributes(poly);
+  writeAll<vtkPolyDataWriter>(poly, legacyDir, "polydata");
+
+  vtkNew<vtkUnstructuredGrid> grid;
+  vtkNew<vtkPoints> gridPoints;
+  const double corners[][3] = { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, { 1, 1, 1 } };
+  for (const auto& c : corners)
+  {
+    gridPoints->InsertNextPoint(c);
+  }
+  grid->SetPoints(gridPoints);
+  const vtkIdType tetra[] = { 0, 1, 2, 3 };
+  const vtkIdType triangle[] = { 1, 2, 4 };
+  grid->InsertNextCell(VTK_TETRA, 4, tetra);
+  grid->InsertNextCell(VTK_TRIANGLE, 3, triangle);
+  addAttributes(grid);
+  writeAll<vtkUnstructuredGridWriter>(grid, legacyDir, "ugrid");
+
+  vtkNew<vtkStructuredGrid> structured;
+  structured->SetDimensions(2, 2, 2);
+  vtkNew<vtkPoints> structuredPoints;
+  for (int k = 0; k < 2; ++k)
+  {
+    for (int j = 0; j < 2; ++j)
+    {
+      for (int i = 0; i < 2; ++i)
+      {
+        structuredPoints->InsertNextPoint(i, j, k + 0.5 * i);
+      }
+    }
+  }
+  structured->SetPoints(structuredPoints);
+  addAttributes(structured);
+  writeAll<vtkStructuredGridWriter>(structured, legacyDir, "sgrid");
+
+  for (int type : { VTK_ASCII, VTK_BINARY })
+  {
+    vtkNew<vtkSTLWriter> writer;
+    writer->SetInputData(sphere->GetOutput());
+    writer->SetFileType(type);
+    const std::string name =
+      stlDir + (type == VTK_ASCII ? "/sphere-ascii.stl" : "/sphere-binary.stl");
+    writer->SetFileName(name.c_str());
+    writer->Write();
+  }
+  return 0;
+}
