@@ -17,7 +17,9 @@
 #include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -75,6 +77,9 @@ public:
       this->Tuples = array->GetNumberOfTuples();
     }
   }
+
+  // True when every one of ROWS rows is read straight from typed storage.
+  bool direct(vtkIdType rows) const { return this->Tuples >= rows; }
 
   bool read(vtkIdType row, double& value) const
   {
@@ -138,6 +143,91 @@ private:
   QSet<double> Seen;
   double Last = 0.0;
   bool HasLast = false;
+};
+
+// Inserting millions of keys into a hash far larger than the caches waits, per row, on two loads
+// from memory: the bucket slot and the first node of its chain. Both are known rows ahead (the
+// hash of a key depends only on the row's numbers and the hash's seed), so they are prefetched
+// a few rows early. Only this hint looks at the QHashData layout, and only after checking it
+// against the public view of the hash; the inserts themselves go through QHash, so a wrong
+// guess could cost speed, never change the matrix.
+class BucketPrefetcher
+{
+public:
+  using Matrix = QHash<QList<double>, QList<double>>;
+
+  BucketPrefetcher(
+    const Matrix& matrix, const std::vector<ColumnReader>& keyReaders, vtkIdType rows)
+    : KeyReaders(keyReaders)
+    , Key(keyReaders.size())
+  {
+    this->Ring.fill(NoBucket);
+    // Keys read through variants cost far more than the misses saved.
+    for (const ColumnReader& reader : keyReaders)
+    {
+      if (!reader.direct(rows))
+      {
+        return;
+      }
+    }
+    static_assert(sizeof(Matrix) == sizeof(QHashData*), "QHash is one pointer to its data");
+    QHashData* data = nullptr;
+    std::memcpy(&data, &matrix, sizeof data);
+    if (data && matrix.capacity() > 0 && data->numBuckets == matrix.capacity() &&
+        data->size == matrix.size())
+    {
+      this->Data = data;
+    }
+  }
+
+  // Called once per row R before row R is inserted.
+  void ahead(vtkIdType row, vtkIdType rows)
+  {
+    if (!this->Data)
+    {
+      return;
+    }
+    const vtkIdType first = row + SlotDistance;
+    uint& slot = this->Ring[static_cast<std::size_t>(first) % RingSize];
+    slot = NoBucket;
+    if (first < rows && this->bucketOf(first, slot))
+    {
+      __builtin_prefetch(&this->Data->buckets[slot]);
+    }
+    // The slot of this row was prefetched rows ago; now its first node can be.
+    const uint second = this->Ring[static_cast<std::size_t>(row + NodeDistance) % RingSize];
+    if (second != NoBucket && second < static_cast<uint>(this->Data->numBuckets))
+    {
+      __builtin_prefetch(this->Data->buckets[second]);
+    }
+  }
+
+private:
+  static constexpr vtkIdType SlotDistance = 16;
+  static constexpr vtkIdType NodeDistance = 8;
+  static constexpr std::size_t RingSize = 32;
+  static constexpr uint NoBucket = std::numeric_limits<uint>::max();
+
+  bool bucketOf(vtkIdType row, uint& bucket)
+  {
+    for (std::size_t k = 0; k < this->Key.size(); ++k)
+    {
+      if (!this->KeyReaders[k].read(row, this->Key[k]))
+      {
+        return false;
+      }
+    }
+    // The hash QHash computes for a QList<double> key: qHash(QList) is qHashRange over it.
+    const double* begin = this->Key.data();
+    const uint hash = qHashRange(begin, begin + this->Key.size(), this->Data->seed);
+    bucket = hash % static_cast<uint>(this->Data->numBuckets);
+    return true;
+  }
+
+  const std::vector<ColumnReader>& KeyReaders;
+  std::vector<double> Key;
+  QHashData* Data = nullptr;
+  std::array<uint, RingSize> Ring;
 };
 
 double log10Scale(double value)
@@ -395,9 +485,11 @@ bool TextFileParser::generateValueMatrix()
     valueLists.push_back(&this->eachColDataOfValue[j]);
   }
   this->valueMatrix.reserve(static_cast<int>(rows));
+  BucketPrefetcher prefetcher(this->valueMatrix, keyReaders, rows);
 
   for (vtkIdType r = 0; r < rows; ++r)
   {
+    prefetcher.ahead(r, rows);
     // Reserving the exact sizes keeps every list at one small allocation.
     QList<double> fullKey;
     fullKey.reserve(keys);
@@ -425,7 +517,8 @@ bool TextFileParser::generateValueMatrix()
       rowValues.append(number);
       valueLists[j]->append(number);
     }
-    this->valueMatrix.insert(fullKey, rowValues);
+    // One lookup, and the row moves in without a copy; a repeated key gets the later row.
+    this->valueMatrix[fullKey].swap(rowValues);
   }
 
   qDebug() << "generateValueMatrix function ====================end =============="

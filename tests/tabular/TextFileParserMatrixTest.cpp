@@ -278,4 +278,96 @@ TEST(TextFileParserMatrixReference, NegativeZeroIsTheSameKeyAsZero)
   EXPECT_EQ(file.parser.getValueMatrix().value({ 0 }), (QList<double>{ 3 }));
 }
 
+TEST(TextFileParserMatrixReference, NegativeZeroFirstIsTheListedZero)
+{
+  // First appearance decides which of the two equal zeros is listed; the matrix keeps the key
+  // it met first and the row it met last.
+  ParsedFile file;
+  ASSERT_TRUE(file.load("Theta || deg || KEY,Gain || dB || VALUE\n-0.0,1\n0.5,2\n0.0,3\n"));
+  const Lists keys = file.parser.getEachColDataOfKey();
+  ASSERT_EQ(keys, (Lists{ { 0, 0.5 } }));
+  EXPECT_TRUE(std::signbit(keys[0][0]));
+  const Matrix matrix = file.parser.getValueMatrix();
+  ASSERT_EQ(matrix.size(), 2);
+  EXPECT_EQ(matrix.value({ 0 }), (QList<double>{ 3 }));
+  for (auto entry = matrix.constBegin(); entry != matrix.constEnd(); ++entry)
+  {
+    EXPECT_EQ(std::signbit(entry.key()[0]), entry.key()[0] == 0.0);
+  }
+}
+
+TEST(TextFileParserMatrixReference, ManyDistinctValuesInScrambledOrder)
+{
+  // Thousands of distinct key values arriving out of order and repeated, with the two zeros and
+  // values that differ in the last bit: the distinct lists and the matrix match the plain build.
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> pick(0, 4999);
+  QByteArray content = "Freq || GHz || KEY,Step || || KEY,Gain || dBi || VALUE\n";
+  const double base = 1.0 / 3.0;
+  for (int i = 0; i < 20000; ++i)
+  {
+    const int n = pick(random);
+    double freq = n == 0 ? (i % 2 ? 0.0 : -0.0) : base * n;
+    if (n % 97 == 0)
+    {
+      freq = std::nextafter(freq, 1e9);
+    }
+    content += QByteArray::number(freq, 'g', 17) + "," + QByteArray::number(i % 13) + "," +
+               QByteArray::number(i) + "\n";
+  }
+  ParsedFile file;
+  ASSERT_TRUE(file.load(content));
+  const Reference ref = referenceBuild(file.parser.getOriginalTable(), 2);
+  EXPECT_EQ(file.parser.getEachColDataOfKey(), ref.keyData);
+  EXPECT_GT(ref.keyData[0].size(), 4000);
+  EXPECT_EQ(file.parser.getValueMatrix(), ref.matrix);
+  EXPECT_EQ(file.parser.getEachColDataOfValue(), ref.valueData);
+}
+
+TEST(TextFileParserMatrixReference, BadKeyCellSomeRowsAheadKeepsTheRowsBeforeIt)
+{
+  // The build looks a few rows ahead at the keys; a bad key cell must still stop it exactly at
+  // its own row, with everything before it kept.
+  QByteArray content = "Freq || GHz || KEY,Theta || deg || KEY,Gain || dBi || VALUE\n";
+  for (int i = 0; i < 40; ++i)
+  {
+    content += (i == 20 ? QByteArray("high") : QByteArray::number(i / 4)) + "," +
+               QByteArray::number(10 * (i % 4)) + "," + QByteArray::number(i) + "\n";
+  }
+  ParsedFile file;
+  EXPECT_FALSE(file.load(content));
+  EXPECT_EQ(file.parser.getErrorMessage(), nonNumeric);
+  Matrix expected;
+  QList<double> gains;
+  for (int i = 0; i < 20; ++i)
+  {
+    expected.insert({ double(i / 4), double(10 * (i % 4)) }, { double(i) });
+    gains.append(i);
+  }
+  EXPECT_EQ(file.parser.getValueMatrix(), expected);
+  EXPECT_EQ(file.parser.getEachColDataOfKey(), (Lists{ { 0, 1, 2, 3, 4 }, { 0, 10, 20, 30 } }));
+  EXPECT_EQ(file.parser.getEachColDataOfValue(), (Lists{ gains }));
+}
+
+TEST(TextFileParserMatrixReference, SecondUpdateRebuildsFromTheNewFile)
+{
+  // A large file, then a smaller one with other keys: nothing of the first survives.
+  QByteArray large = "Freq || GHz || KEY,Theta || deg || KEY,Gain || dBi || VALUE\n";
+  for (int i = 0; i < 5000; ++i)
+  {
+    large += QByteArray::number(i % 50) + "," + QByteArray::number(i / 50) + ",1\n";
+  }
+  ParsedFile file;
+  ASSERT_TRUE(file.load(large));
+  ASSERT_EQ(file.parser.getValueMatrix().size(), 5000);
+  ASSERT_TRUE(file.load("Freq || GHz || KEY,Theta || deg || KEY,Gain || dBi || VALUE\n"
+                        "7,1,2\n7,2,3\n8,1,4\n7,1,5\n",
+    "second.csv"));
+  const Reference ref = referenceBuild(file.parser.getOriginalTable(), 2);
+  EXPECT_EQ(file.parser.getValueMatrix(), ref.matrix);
+  EXPECT_EQ(file.parser.getValueMatrix().size(), 3);
+  EXPECT_EQ(file.parser.getEachColDataOfKey(), (Lists{ { 7, 8 }, { 1, 2 } }));
+  EXPECT_EQ(file.parser.getEachColDataOfValue(), (Lists{ { 2, 3, 4, 5 } }));
+}
+
 } // namespace
