@@ -1,16 +1,15 @@
 #include "Gallery.h"
 
+#include "OffscreenImage.h"
+
 #include <vtkImageData.h>
-#include <vtkNew.h>
-#include <vtkPNGWriter.h>
 #include <vtkRenderWindow.h>
-#include <vtkUnsignedCharArray.h>
-#include <vtkWindowToImageFilter.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -77,31 +76,22 @@ bool Gallery::addText(const std::string& file, const std::string& text, const st
 bool Gallery::addRender(vtkRenderWindow* window, const std::string& file, const std::string& title,
   const std::string& calls, const std::string& caption)
 {
-  window->SetMultiSamples(0);
-  window->OffScreenRenderingOn();
-  window->Render();
-  vtkNew<vtkWindowToImageFilter> grab;
-  grab->SetInput(window);
-  grab->SetInputBufferTypeToRGB();
-  grab->ReadFrontBufferOff();
-  grab->Update();
-  vtkImageData* image = grab->GetOutput();
-  const auto* pixels = static_cast<const unsigned char*>(image->GetScalarPointer());
-  const vtkIdType count = image->GetNumberOfPoints();
-  bool blank = true;
-  for (vtkIdType i = 1; i < count && blank; ++i)
+  std::string error;
+  vtkSmartPointer<vtkImageData> image;
+  if (!renderToPng(window, this->outputPath(file), error, &image))
   {
-    blank = std::memcmp(pixels, pixels + 3 * i, 3) == 0;
-  }
-  if (count == 0 || blank)
-  {
-    this->fail("refusing to write a blank image for " + file);
+    this->fail(error);
     return false;
   }
-  vtkNew<vtkPNGWriter> writer;
-  writer->SetFileName(this->outputPath(file).c_str());
-  writer->SetInputData(image);
-  writer->Write();
+  if (this->ThumbnailWidth > 0)
+  {
+    QDir().mkpath(QString::fromStdString(this->outputPath("thumbnails")));
+    if (!writePng(scaledToWidth(image, this->ThumbnailWidth),
+          this->outputPath("thumbnails/" + file), error))
+    {
+      this->fail(error);
+    }
+  }
   this->Entries.push_back({ file, title, calls, caption });
   std::cout << "wrote " << this->outputPath(file) << std::endl;
   return true;
@@ -113,38 +103,112 @@ void Gallery::fail(const std::string& what)
   this->Failed = true;
 }
 
+namespace
+{
+// The family of classes an entry belongs to, from the prefix its section gives the file name.
+struct Family
+{
+  const char* prefix;
+  const char* anchor;
+  const char* heading;
+};
+
+const Family families[] = { { "delimited", "tabular", "Tabular text input" },
+  { "tabular", "tabular", "Tabular text input" }, { "chart", "chart", "XY charts" },
+  { "pattern", "pattern", "Far-field patterns" }, { "smith", "smith", "Smith chart" },
+  { "dataset", "dataset", "Datasets and STL" }, { "field", "field", "Field display" },
+  { "cutter", "cutter", "Widget cutter" } };
+
+const Family& familyOf(const std::string& file)
+{
+  static const Family other = { "", "other", "More" };
+  for (const Family& family : families)
+  {
+    if (file.compare(0, std::strlen(family.prefix), family.prefix) == 0)
+    {
+      return family;
+    }
+  }
+  return other;
+}
+} // namespace
+
 bool Gallery::writeIndex() const
 {
   std::ofstream out(this->outputPath("index.html"), std::ios::binary);
-  out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>noriPostProcessing "
-         "gallery</title>\n<style>body{font-family:sans-serif;margin:2em;background:#fafafa}"
-         ".entry{display:inline-block;vertical-align:top;margin:1em;padding:1em;background:#fff;"
-         "border:1px solid #ddd;max-width:640px}img{max-width:600px}pre{max-height:300px;"
-         "overflow:auto;background:#f4f4f4;padding:.5em}code{color:#333}</style></head><body>\n"
-         "<h1>noriPostProcessing gallery</h1>\n";
+  out
+    << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>noriPostProcessing "
+       "gallery</title>\n<style>\n"
+       "body{font-family:sans-serif;margin:0;background:#f6f6f4;color:#222}\n"
+       "header{background:#2b3440;color:#fff;padding:1.2em 2em}\n"
+       "header h1{margin:0 0 .3em 0;font-size:1.6em}header p{margin:0;color:#cfd6df}\n"
+       "nav{padding:.6em 2em;background:#fff;border-bottom:1px solid #ddd;position:sticky;top:0}\n"
+       "nav a{margin-right:1.2em;color:#2456a6;text-decoration:none}\n"
+       "main{padding:0 2em 2em 2em}h2{margin:1.4em 0 .6em 0;border-bottom:2px solid #ccd}\n"
+       ".grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(460px,1fr));gap:1.2em}\n"
+       ".entry{background:#fff;border:1px solid #ddd;border-radius:4px;padding:1em}\n"
+       ".entry h3{margin:0 0 .6em 0;font-size:1.05em}\n"
+       "img{width:100%;height:auto;border:1px solid #eee}\n"
+       "pre{max-height:300px;overflow:auto;background:#f4f4f4;padding:.5em;font-size:.8em}\n"
+       ".calls{font-family:monospace;font-size:.85em;background:#eef2f8;padding:.4em;"
+       "border-radius:3px;word-break:break-word}\n"
+       ".caption{font-size:.92em;line-height:1.4}\n"
+       "</style></head><body>\n"
+       "<header><h1>noriPostProcessing gallery</h1><p>What each family of classes draws from "
+       "the bundled sample data. Under each picture: the class and calls that drew it, and what "
+       "it shows.</p></header>\n";
+
+  // Families in the order their sections ran, each entry under its family.
+  std::vector<const Family*> order;
   for (const GalleryEntry& entry : this->Entries)
   {
-    out << "<div class=\"entry\"><h2>" << htmlEscape(entry.title) << "</h2>\n";
-    if (endsWith(entry.file, ".png"))
+    const Family* family = &familyOf(entry.file);
+    const bool seen = std::any_of(order.begin(), order.end(),
+      [&](const Family* f) { return std::strcmp(f->anchor, family->anchor) == 0; });
+    if (!seen)
     {
-      out << "<img src=\"" << htmlEscape(entry.file) << "\" alt=\"" << htmlEscape(entry.title)
-          << "\">\n";
+      order.push_back(family);
     }
-    else
-    {
-      std::ifstream in(this->outputPath(entry.file), std::ios::binary);
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (text.size() > 4000)
-      {
-        text = text.substr(0, 4000) + "\n...";
-      }
-      out << "<pre>" << htmlEscape(text) << "</pre>\n<a href=\"" << htmlEscape(entry.file) << "\">"
-          << htmlEscape(entry.file) << "</a>\n";
-    }
-    out << "<p><code>" << htmlEscape(entry.calls) << "</code></p>\n<p>" << htmlEscape(entry.caption)
-        << "</p></div>\n";
   }
-  out << "</body></html>\n";
+  out << "<nav>";
+  for (const Family* family : order)
+  {
+    out << "<a href=\"#" << family->anchor << "\">" << family->heading << "</a>";
+  }
+  out << "</nav>\n<main>\n";
+  for (const Family* family : order)
+  {
+    out << "<h2 id=\"" << family->anchor << "\">" << family->heading
+        << "</h2>\n<div class=\"grid\">\n";
+    for (const GalleryEntry& entry : this->Entries)
+    {
+      if (std::strcmp(familyOf(entry.file).anchor, family->anchor) != 0)
+      {
+        continue;
+      }
+      out << "<div class=\"entry\"><h3>" << htmlEscape(entry.title) << "</h3>\n";
+      if (endsWith(entry.file, ".png"))
+      {
+        out << "<a href=\"" << htmlEscape(entry.file) << "\"><img src=\"" << htmlEscape(entry.file)
+            << "\" alt=\"" << htmlEscape(entry.title) << "\"></a>\n";
+      }
+      else
+      {
+        std::ifstream in(this->outputPath(entry.file), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.size() > 4000)
+        {
+          text = text.substr(0, 4000) + "\n...";
+        }
+        out << "<pre>" << htmlEscape(text) << "</pre>\n<a href=\"" << htmlEscape(entry.file)
+            << "\">" << htmlEscape(entry.file) << "</a>\n";
+      }
+      out << "<p class=\"calls\">" << htmlEscape(entry.calls) << "</p>\n<p class=\"caption\">"
+          << htmlEscape(entry.caption) << "</p></div>\n";
+    }
+    out << "</div>\n";
+  }
+  out << "</main></body></html>\n";
   return static_cast<bool>(out);
 }
 

@@ -35,6 +35,9 @@ public:
   bool addRender(vtkRenderWindow* window, const std::string& file, const std::string& title,
     const std::string& calls, const std::string& caption);
 
+  // Also writes every image scaled to WIDTH pixels wide into the folder thumbnails/ (0: none).
+  void setThumbnailWidth(int width) { this->ThumbnailWidth = width; }
+
   // Reports a section failure; the gallery exits non-zero at the end.
   void fail(const std::string& what);
   bool failed() const { return this->Failed; }
@@ -47,6 +50,7 @@ private:
   std::string DataDir;
   std::vector<GalleryEntry> Entries;
   bool Failed = false;
+  int ThumbnailWidth = 0;
 };
 
 void runDelimitedGallery(Gallery& gallery);

@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "WidgetCutter.h"
 
@@ -15,11 +16,7 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkUnstructuredGrid.h>
-#include <vtkUnstructuredGridReader.h>
-#include <vtksys/SystemTools.hxx>
 
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,33 +24,6 @@ namespace nori::gallery
 {
 namespace
 {
-// Keeps the cutter's progress lines out of the gallery's own output.
-class QuietStdout
-{
-public:
-  QuietStdout()
-    : Previous(std::cout.rdbuf(this->Sink.rdbuf()))
-  {
-  }
-  ~QuietStdout() { std::cout.rdbuf(this->Previous); }
-
-private:
-  std::ostringstream Sink;
-  std::streambuf* Previous;
-};
-
-int arrayIndex(const std::vector<WidgetCutter::ArrayInformation>& list, const char* name)
-{
-  for (const WidgetCutter::ArrayInformation& info : list)
-  {
-    if (info.name == name)
-    {
-      return info.index;
-    }
-  }
-  return -1;
-}
-
 std::string describeArrays(vtkFieldData* data)
 {
   std::string text;
@@ -71,38 +41,19 @@ std::string describeArrays(vtkFieldData* data)
 // way a host drives the cutter, and the plane's cut saved with one chosen array.
 void runCutterGallery(Gallery& gallery)
 {
-  const std::string path = gallery.dataPath("field_sample.vtk");
-  if (!vtksys::SystemTools::FileExists(path, true))
+  const vtkSmartPointer<vtkUnstructuredGrid> grid = readFieldSample(gallery, "cutter");
+  if (!grid)
   {
-    gallery.fail("cutter: missing field_sample.vtk");
     return;
   }
-  vtkNew<vtkUnstructuredGridReader> reader;
-  reader->SetFileName(path.c_str());
-  reader->Update();
-  vtkUnstructuredGrid* grid = reader->GetOutput();
-  if (grid->GetNumberOfPoints() == 0)
-  {
-    gallery.fail("cutter: cannot read field_sample.vtk");
-    return;
-  }
-
-  vtkNew<vtkRenderWindow> window;
-  window->SetSize(640, 520);
-  window->SetMultiSamples(0);
-  window->OffScreenRenderingOn();
-  vtkNew<vtkRenderer> renderer;
-  renderer->SetBackground(1.0, 1.0, 1.0);
-  window->AddRenderer(renderer);
-  vtkNew<vtkRenderWindowInteractor> interactor;
-  interactor->SetRenderWindow(window);
+  WidgetScene scene;
 
   WidgetCutter cutter;
   cutter.SetInputData(grid);
-  cutter.SetInteractor(interactor);
+  cutter.SetInteractor(scene.interactor);
   cutter.Update();
-  renderer->AddActor(cutter.GetCutterActor());
-  renderer->AddActor(cutter.GetDataOutlineActor());
+  scene.renderer->AddActor(cutter.GetCutterActor());
+  scene.renderer->AddActor(cutter.GetDataOutlineActor());
   cutter.SetDataOutlineActorColor(0.2, 0.2, 0.2);
   cutter.SetScalarBarTitle("potential");
 
@@ -122,12 +73,12 @@ void runCutterGallery(Gallery& gallery)
   double center[3] = { 0.0, 0.25, 0.0 };
   cutter.SetCenter(center);
 
-  vtkCamera* camera = renderer->GetActiveCamera();
+  vtkCamera* camera = scene.renderer->GetActiveCamera();
   camera->SetFocalPoint(0.0, 0.0, 0.0);
   camera->SetPosition(1.6, -4.2, 1.6);
   camera->SetViewUp(0.0, 0.0, 1.0);
-  renderer->ResetCamera();
-  gallery.addRender(window, "cutter_plane_potential.png", "Widget cutter: plane cut",
+  scene.renderer->ResetCamera();
+  gallery.addRender(scene.window, "cutter_plane_potential.png", "Widget cutter: plane cut",
     "WidgetCutter::SetInputData, SetInteractor, Update, SetActiveScalarAttribute(potential, "
     "Points, 0), SetPlaneNormalDirection(NormalY), SetCenter(0, 0.25, 0), GetCutterActor, "
     "GetDataOutlineActor",
@@ -162,8 +113,8 @@ void runCutterGallery(Gallery& gallery)
   cutter.SetWidgetType(WidgetCutter::BoxWidgetType);
   cutter.refreshWidget();
   camera->SetPosition(2.6, -3.4, 3.0);
-  renderer->ResetCamera();
-  gallery.addRender(window, "cutter_box_potential.png", "Widget cutter: box cut",
+  scene.renderer->ResetCamera();
+  gallery.addRender(scene.window, "cutter_box_potential.png", "Widget cutter: box cut",
     "WidgetCutter::SetWidgetType(BoxWidgetType), refreshWidget",
     "The box widget placed over the upper half of the shell: where the shell's material meets "
     "the box's six faces, the faces are cut out and coloured by the potential (all positive "

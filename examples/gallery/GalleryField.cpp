@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "FieldGraphGenerator.h"
 
@@ -9,11 +10,7 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkUnstructuredGrid.h>
-#include <vtkUnstructuredGridReader.h>
-#include <vtksys/SystemTools.hxx>
 
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,65 +29,19 @@ void frameShell(vtkRenderer* renderer)
   camera->Zoom(1.25);
 }
 
-// Keeps the generator's progress lines out of the gallery's own output.
-class QuietStdout
-{
-public:
-  QuietStdout()
-    : Previous(std::cout.rdbuf(this->Sink.rdbuf()))
-  {
-  }
-  ~QuietStdout() { std::cout.rdbuf(this->Previous); }
-  std::string text() const { return this->Sink.str(); }
-
-private:
-  std::ostringstream Sink;
-  std::streambuf* Previous;
-};
-// Position of the array NAME in LIST, or -1.
-int arrayIndex(const std::vector<FieldGraphGenerator::ArrayInformation>& list, const char* name)
-{
-  for (const FieldGraphGenerator::ArrayInformation& info : list)
-  {
-    if (info.name == name)
-    {
-      return info.index;
-    }
-  }
-  return -1;
-}
 } // namespace
 
 // The dipole field of data/field_sample.vtk (written by examples/datagen-field) as geometry, as a
 // scalar field with its bar and as an arrow field, the way a host shows a dataset.
 void runFieldGallery(Gallery& gallery)
 {
-  const std::string path = gallery.dataPath("field_sample.vtk");
-  if (!vtksys::SystemTools::FileExists(path, true))
+  const vtkSmartPointer<vtkUnstructuredGrid> grid = readFieldSample(gallery, "field display");
+  if (!grid)
   {
-    gallery.fail("field display: missing field_sample.vtk");
     return;
   }
-  vtkNew<vtkUnstructuredGridReader> reader;
-  reader->SetFileName(path.c_str());
-  reader->Update();
-  vtkUnstructuredGrid* grid = reader->GetOutput();
-  if (grid->GetNumberOfPoints() == 0)
-  {
-    gallery.fail("field display: cannot read field_sample.vtk");
-    return;
-  }
-
   // Host objects first, so that they outlive the generator whose bar widgets use them.
-  vtkNew<vtkRenderWindow> window;
-  window->SetSize(640, 520);
-  window->SetMultiSamples(0);
-  window->OffScreenRenderingOn();
-  vtkNew<vtkRenderer> renderer;
-  renderer->SetBackground(1.0, 1.0, 1.0);
-  window->AddRenderer(renderer);
-  vtkNew<vtkRenderWindowInteractor> interactor;
-  interactor->SetRenderWindow(window);
+  WidgetScene scene;
 
   FieldGraphGenerator generator;
   QuietStdout description;
@@ -102,16 +53,16 @@ void runFieldGallery(Gallery& gallery)
     "array with its size, components and the range of its first component.");
 
   generator.UpdateGeometryActor();
-  renderer->AddActor(generator.GetGeometryActor());
-  frameShell(renderer);
-  gallery.addRender(window, "field_geometry.png", "Field display: geometry",
+  scene.renderer->AddActor(generator.GetGeometryActor());
+  frameShell(scene.renderer);
+  gallery.addRender(scene.window, "field_geometry.png", "Field display: geometry",
     "FieldGraphGenerator::SetInputDataSet, UpdateGeometryActor, GetGeometryActor",
     "The sample grid, a spherical shell of " + std::to_string(grid->GetNumberOfCells()) +
       " hexahedra between radii 0.6 and 1 with a quarter cut away, in the geometry actor's pale "
       "yellow.");
-  renderer->RemoveActor(generator.GetGeometryActor());
+  scene.renderer->RemoveActor(generator.GetGeometryActor());
 
-  generator.SetScalarsScalarBarWidgetInteractor(interactor);
+  generator.SetScalarsScalarBarWidgetInteractor(scene.interactor);
   generator.SetScalarBarTitle("potential", FieldGraphGenerator::ScalarsField);
   const auto pointArrays = generator.GetPointsArrayIndexAndNames();
   if (!generator.SetActiveScalarAttribute(
@@ -121,17 +72,17 @@ void runFieldGallery(Gallery& gallery)
     return;
   }
   generator.UpdateScalarFieldActor();
-  renderer->AddActor(generator.GetScalarsFieldActor());
-  gallery.addRender(window, "field_scalar_potential.png",
+  scene.renderer->AddActor(generator.GetScalarsFieldActor());
+  gallery.addRender(scene.window, "field_scalar_potential.png",
     "Field display: scalar field with its bar",
     "FieldGraphGenerator::SetScalarsScalarBarWidgetInteractor, SetActiveScalarAttribute(potential, "
     "Points, 0), UpdateScalarFieldActor, GetScalarsFieldActor",
     "The dipole potential z / r^3 on the shell: positive (red) above the equator, negative (blue) "
     "below, strongest at the inner radius near the axis. The bar stands at the right edge.");
-  renderer->RemoveActor(generator.GetScalarsFieldActor());
+  scene.renderer->RemoveActor(generator.GetScalarsFieldActor());
   generator.SetScalarsScalarBarWidgetInteractor(nullptr);
 
-  generator.SetVectorsScalarBarWidgetInteractor(interactor);
+  generator.SetVectorsScalarBarWidgetInteractor(scene.interactor);
   generator.SetScalarBarTitle("|E|", FieldGraphGenerator::VectorsField);
   if (!generator.SetActiveVectorsAttribute(
         arrayIndex(pointArrays, "E"), FieldGraphGenerator::Points))
@@ -143,14 +94,14 @@ void runFieldGallery(Gallery& gallery)
   generator.SetMaskPointsStride(3);
   generator.SetArrowSize(0.03);
   generator.UpdateVectorsFieldActor();
-  renderer->AddActor(generator.GetVectorsFieldActor());
-  gallery.addRender(window, "field_vectors_E.png", "Field display: arrow field",
+  scene.renderer->AddActor(generator.GetVectorsFieldActor());
+  gallery.addRender(scene.window, "field_vectors_E.png", "Field display: arrow field",
     "FieldGraphGenerator::SetActiveVectorsAttribute(E, Points), SetMaskPointsStride(3), "
     "SetArrowSize(0.03), UpdateVectorsFieldActor, GetVectorsFieldActor",
     "E of the dipole on every third grid point, arrows turned along E, scaled and coloured by "
     "its length: the field leaves the upper pole, runs around the shell and returns at the lower "
     "one.");
-  renderer->RemoveActor(generator.GetVectorsFieldActor());
+  scene.renderer->RemoveActor(generator.GetVectorsFieldActor());
   generator.SetVectorsScalarBarWidgetInteractor(nullptr);
 }
 

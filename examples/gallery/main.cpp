@@ -6,6 +6,7 @@
 
 #include <vtkOpenGLRenderWindow.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
 
   std::string outputDir = "gallery";
   std::string dataDir = NORI_DATA_DIR;
+  int thumbnailWidth = 0;
   for (int i = 1; i < argc; ++i)
   {
     const std::string arg = argv[i];
@@ -31,14 +33,25 @@ int main(int argc, char** argv)
     {
       dataDir = argv[++i];
     }
+    else if (arg == "--thumbnails" && i + 1 < argc)
+    {
+      thumbnailWidth = std::atoi(argv[++i]);
+      if (thumbnailWidth < 16)
+      {
+        std::cerr << "nori-gallery: --thumbnails wants a width of at least 16 pixels" << std::endl;
+        return 2;
+      }
+    }
     else
     {
-      std::cerr << "usage: nori-gallery [-o OUTPUT_DIR] [--data DATA_DIR]" << std::endl;
+      std::cerr << "usage: nori-gallery [-o OUTPUT_DIR] [--data DATA_DIR] [--thumbnails WIDTH]"
+                << std::endl;
       return 2;
     }
   }
 
   nori::gallery::Gallery gallery(outputDir, dataDir);
+  gallery.setThumbnailWidth(thumbnailWidth);
 #ifdef NORI_HAS_TABULAR
   nori::gallery::runDelimitedGallery(gallery);
   nori::gallery::runTabularGallery(gallery);

@@ -1,0 +1,524 @@
+#include "RenderCommand.h"
+
+#include "DisplayCheck.h"
+#include "RenderProgress.h"
+#include "RenderScenes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace nori::gallery
+{
+namespace
+{
+bool toDouble(const std::string& text, double& value)
+{
+  if (text.empty())
+  {
+    return false;
+  }
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+bool toInt(const std::string& text, int& value)
+{
+  double number = 0;
+  if (!toDouble(text, number) || number != std::floor(number) || std::fabs(number) > 1e9)
+  {
+    return false;
+  }
+  value = static_cast<int>(number);
+  return true;
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator))
+  {
+    parts.push_back(part);
+  }
+  if (!text.empty() && text.back() == separator)
+  {
+    parts.emplace_back();
+  }
+  return parts;
+}
+
+bool toNumbers(const std::string& text, std::vector<double>& numbers)
+{
+  numbers.clear();
+  for (const std::string& part : split(text, ','))
+  {
+    double value = 0;
+    if (!toDouble(part, value))
+    {
+      return false;
+    }
+    numbers.push_back(value);
+  }
+  return !numbers.empty();
+}
+
+bool toVector(const std::string& text, std::array<double, 3>& vector)
+{
+  std::vector<double> numbers;
+  if (!toNumbers(text, numbers) || numbers.size() != 3)
+  {
+    return false;
+  }
+  std::copy(numbers.begin(), numbers.end(), vector.begin());
+  return true;
+}
+
+// With -q, the library's own lines (standard output and Qt's debug output) are held back and
+// shown only when the render fails, where they tell why.
+class HeldBackOutput
+{
+public:
+  explicit HeldBackOutput(bool hold)
+    : Hold(hold)
+  {
+    if (this->Hold)
+    {
+      this->Previous = std::cout.rdbuf(this->Text.rdbuf());
+      held() = &this->Text;
+      this->PreviousHandler = qInstallMessageHandler(&HeldBackOutput::message);
+    }
+  }
+  ~HeldBackOutput() { this->release(false); }
+  HeldBackOutput(const HeldBackOutput&) = delete;
+  HeldBackOutput& operator=(const HeldBackOutput&) = delete;
+
+  // Stops holding; SHOW writes what was held to standard error.
+  void release(bool show)
+  {
+    if (!this->Hold)
+    {
+      return;
+    }
+    this->Hold = false;
+    std::cout.rdbuf(this->Previous);
+    qInstallMessageHandler(this->PreviousHandler);
+    held() = nullptr;
+    if (show)
+    {
+      std::cerr << this->Text.str();
+    }
+  }
+
+private:
+  static std::ostringstream*& held()
+  {
+    static std::ostringstream* text = nullptr;
+    return text;
+  }
+  static void message(QtMsgType, const QMessageLogContext&, const QString& text)
+  {
+    if (held())
+    {
+      *held() << text.toStdString() << "\n";
+    }
+  }
+
+  bool Hold;
+  std::ostringstream Text;
+  std::streambuf* Previous = nullptr;
+  QtMessageHandler PreviousHandler = nullptr;
+};
+
+int fail(const std::string& error, int code)
+{
+  std::cerr << "nori-render: error: " << error << std::endl;
+  return code;
+}
+} // namespace
+
+std::string renderUsage()
+{
+  return "usage: nori-render FILE [options] -o OUT.png\n"
+         "Draws one graph of FILE offscreen and writes it as PNG. The kind of FILE is found from\n"
+         "its content: a result file (header fields name || unit || KEY|VALUE), a pattern table\n"
+         "(theta, then name=phi columns), a Smith chart data file, a legacy VTK file or an STL\n"
+         "file.\n"
+         "\n"
+         "options:\n"
+         "  -o, --output OUT.png      the image to write (required)\n"
+         "  --kind KIND               result, pattern, smith, vtk or stl: skips the detection\n"
+         "  --size WxH                image size in pixels (default 800x600)\n"
+         "  --log                     log view: 10 log10 of the values (charts, patterns, fields)\n"
+         "  --view VIEW               pattern: surface (default) or polar;\n"
+         "                            vtk: field (default), geometry, vectors or cut\n"
+         "  --scan KEY                result: the key column along X (default: the one with the\n"
+         "                            most values)\n"
+         "  --hold KEY=V1[,V2...]     result: values at which another key column is held (default\n"
+         "                            its first value); repeatable\n"
+         "  --value NAME[,NAME...]    result: the value columns drawn (default the first)\n"
+         "  --normalize               result: the normalised view of the chart\n"
+         "  --phi P1[,P2...]          polar: the phi cuts drawn (default 0 and 90)\n"
+         "  --array NAME|INDEX        vtk: the data array shown (default the first)\n"
+         "  --cells                   vtk: look the array up in the cell data\n"
+         "  --component N|magnitude   vtk: component of a multi-component array (default\n"
+         "                            magnitude)\n"
+         "  --origin X,Y,Z            vtk: a point of the cut plane (default the centre); implies\n"
+         "                            --view cut\n"
+         "  --normal X,Y,Z            vtk: the cut plane's normal (default 0,0,1); implies --view\n"
+         "                            cut\n"
+         "  -q, --quiet               no progress lines\n"
+         "  -h, --help                this text\n"
+         "\n"
+         "Needs an X display; headless: xvfb-run -a nori-render FILE -o OUT.png\n"
+         "Exit status: 0 written, 1 the file cannot be shown or written, 2 bad command line.\n";
+}
+
+bool parseRenderArguments(
+  const std::vector<std::string>& args, RenderOptions& options, bool& help, std::string& error)
+{
+  help = false;
+  bool viewImplied = false;
+  for (size_t i = 0; i < args.size(); ++i)
+  {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) -> bool
+    {
+      if (i + 1 >= args.size())
+      {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "-h" || arg == "--help")
+    {
+      help = true;
+      return true;
+    }
+    else if (arg == "-q" || arg == "--quiet")
+    {
+      options.quiet = true;
+    }
+    else if (arg == "--log")
+    {
+      options.log = true;
+    }
+    else if (arg == "--normalize")
+    {
+      options.normalize = true;
+    }
+    else if (arg == "--cells")
+    {
+      options.cells = true;
+    }
+    else if (arg == "-o" || arg == "--output")
+    {
+      if (!value(options.output))
+      {
+        return false;
+      }
+    }
+    else if (arg == "--kind")
+    {
+      if (!value(text))
+      {
+        return false;
+      }
+      options.kind = fileKindFromName(text);
+      if (options.kind == FileKind::Unknown)
+      {
+        error = "unknown kind \"" + text + "\" (result, pattern, smith, vtk or stl)";
+        return false;
+      }
+    }
+    else if (arg == "--view")
+    {
+      if (!value(options.view))
+      {
+        return false;
+      }
+      if (options.view != "surface" && options.view != "polar" && options.view != "field" &&
+          options.view != "geometry" && options.view != "vectors" && options.view != "cut")
+      {
+        error =
+          "unknown view \"" + options.view + "\" (surface, polar, field, geometry, vectors or cut)";
+        return false;
+      }
+    }
+    else if (arg == "--size")
+    {
+      if (!value(text))
+      {
+        return false;
+      }
+      const std::vector<std::string> parts = split(text, 'x');
+      if (parts.size() != 2 || !toInt(parts[0], options.width) ||
+          !toInt(parts[1], options.height) || options.width < 16 || options.height < 16 ||
+          options.width > 8192 || options.height > 8192)
+      {
+        error = "--size wants WxH with 16 to 8192 pixels each, not \"" + text + "\"";
+        return false;
+      }
+    }
+    else if (arg == "--scan")
+    {
+      if (!value(options.scan))
+      {
+        return false;
+      }
+    }
+    else if (arg == "--hold")
+    {
+      if (!value(text))
+      {
+        return false;
+      }
+      const size_t equals = text.find('=');
+      std::vector<double> numbers;
+      if (equals == std::string::npos || equals == 0 ||
+          !toNumbers(text.substr(equals + 1), numbers))
+      {
+        error = "--hold wants KEY=V1[,V2...], not \"" + text + "\"";
+        return false;
+      }
+      options.holds.emplace_back(text.substr(0, equals), numbers);
+    }
+    else if (arg == "--value")
+    {
+      if (!value(text))
+      {
+        return false;
+      }
+      options.values = split(text, ',');
+    }
+    else if (arg == "--phi")
+    {
+      if (!value(text))
+      {
+        return false;
+      }
+      if (!toNumbers(text, options.phis))
+      {
+        error = "--phi wants numbers separated by commas, not \"" + text + "\"";
+        return false;
+      }
+    }
+    else if (arg == "--array")
+    {
+      if (!value(options.array))
+      {
+        return false;
+      }
+    }
+    else if (arg == "--component")
+    {
+      if (!value(text))
+      {
+        return false;
+      }
+      if (text == "magnitude")
+      {
+        options.component = -1;
+      }
+      else if (!toInt(text, options.component) || options.component < -1)
+      {
+        error = "--component wants a component number (from 0) or magnitude, not \"" + text + "\"";
+        return false;
+      }
+    }
+    else if (arg == "--origin" || arg == "--normal")
+    {
+      if (!value(text))
+      {
+        return false;
+      }
+      const bool origin = arg == "--origin";
+      if (!toVector(text, origin ? options.origin : options.normal))
+      {
+        error = arg + " wants X,Y,Z, not \"" + text + "\"";
+        return false;
+      }
+      (origin ? options.hasOrigin : options.hasNormal) = true;
+      viewImplied = true;
+    }
+    else if (!arg.empty() && arg[0] == '-' && arg != "-")
+    {
+      error = "unknown option " + arg;
+      return false;
+    }
+    else if (options.input.empty())
+    {
+      options.input = arg;
+    }
+    else
+    {
+      error = "one FILE only; \"" + arg + "\" is a second one";
+      return false;
+    }
+  }
+  if (options.hasNormal && std::hypot(options.normal[0], options.normal[1], options.normal[2]) == 0)
+  {
+    error = "--normal must not be the zero vector";
+    return false;
+  }
+  if (viewImplied && options.view.empty())
+  {
+    options.view = "cut";
+  }
+  if (options.input.empty())
+  {
+    error = "no FILE given";
+    return false;
+  }
+  if (options.output.empty())
+  {
+    error = "no output given (-o OUT.png)";
+    return false;
+  }
+  if (QFileInfo(QString::fromStdString(options.output)).suffix().toLower() != "png")
+  {
+    error = "the output is written as PNG: name it OUT.png, not " + options.output;
+    return false;
+  }
+  return true;
+}
+
+int runRender(const RenderOptions& given)
+{
+  RenderOptions options = given;
+  std::string error;
+  if (!checkInputFile(options.input, error))
+  {
+    return fail(error, ExitCannotShow);
+  }
+  // The output is checked before the work: a render that cannot be written is wasted.
+  const QFileInfo output(QString::fromStdString(options.output));
+  if (output.isDir())
+  {
+    return fail(options.output + " is a directory; the output must be a file", ExitCannotShow);
+  }
+  if (!output.absoluteDir().exists())
+  {
+    return fail("cannot write " + options.output + ": folder " +
+                  output.absolutePath().toStdString() + " does not exist",
+      ExitCannotShow);
+  }
+  if (options.kind == FileKind::Unknown)
+  {
+    options.kind = detectFileKind(options.input, error);
+    if (options.kind == FileKind::Unknown)
+    {
+      return fail(error, ExitCannotShow);
+    }
+  }
+  const std::string& view = options.view;
+  const bool patternView = view.empty() || view == "surface" || view == "polar";
+  const bool datasetView =
+    view.empty() || view == "field" || view == "geometry" || view == "vectors" || view == "cut";
+  if ((options.kind == FileKind::Pattern && !patternView) ||
+      (options.kind == FileKind::LegacyVTK && !datasetView) ||
+      (options.kind != FileKind::Pattern && options.kind != FileKind::LegacyVTK && !view.empty()))
+  {
+    return fail(
+      "--view " + view + " does not apply to " + std::string(fileKindName(options.kind)) + " files",
+      ExitUsage);
+  }
+  if (options.log && (options.kind == FileKind::Smith || options.kind == FileKind::STL))
+  {
+    return fail(
+      "--log does not apply to " + std::string(fileKindName(options.kind)) + " files", ExitUsage);
+  }
+  if (options.normalize && options.kind != FileKind::Result)
+  {
+    return fail("--normalize applies to result files only", ExitUsage);
+  }
+  // Closed when the scenes, which render through it, are gone.
+  const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);
+  if (!display)
+  {
+    return fail(error, ExitCannotShow);
+  }
+  shareDisplay(display.get());
+
+  RenderProgress progress(options.quiet);
+  if (!options.quiet)
+  {
+    std::cout << "nori-render: " << options.input << " is a " << fileKindName(options.kind)
+              << " file" << std::endl;
+  }
+  bool ok = false;
+  bool built = true;
+  HeldBackOutput libraryOutput(options.quiet);
+  switch (options.kind)
+  {
+    case FileKind::Result:
+#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
+      ok = renderResultChart(options, progress, error);
+#else
+      built = false;
+#endif
+      break;
+    case FileKind::Pattern:
+#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_PATTERN)
+      ok = view == "polar" ? renderPatternPolar(options, progress, error)
+                           : renderPatternSurface(options, progress, error);
+#else
+      built = false;
+#endif
+      break;
+    case FileKind::Smith:
+#ifdef NORI_HAS_SMITH
+      ok = renderSmithChart(options, progress, error);
+#else
+      built = false;
+#endif
+      break;
+    case FileKind::LegacyVTK:
+#if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
+      ok = renderDataset(options, progress, error);
+#else
+      built = false;
+#endif
+      break;
+    case FileKind::STL:
+#ifdef NORI_HAS_DATASET
+      ok = renderStl(options, progress, error);
+#else
+      built = false;
+#endif
+      break;
+    case FileKind::Unknown:
+      built = false;
+      break;
+  }
+  libraryOutput.release(!ok);
+  if (!built)
+  {
+    return fail(std::string("this nori-render was built without the classes for ") +
+                  fileKindName(options.kind) + " files",
+      ExitCannotShow);
+  }
+  if (!ok)
+  {
+    return fail(error, ExitCannotShow);
+  }
+  if (!options.quiet)
+  {
+    std::cout << "nori-render: wrote " << options.output << " (" << options.width << "x"
+              << options.height << ")" << std::endl;
+  }
+  return ExitOk;
+}
+
+} // namespace nori::gallery

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "FileKind.h"
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace nori::gallery
+{
+
+// What the command line of nori-render asks for.
+struct RenderOptions
+{
+  std::string input;
+  std::string output;
+  FileKind kind = FileKind::Unknown; // Unknown: found from the file
+  // pattern: "surface" (default) or "polar"; vtk: "field" (default when the dataset has an
+  // array), "geometry", "vectors" or "cut".
+  std::string view;
+  bool log = false;
+  bool normalize = false; // result charts: every curve divided by its largest value
+  // Result files: the scan key column, held values per other key column, the value columns.
+  std::string scan;
+  std::vector<std::pair<std::string, std::vector<double>>> holds;
+  std::vector<std::string> values;
+  // Polar cuts: the phi values drawn (with their phi + 180 partners).
+  std::vector<double> phis;
+  // Datasets: the array by name or position, point data unless cells is set, and its component
+  // (-1 the magnitude; used only for arrays of several components).
+  std::string array;
+  bool cells = false;
+  int component = -1;
+  bool hasOrigin = false;
+  std::array<double, 3> origin = { 0, 0, 0 };
+  bool hasNormal = false;
+  std::array<double, 3> normal = { 0, 0, 1 };
+  int width = 800;
+  int height = 600;
+  bool quiet = false;
+};
+
+// Exit codes of nori-render.
+enum RenderExit
+{
+  ExitOk = 0,
+  ExitCannotShow = 1, // the file cannot be shown, or the image cannot be written
+  ExitUsage = 2       // the command line is wrong
+};
+
+std::string renderUsage();
+
+// Fills OPTIONS from the arguments after the program name. False with ERROR for an unknown
+// option, a missing or malformed value, or a missing FILE or -o OUT.png. HELP is set by -h.
+bool parseRenderArguments(
+  const std::vector<std::string>& args, RenderOptions& options, bool& help, std::string& error);
+
+// Checks the input, finds its kind (unless named), draws it offscreen and writes the PNG.
+// Returns a RenderExit; errors are written to standard error as "nori-render: error: ...".
+int runRender(const RenderOptions& options);
+
+} // namespace nori::gallery

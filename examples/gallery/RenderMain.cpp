@@ -1,0 +1,34 @@
+// nori-render FILE [options] -o OUT.png: draws one graph of a user's own file with the library's
+// classes, offscreen, and writes it as PNG.
+#include "RenderCommand.h"
+
+#include <QCoreApplication>
+
+#include <vtkOpenGLRenderWindow.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+  QCoreApplication app(argc, argv);
+  vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
+
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  nori::gallery::RenderOptions options;
+  bool help = false;
+  std::string error;
+  if (!nori::gallery::parseRenderArguments(args, options, help, error))
+  {
+    std::cerr << "nori-render: error: " << error << "\n"
+              << "usage: nori-render FILE [options] -o OUT.png (--help lists the options)\n";
+    return nori::gallery::ExitUsage;
+  }
+  if (help)
+  {
+    std::cout << nori::gallery::renderUsage();
+    return nori::gallery::ExitOk;
+  }
+  return nori::gallery::runRender(options);
+}

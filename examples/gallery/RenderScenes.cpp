@@ -1,0 +1,1096 @@
+#include "RenderScenes.h"
+
+#include "OffscreenImage.h"
+#include "RenderProgress.h"
+
+#ifdef NORI_HAS_TABULAR
+#include "DelimitedTextReader.h"
+#include "TextFileParser.h"
+#endif
+#ifdef NORI_HAS_CHART
+#include "ChartXYPlot.h"
+#include "MouseInteractorStyle.h"
+#include "vtkMyChartXY.h"
+#endif
+#ifdef NORI_HAS_PATTERN
+#include "GainGraphGenerator3D.h"
+#include "PolarCoordinateSystemActorGenerator.h"
+#include "PolarCoordinateSystemDataProvider.h"
+#endif
+#ifdef NORI_HAS_SMITH
+#include "SmithChartCoordinateActor.h"
+#include "SmithChartDataProvider.h"
+#endif
+#ifdef NORI_HAS_DATASET
+#include "MutiVTKFilesReader.h"
+#include "STLActorGenerator.h"
+#endif
+#ifdef NORI_HAS_FIELD
+#include "FieldGraphGenerator.h"
+#include "WidgetCutter.h"
+#endif
+
+#include <vtkActor.h>
+#include <vtkAssembly.h>
+#include <vtkCamera.h>
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkCommand.h>
+#include <vtkContextScene.h>
+#include <vtkContextView.h>
+#include <vtkCutter.h>
+#include <vtkDataArray.h>
+#include <vtkDelimitedTextReader.h>
+#include <vtkDoubleArray.h>
+#include <vtkGlyph3D.h>
+#include <vtkLookupTable.h>
+#include <vtkNew.h>
+#include <vtkPlaneWidget.h>
+#include <vtkPointData.h>
+#include <vtkPointSet.h>
+#include <vtkPoints.h>
+#include <vtkPolarAxesActor.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+#include <vtkTable.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
+#include <vtkVariant.h>
+
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace nori::gallery
+{
+namespace
+{
+std::string number(double value)
+{
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+std::string join(const std::vector<std::string>& items, size_t most = 20)
+{
+  std::string text;
+  for (size_t i = 0; i < items.size() && i < most; ++i)
+  {
+    text += (i ? ", " : "") + items[i];
+  }
+  if (items.size() > most)
+  {
+    text += ", ... (" + std::to_string(items.size()) + " in all)";
+  }
+  return text.empty() ? "none" : text;
+}
+
+std::string baseName(const std::string& path)
+{
+  return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+}
+
+void* sharedDisplay = nullptr;
+
+// Every window goes through the display nori-render opened, before its first render.
+void useSharedDisplay(vtkRenderWindow* window)
+{
+  if (sharedDisplay)
+  {
+    window->SetDisplayId(sharedDisplay);
+  }
+}
+
+// The render stage shared by every scene: offscreen, refusing a blank image.
+bool finish(vtkRenderWindow* window, const RenderOptions& options, RenderProgress& progress,
+  std::string& error)
+{
+  progress.begin(
+    "rendering " + std::to_string(options.width) + "x" + std::to_string(options.height));
+  const bool ok = renderToPng(window, options.output, error);
+  progress.end();
+  return ok;
+}
+
+// A window for a 3D scene on a white background; the interactor is only handed to the classes
+// whose widgets need one, it is never started.
+struct Scene
+{
+  vtkNew<vtkRenderWindow> window;
+  vtkNew<vtkRenderer> renderer;
+  vtkNew<vtkRenderWindowInteractor> interactor;
+
+  explicit Scene(const RenderOptions& options)
+  {
+    useSharedDisplay(this->window);
+    this->window->SetSize(options.width, options.height);
+    this->window->SetMultiSamples(0);
+    this->window->OffScreenRenderingOn();
+    this->renderer->SetBackground(1, 1, 1);
+    this->window->AddRenderer(this->renderer);
+    this->interactor->SetRenderWindow(this->window);
+  }
+
+  // Everything in the renderer seen from the front right and above, z up: the usual frame of
+  // a simulation model.
+  void frameOblique()
+  {
+    vtkCamera* camera = this->renderer->GetActiveCamera();
+    camera->SetFocalPoint(0, 0, 0);
+    camera->SetPosition(1.0, -1.4, 0.9);
+    camera->SetViewUp(0, 0, 1);
+    this->renderer->ResetCamera();
+    camera->Zoom(1.15);
+    this->renderer->ResetCameraClippingRange();
+  }
+};
+
+// The smallest round radius (1, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a power of ten) not below
+// VALUE.
+double niceCeiling(double value)
+{
+  if (!(value > 0))
+  {
+    return 1;
+  }
+  const double power = std::pow(10.0, std::floor(std::log10(value)));
+  for (double step : { 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0 })
+  {
+    if (step * power >= value * (1 - 1e-12))
+    {
+      return step * power;
+    }
+  }
+  return 10 * power;
+}
+
+bool sameValue(double a, double b)
+{
+  return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+}
+
+int indexOfValue(const std::vector<double>& values, double wanted)
+{
+  for (size_t i = 0; i < values.size(); ++i)
+  {
+    if (sameValue(values[i], wanted))
+    {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+std::vector<std::string> numbers(const std::vector<double>& values)
+{
+  std::vector<std::string> out;
+  for (double v : values)
+  {
+    out.push_back(number(v));
+  }
+  return out;
+}
+
+const double palette[][3] = { { 0.85, 0.1, 0.1 }, { 0.1, 0.25, 0.85 }, { 0.1, 0.6, 0.2 },
+  { 0.9, 0.55, 0.0 }, { 0.55, 0.2, 0.7 }, { 0.0, 0.6, 0.65 } };
+constexpr int paletteSize = sizeof(palette) / sizeof(palette[0]);
+} // namespace
+
+void shareDisplay(void* display)
+{
+  sharedDisplay = display;
+}
+
+#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
+namespace
+{
+// Position of NAME among NAMES, or of a column given by its number.
+int columnIndex(const QList<QString>& names, const std::string& name)
+{
+  const int byName = names.indexOf(QString::fromStdString(name));
+  if (byName >= 0)
+  {
+    return byName;
+  }
+  char* end = nullptr;
+  const long position = std::strtol(name.c_str(), &end, 10);
+  if (!name.empty() && end == name.c_str() + name.size() && position >= 0 &&
+      position < names.size())
+  {
+    return static_cast<int>(position);
+  }
+  return -1;
+}
+
+std::vector<std::string> toStd(const QList<QString>& names)
+{
+  std::vector<std::string> out;
+  for (const QString& name : names)
+  {
+    out.push_back(name.toStdString());
+  }
+  return out;
+}
+
+std::string axisTitle(const QString& name, const QString& unit)
+{
+  return unit.isEmpty() ? name.toStdString() : name.toStdString() + "(" + unit.toStdString() + ")";
+}
+} // namespace
+
+bool renderResultChart(const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  TextFileParser parser;
+  parser.SetFileName(QString::fromStdString(options.input));
+  progress.watch(parser.getTextReader(), "reading");
+  progress.begin("reading result file " + baseName(options.input));
+  const bool read = parser.Update();
+  progress.end();
+  if (!read)
+  {
+    const std::string why = parser.getErrorMessage().toStdString();
+    error = "cannot read the result file " + options.input + (why.empty() ? "" : ": " + why);
+    return false;
+  }
+  const QList<QString> keys = parser.getEachColNameOfKey();
+  const QList<QString> values = parser.getEachColNameOfValue();
+  const QList<QList<double>> keyData = parser.getEachColDataOfKey();
+  if (keys.isEmpty() || values.isEmpty() || keyData.size() != keys.size())
+  {
+    error = options.input + " has " + std::to_string(keys.size()) + " key and " +
+            std::to_string(values.size()) +
+            " value columns; an XY chart needs at least one of each";
+    return false;
+  }
+
+  // The scan parameter: named, or the key column with the most distinct values.
+  int scan = 0;
+  if (!options.scan.empty())
+  {
+    scan = columnIndex(keys, options.scan);
+    if (scan < 0)
+    {
+      error = "no key column \"" + options.scan + "\" in " + options.input +
+              "; key columns: " + join(toStd(keys));
+      return false;
+    }
+  }
+  else
+  {
+    for (int k = 1; k < keys.size(); ++k)
+    {
+      scan = keyData[k].size() > keyData[scan].size() ? k : scan;
+    }
+  }
+
+  // Every other key column: the values asked for, each of which must be in the file (a value
+  // that is not would give a curve of NaN), or its first value.
+  QList<QList<double>> held;
+  for (int k = 0; k < keys.size(); ++k)
+  {
+    if (k == scan)
+    {
+      continue;
+    }
+    const std::vector<double> present(keyData[k].begin(), keyData[k].end());
+    QList<double> wanted;
+    bool named = false;
+    for (const auto& hold : options.holds)
+    {
+      if (columnIndex(keys, hold.first) != k)
+      {
+        continue;
+      }
+      named = true;
+      for (double v : hold.second)
+      {
+        const int at = indexOfValue(present, v);
+        if (at < 0)
+        {
+          error = "key column " + keys[k].toStdString() + " has no value " + number(v) +
+                  "; its values: " + join(numbers(present));
+          return false;
+        }
+        wanted.append(present[static_cast<size_t>(at)]);
+      }
+    }
+    if (!named && !present.empty())
+    {
+      wanted.append(present.front());
+    }
+    held.append(wanted);
+  }
+  for (const auto& hold : options.holds)
+  {
+    const int k = columnIndex(keys, hold.first);
+    if (k < 0 || k == scan)
+    {
+      error = k < 0
+                ? "no key column \"" + hold.first + "\" to hold; key columns: " + join(toStd(keys))
+                : "--hold " + hold.first + " names the scan column";
+      return false;
+    }
+  }
+
+  QList<int> chosen;
+  for (const std::string& name : options.values)
+  {
+    const int v = columnIndex(values, name);
+    if (v < 0)
+    {
+      error = "no value column \"" + name + "\" in " + options.input +
+              "; value columns: " + join(toStd(values));
+      return false;
+    }
+    chosen.append(v);
+  }
+  if (chosen.isEmpty())
+  {
+    chosen.append(0);
+  }
+
+  progress.begin("cutting lines along " + keys[scan].toStdString());
+  parser.setScanParameterIndex(scan);
+  parser.setOtherKeyParameter(held);
+  vtkNew<vtkTable> lines;
+  parser.getChosenLinesFromKey(chosen, lines);
+  progress.end();
+  if (lines->GetNumberOfColumns() < 2 || lines->GetNumberOfRows() == 0)
+  {
+    const std::string why = parser.getErrorMessage().toStdString();
+    error = "no lines to draw from " + options.input + (why.empty() ? "" : ": " + why);
+    return false;
+  }
+
+  if (options.log)
+  {
+    // 10 log10 of a value at or below zero is no number: the chart would drop those points.
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (vtkIdType c = 1; c < lines->GetNumberOfColumns(); ++c)
+    {
+      for (vtkIdType r = 0; r < lines->GetNumberOfRows(); ++r)
+      {
+        const double v = lines->GetValue(r, c).ToDouble();
+        low = std::isnan(v) ? low : std::min(low, v);
+        high = std::isnan(v) ? high : std::max(high, v);
+      }
+    }
+    if (!(low > 0))
+    {
+      std::vector<std::string> names;
+      for (int v : chosen)
+      {
+        names.push_back(values[v].toStdString());
+      }
+      error = "the log view needs positive values; " + join(names) + " ranges from " + number(low) +
+              " to " + number(high);
+      return false;
+    }
+  }
+
+  ChartXYPlot plot;
+  plot.SetInputTable(lines);
+  plot.SetNormalizeTheData(options.normalize);
+  plot.SetLogTheData(options.log);
+  plot.SetLogFactory(10.0);
+  plot.UpdateInnerData();
+  if (!plot.UpdatePlot())
+  {
+    error = "the XY chart refused the lines of " + options.input;
+    return false;
+  }
+  const QList<QString> keyUnits = parser.getEachColUnitOfKey();
+  const QList<QString> valueUnits = parser.getEachColUnitOfValue();
+  plot.SetChartTitle(
+    QString::fromStdString(baseName(options.input) + (options.normalize ? " (normalised)" : "") +
+                           (options.log ? " (log view)" : "")));
+  plot.ChangeXAxisTitle(QString::fromStdString(axisTitle(keys[scan], keyUnits.value(scan))));
+  const QString valueName = chosen.size() == 1 ? values[chosen.front()] : QString("Value");
+  plot.ChangeYAxisTitle(options.log
+                          ? valueName + "(10 log10)"
+                          : QString::fromStdString(axisTitle(valueName,
+                              chosen.size() == 1 ? valueUnits.value(chosen.front()) : "")));
+
+  vtkNew<vtkContextView> view;
+  useSharedDisplay(view->GetRenderWindow());
+  view->GetRenderWindow()->SetSize(options.width, options.height);
+  view->GetRenderWindow()->SetMultiSamples(0);
+  view->GetRenderWindow()->OffScreenRenderingOn();
+  view->GetRenderer()->SetBackground(1, 1, 1);
+  view->GetScene()->AddItem(plot.GetChartXY());
+  plot.GetInteractorStyle()->SetScene(view->GetScene());
+  view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
+  if (!progress.quiet())
+  {
+    std::cout << "nori-render: " << lines->GetNumberOfColumns() - 1 << " curve(s) of "
+              << lines->GetNumberOfRows() << " points" << std::endl;
+  }
+  return finish(view->GetRenderWindow(), options, progress, error);
+}
+#endif
+
+#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_PATTERN)
+bool renderPatternSurface(
+  const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  GainGraphGenerator3D generator;
+  generator.setInputFileName(QString::fromStdString(options.input));
+  progress.begin("reading pattern table " + baseName(options.input));
+  const bool read = generator.readerDelimitedTextFromLocal();
+  progress.end();
+  if (!read)
+  {
+    error = "cannot read the pattern table " + options.input;
+    return false;
+  }
+  generator.setLogTheData(options.log);
+
+  Scene scene(options);
+  generator.setInteractor(scene.interactor);
+  progress.begin("building the gain surface");
+  bool built = false;
+  try
+  {
+    built = generator.update();
+  }
+  catch (const std::exception& e)
+  {
+    progress.end();
+    error = options.input + ": a phi header is not a number (" + e.what() + ")";
+    return false;
+  }
+  progress.end();
+  if (!built)
+  {
+    error = "cannot build the gain surface of " + options.input + " (its header is not theta, " +
+            "then name=phi columns)";
+    return false;
+  }
+  scene.renderer->AddActor(generator.getGainGraphActor());
+  vtkCamera* camera = scene.renderer->GetActiveCamera();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(5, -7, 4);
+  camera->SetViewUp(0, 0, 1);
+  scene.renderer->ResetCamera();
+  camera->Zoom(1.2);
+  return finish(scene.window, options, progress, error);
+}
+
+namespace
+{
+// A polyline through POINTS, flipped about the X axis when MIRROR is set: the phi + 180 half
+// of a cut, drawn on the other side of the pole.
+vtkSmartPointer<vtkActor> cutLine(vtkPoints* points, bool mirror, const double colour[3])
+{
+  vtkNew<vtkPoints> drawn;
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(points->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    points->GetPoint(i, p);
+    line->InsertCellPoint(drawn->InsertNextPoint(p[0], mirror ? -p[1] : p[1], 0.001));
+  }
+  vtkNew<vtkPolyData> polyData;
+  polyData->SetPoints(drawn);
+  polyData->SetLines(line);
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputData(polyData);
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
+  actor->GetProperty()->SetLineWidth(3);
+  return actor;
+}
+
+// The log view of a pattern table: every value as its level above the smallest positive one,
+// 10 log10(v / floor), so that the radius stays positive; values at or below zero sit at the
+// floor. FLOORDB receives 10 log10(floor) for the axis labels.
+bool logTable(vtkTable* in, vtkTable* out, double& floorDb, std::string& error)
+{
+  double floor = std::numeric_limits<double>::infinity();
+  for (vtkIdType c = 1; c < in->GetNumberOfColumns(); ++c)
+  {
+    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
+    {
+      const double v = in->GetValue(r, c).ToDouble();
+      if (v > 0 && v < floor)
+      {
+        floor = v;
+      }
+    }
+  }
+  if (!std::isfinite(floor))
+  {
+    error = "the log view needs positive values; the pattern has none";
+    return false;
+  }
+  floorDb = 10 * std::log10(floor);
+  for (vtkIdType c = 0; c < in->GetNumberOfColumns(); ++c)
+  {
+    vtkNew<vtkDoubleArray> column;
+    column->SetName(in->GetColumnName(c));
+    column->SetNumberOfValues(in->GetNumberOfRows());
+    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
+    {
+      const double v = in->GetValue(r, c).ToDouble();
+      column->SetValue(r, c == 0 ? v : (v > 0 ? 10 * std::log10(v / floor) : 0.0));
+    }
+    out->AddColumn(column);
+  }
+  return true;
+}
+} // namespace
+
+bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  DelimitedTextReader reader;
+  reader.SetFilePath(QString::fromStdString(options.input));
+  reader.SetFieldDelimiterCharacters(",");
+  reader.SetHaveHeaders(true);
+  progress.begin("reading pattern table " + baseName(options.input));
+  const bool read = reader.Update();
+  progress.end();
+  if (!read || !reader.GetOutput() || reader.GetOutput()->GetNumberOfColumns() < 2)
+  {
+    error = "cannot read the pattern table " + options.input;
+    return false;
+  }
+  vtkTable* table = reader.GetOutput();
+  vtkNew<vtkTable> logView;
+  double floorDb = 0;
+  if (options.log)
+  {
+    if (!logTable(table, logView, floorDb, error))
+    {
+      return false;
+    }
+    table = logView;
+  }
+  PolarCoordinateSystemDataProvider provider;
+  provider.setInputTable(table);
+  try
+  {
+    provider.update();
+  }
+  catch (const std::exception& e)
+  {
+    error = options.input + ": a phi header is not a number (" + e.what() + ")";
+    return false;
+  }
+  const std::vector<double> phis = provider.getPhiHeadersValues();
+  std::vector<double> wanted = options.phis;
+  if (wanted.empty())
+  {
+    for (double phi : { 0.0, 90.0 })
+    {
+      if (indexOfValue(phis, phi) >= 0)
+      {
+        wanted.push_back(phi);
+      }
+    }
+    if (wanted.empty() && !phis.empty())
+    {
+      wanted.push_back(phis.front());
+    }
+  }
+  if (wanted.empty())
+  {
+    error = options.input + " has no phi columns";
+    return false;
+  }
+  if (wanted.size() > static_cast<size_t>(paletteSize))
+  {
+    error = "at most " + std::to_string(paletteSize) + " phi cuts in one image";
+    return false;
+  }
+
+  // Every cut drawn: its phi column, whether it is the mirrored phi + 180 half, its colour.
+  struct Cut
+  {
+    int index;
+    bool mirrored;
+    int colour;
+  };
+  std::vector<Cut> cuts;
+  QList<int> indices;
+  std::string legend;
+  for (size_t w = 0; w < wanted.size(); ++w)
+  {
+    const int index = indexOfValue(phis, wanted[w]);
+    if (index < 0)
+    {
+      error = options.input + " has no phi " + number(wanted[w]) +
+              "; its phi values: " + join(numbers(phis));
+      return false;
+    }
+    // The other half of the cut, whether the table runs phi over 0..360 or -180..180.
+    int partner = -1;
+    for (double other : { wanted[w] + 180.0, wanted[w] - 180.0 })
+    {
+      partner = partner >= 0 ? partner : indexOfValue(phis, other);
+    }
+    legend += (w ? "\n" : "") + std::string("phi ") + number(wanted[w]) +
+              (partner >= 0 ? " / " + number(phis[partner]) : "");
+    cuts.push_back({ index, false, static_cast<int>(w) });
+    indices.append(index);
+    if (partner >= 0)
+    {
+      cuts.push_back({ partner, true, static_cast<int>(w) });
+      indices.append(partner);
+    }
+  }
+
+  // A radius cannot be negative: the axis starts at a round level at or below the smallest value
+  // drawn (a whole 5 dB in the log view, whose table holds levels above the floor), and the cuts
+  // move out by the difference.
+  double axisMinimum = 0;
+  double shift = 0;
+  if (options.log)
+  {
+    axisMinimum = 5 * std::floor(floorDb / 5);
+    shift = floorDb - axisMinimum;
+  }
+  else
+  {
+    const double minimum = provider.getMinimumValueOfFixedPhiArrays(indices);
+    if (minimum < 0)
+    {
+      axisMinimum = -niceCeiling(-minimum);
+      shift = -axisMinimum;
+    }
+  }
+
+  Scene scene(options);
+  double largest = 0;
+  for (const Cut& cut : cuts)
+  {
+    vtkNew<vtkPoints> plot;
+    vtkNew<vtkPoints> angles;
+    provider.getFixedPhiArrayByIndex(cut.index, shift, plot, angles);
+    for (vtkIdType i = 0; i < angles->GetNumberOfPoints(); ++i)
+    {
+      largest = std::max(largest, angles->GetPoint(i)[2]);
+    }
+    scene.renderer->AddActor(cutLine(plot, cut.mirrored, palette[cut.colour]));
+  }
+
+  const double radius = niceCeiling(largest);
+  PolarCoordinateSystemActorGenerator axes;
+  axes.resetPolarSystemActor();
+  axes.getCoordinatePolarSystemActor()->SetMaximumRadius(radius);
+  axes.setCustomPolarAxisRange(axisMinimum, axisMinimum + radius);
+  axes.getCoordinatePolarSystemActor()->SetPolarAxisTitle(options.log ? "Gain (dB)" : "Gain");
+  axes.getCoordinatePolarSystemActor()->SetPolarAxisTitleLocation(
+    vtkPolarAxesActor::VTK_TITLE_EXTERN);
+  double bounds[6] = { -radius, radius, -radius, radius, 0, 0 };
+  axes.setBoundary(bounds);
+  axes.setCamera(scene.renderer->GetActiveCamera());
+  scene.renderer->AddActor(axes.getCoordinatePolarSystemActor());
+
+  vtkNew<vtkTextActor> key;
+  key->SetInput(legend.c_str());
+  key->GetTextProperty()->SetFontSize(16);
+  key->GetTextProperty()->SetColor(0.1, 0.1, 0.1);
+  key->SetDisplayPosition(10, 10);
+  scene.renderer->AddActor2D(key);
+
+  vtkCamera* camera = scene.renderer->GetActiveCamera();
+  camera->ParallelProjectionOn();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(0, 0, 10);
+  camera->SetViewUp(0, 1, 0);
+  const double aspect = static_cast<double>(options.width) / options.height;
+  camera->SetParallelScale(radius * 1.15 * std::max(1.0, 1.0 / aspect));
+  scene.renderer->ResetCameraClippingRange(bounds);
+  axes.Update();
+  return finish(scene.window, options, progress, error);
+}
+#endif
+
+#ifdef NORI_HAS_SMITH
+bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  SmithChartDataProvider data;
+  data.setInputFilePath(QString::fromStdString(options.input));
+  progress.begin("reading Smith chart data " + baseName(options.input));
+  const bool read = data.update();
+  progress.end();
+  if (!read)
+  {
+    error = "cannot read Smith chart data from " + options.input +
+            " (a header line, then x and y of the chart plane in columns 1 and 2)";
+    return false;
+  }
+  SmithChartCoordinateActor grid;
+  Scene scene(options);
+  scene.renderer->AddActor(grid.getSmithChartCoordinateActor());
+  scene.renderer->AddActor(data.getDataCurveActor());
+  scene.renderer->AddActor(data.getDataPointsActor());
+  vtkCamera* camera = scene.renderer->GetActiveCamera();
+  camera->ParallelProjectionOn();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(0, 0, 5);
+  camera->SetViewUp(0, 1, 0);
+  const double aspect = static_cast<double>(options.width) / options.height;
+  camera->SetParallelScale(1.12 * std::max(1.0, 1.0 / aspect));
+  scene.renderer->ResetCameraClippingRange(-1.2, 1.2, -1.2, 1.2, -0.1, 0.1);
+  if (!progress.quiet())
+  {
+    std::cout << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points"
+              << std::endl;
+  }
+  return finish(scene.window, options, progress, error);
+}
+#endif
+
+#if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
+namespace
+{
+struct ChosenArray
+{
+  int index = -1;
+  bool cells = false;
+  std::string name;
+  int components = 0;
+
+  // The scalar bar's title: the name, with the component shown of an array of several.
+  std::string title(int component) const
+  {
+    if (this->components < 2)
+    {
+      return this->name;
+    }
+    return component < 0 ? "|" + this->name + "|"
+                         : this->name + "[" + std::to_string(component) + "]";
+  }
+};
+
+template<typename Info>
+std::vector<std::string> arrayNames(const std::vector<Info>& list)
+{
+  std::vector<std::string> out;
+  for (const Info& info : list)
+  {
+    out.push_back(info.name.isEmpty() ? "#" + std::to_string(info.index) : info.name.toStdString());
+  }
+  return out;
+}
+
+// The array the options name (by name, or by position), in the point data unless --cells; or,
+// when none is named, the first one that suits the view (three components for vectors).
+bool chooseArray(const RenderOptions& options, FieldGraphGenerator& generator, bool vectors,
+  ChosenArray& chosen, std::string& error)
+{
+  const auto pointArrays = generator.GetPointsArrayIndexAndNames();
+  const auto cellArrays = generator.GetCellsArrayIndexAndNames();
+  const auto pick = [&](const FieldGraphGenerator::ArrayInformation& info, bool cells)
+  {
+    chosen.index = info.index;
+    chosen.cells = cells;
+    chosen.name = info.name.toStdString();
+    chosen.components = info.numberOfComponents;
+  };
+  if (!options.array.empty())
+  {
+    const auto& list = options.cells ? cellArrays : pointArrays;
+    for (const auto& info : list)
+    {
+      if (info.name.toStdString() == options.array)
+      {
+        pick(info, options.cells);
+        break;
+      }
+    }
+    char* end = nullptr;
+    const long position = std::strtol(options.array.c_str(), &end, 10);
+    if (chosen.index < 0 && end == options.array.c_str() + options.array.size() && position >= 0 &&
+        position < static_cast<long>(list.size()))
+    {
+      pick(list[static_cast<size_t>(position)], options.cells);
+    }
+    if (chosen.index < 0)
+    {
+      error = "no " + std::string(options.cells ? "cell" : "point") + " array \"" + options.array +
+              "\" in " + options.input + "; point arrays: " + join(arrayNames(pointArrays)) +
+              "; cell arrays: " + join(arrayNames(cellArrays));
+      return false;
+    }
+  }
+  else
+  {
+    for (bool cells : { options.cells, !options.cells })
+    {
+      for (const auto& info : cells ? cellArrays : pointArrays)
+      {
+        if (chosen.index < 0 && (!vectors || info.numberOfComponents == 3))
+        {
+          pick(info, cells);
+        }
+      }
+    }
+    if (chosen.index < 0)
+    {
+      return true;
+    }
+  }
+  if (vectors && chosen.components != 3)
+  {
+    error = "array " + chosen.name + " has " + std::to_string(chosen.components) +
+            " components; arrows need 3";
+    return false;
+  }
+  if (chosen.components > 1 && options.component >= chosen.components)
+  {
+    error = "array " + chosen.name + " has " + std::to_string(chosen.components) +
+            " components; there is no component " + std::to_string(options.component);
+    return false;
+  }
+  return true;
+}
+
+// The log scale of a lookup table; its range must be positive.
+bool logLookup(vtkLookupTable* table, const std::string& name, std::string& error)
+{
+  const double* range = table->GetRange();
+  if (!(range[0] > 0))
+  {
+    error = "the log view needs positive values; " + name + " ranges from " + number(range[0]) +
+            " to " + number(range[1]);
+    return false;
+  }
+  table->SetScaleToLog10();
+  return true;
+}
+
+bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkPointSet* data,
+  const ChosenArray& chosen, std::string& error)
+{
+  Scene scene(options);
+  WidgetCutter cutter;
+  cutter.SetInputData(data);
+  cutter.SetInteractor(scene.interactor);
+  cutter.Update();
+  progress.watch(cutter.GetCutter(), "cutting");
+  if (chosen.index >= 0 &&
+      !cutter.SetActiveScalarAttribute(
+        chosen.index, chosen.cells ? WidgetCutter::Cells : WidgetCutter::Points, options.component))
+  {
+    error = "the cutter cannot colour by " + chosen.name;
+    return false;
+  }
+  if (chosen.index >= 0)
+  {
+    cutter.SetScalarBarTitle(chosen.title(options.component));
+  }
+  double bounds[6];
+  data->GetBounds(bounds);
+  double origin[3] = { (bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
+    (bounds[4] + bounds[5]) / 2 };
+  if (options.hasOrigin)
+  {
+    std::copy(options.origin.begin(), options.origin.end(), origin);
+  }
+  cutter.SetCenter(origin);
+  const auto& n = options.normal;
+  if (n[0] == 0 && n[1] == 0)
+  {
+    cutter.SetPlaneNormalDirection(WidgetCutter::NormalZ);
+  }
+  else if (n[1] == 0 && n[2] == 0)
+  {
+    cutter.SetPlaneNormalDirection(WidgetCutter::NormalX);
+  }
+  else if (n[0] == 0 && n[2] == 0)
+  {
+    cutter.SetPlaneNormalDirection(WidgetCutter::NormalY);
+  }
+  else
+  {
+    // Any other normal goes the way a user's drag goes: set on the plane widget, handed to the
+    // cut plane by the widget's interaction callback.
+    double normal[3] = { n[0], n[1], n[2] };
+    cutter.GetPlaneWidget()->SetNormal(normal);
+    cutter.GetPlaneWidget()->SetCenter(origin);
+    cutter.GetPlaneWidget()->InvokeEvent(vtkCommand::InteractionEvent);
+  }
+  if (options.log && chosen.index >= 0 && !logLookup(cutter.GetLookupTable(), chosen.name, error))
+  {
+    return false;
+  }
+  cutter.SetDataOutlineActorColor(0.2, 0.2, 0.2);
+  scene.renderer->AddActor(cutter.GetCutterActor());
+  scene.renderer->AddActor(cutter.GetDataOutlineActor());
+  progress.begin("cutting");
+  cutter.GetCutter()->Update();
+  progress.end();
+  if (cutter.GetCutter()->GetOutput()->GetNumberOfPoints() == 0)
+  {
+    error = "the plane through (" + number(origin[0]) + ", " + number(origin[1]) + ", " +
+            number(origin[2]) + ") with normal (" + number(n[0]) + ", " + number(n[1]) + ", " +
+            number(n[2]) + ") does not cut " + options.input + " (bounds " + number(bounds[0]) +
+            " .. " + number(bounds[1]) + ", " + number(bounds[2]) + " .. " + number(bounds[3]) +
+            ", " + number(bounds[4]) + " .. " + number(bounds[5]) + ")";
+    return false;
+  }
+  // Face on to the cut, tilted a little so that the outline box reads as a box.
+  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  vtkCamera* camera = scene.renderer->GetActiveCamera();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(n[0] / length + 0.3, n[1] / length - 0.3, n[2] / length + 0.4);
+  // z up, unless the cut lies flat: then y up.
+  const bool flat = std::fabs(n[2]) / length > 0.9;
+  camera->SetViewUp(0, flat ? 1 : 0, flat ? 0 : 1);
+  scene.renderer->ResetCamera();
+  camera->Zoom(1.1);
+  scene.renderer->ResetCameraClippingRange();
+  return finish(scene.window, options, progress, error);
+}
+} // namespace
+
+bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  MutiVTKFilesReader reader;
+  reader.SetFileName(QString::fromStdString(options.input));
+  progress.begin("reading legacy VTK file " + baseName(options.input));
+  const bool read = reader.Update();
+  progress.end();
+  if (!read || !reader.GetOutput())
+  {
+    error =
+      "cannot read the legacy VTK file " + options.input + " (see the reader's message above)";
+    return false;
+  }
+  vtkPointSet* data = reader.GetOutput();
+  if (!progress.quiet())
+  {
+    std::cout << "nori-render: " << reader.GetFileInnerTypeAsStrng().toStdString() << ", "
+              << data->GetNumberOfPoints() << " points, " << data->GetNumberOfCells() << " cells"
+              << std::endl;
+  }
+
+  // Host objects first, so that they outlive the generator whose bar widgets use them.
+  Scene scene(options);
+  FieldGraphGenerator generator;
+  generator.SetInputDataSet(data);
+
+  std::string view = options.view;
+  ChosenArray chosen;
+  if (!chooseArray(options, generator, view == "vectors", chosen, error))
+  {
+    return false;
+  }
+  if (view.empty())
+  {
+    view = chosen.index >= 0 ? "field" : "geometry";
+  }
+  if (view == "cut")
+  {
+    return renderCut(options, progress, data, chosen, error);
+  }
+  if ((view == "field" || view == "vectors") && chosen.index < 0)
+  {
+    error = options.input + " has no " + (view == "vectors" ? "three-component " : "") +
+            "data array to show";
+    return false;
+  }
+  const auto structure = chosen.cells ? FieldGraphGenerator::Cells : FieldGraphGenerator::Points;
+  if (view == "geometry")
+  {
+    generator.UpdateGeometryActor();
+    scene.renderer->AddActor(generator.GetGeometryActor());
+  }
+  else if (view == "field")
+  {
+    generator.SetScalarsScalarBarWidgetInteractor(scene.interactor);
+    generator.SetScalarBarTitle(
+      QString::fromStdString(chosen.title(options.component)), FieldGraphGenerator::ScalarsField);
+    if (!generator.SetActiveScalarAttribute(chosen.index, structure, options.component))
+    {
+      error = "the field display cannot colour by " + chosen.name;
+      return false;
+    }
+    if (options.log && !logLookup(generator.GetScalarsLookupTable(), chosen.name, error))
+    {
+      return false;
+    }
+    generator.UpdateScalarFieldActor();
+    scene.renderer->AddActor(generator.GetScalarsFieldActor());
+  }
+  else
+  {
+    generator.SetVectorsScalarBarWidgetInteractor(scene.interactor);
+    generator.SetScalarBarTitle(
+      QString::fromStdString("|" + chosen.name + "|"), FieldGraphGenerator::VectorsField);
+    if (!generator.SetActiveVectorsAttribute(chosen.index, structure))
+    {
+      error = "the field display cannot draw arrows of " + chosen.name;
+      return false;
+    }
+    // About two thousand arrows, the longest a tenth of the dataset's diagonal.
+    vtkDataArray* vectors = chosen.cells ? data->GetCellData()->GetArray(chosen.index)
+                                         : data->GetPointData()->GetArray(chosen.index);
+    const vtkIdType count = chosen.cells ? data->GetNumberOfCells() : data->GetNumberOfPoints();
+    generator.SetMaskPointsStride(static_cast<int>(std::max<vtkIdType>(1, count / 2000)));
+    double longest = 0;
+    for (vtkIdType i = 0; vectors && i < vectors->GetNumberOfTuples(); ++i)
+    {
+      const double* v = vectors->GetTuple3(i);
+      longest = std::max(longest, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
+    }
+    if (longest > 0)
+    {
+      generator.SetArrowSize(0.1 * data->GetLength() / longest);
+    }
+    generator.UpdateVectorsFieldActor();
+    scene.renderer->AddActor(generator.GetVectorsFieldActor());
+    generator.UpdateGeometryActor();
+    generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);
+    scene.renderer->AddActor(generator.GetGeometryActor());
+  }
+  scene.frameOblique();
+  const bool ok = finish(scene.window, options, progress, error);
+  // The bar widgets hold the interactor; let go of it before the scene dies.
+  generator.SetScalarsScalarBarWidgetInteractor(nullptr);
+  generator.SetVectorsScalarBarWidgetInteractor(nullptr);
+  return ok;
+}
+#endif
+
+#ifdef NORI_HAS_DATASET
+bool renderStl(const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  STLActorGenerator generator;
+  generator.SetFilePath(QString::fromStdString(options.input));
+  progress.begin("reading STL file " + baseName(options.input));
+  const bool read = generator.Update();
+  progress.end();
+  if (!read)
+  {
+    error = "cannot read the STL file " + options.input + " (see the reader's message above)";
+    return false;
+  }
+  Scene scene(options);
+  scene.renderer->AddActor(generator.GetActor());
+  scene.frameOblique();
+  return finish(scene.window, options, progress, error);
+}
+#endif
+
+} // namespace nori::gallery

@@ -1,0 +1,136 @@
+// How nori-render tells the kinds of file apart from their first bytes, and how it checks the
+// input before that.
+#include "FileKind.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+using nori::gallery::FileKind;
+using nori::test::TempDir;
+
+// A binary STL: 80-byte header, little-endian triangle count, 50 bytes per triangle; EXTRA
+// bytes appended make the size disagree with the count.
+QByteArray binaryStl(std::uint32_t triangles, int extra = 0)
+{
+  QByteArray bytes(80, 'h');
+  for (int i = 0; i < 4; ++i)
+  {
+    bytes.append(static_cast<char>((triangles >> (8 * i)) & 0xff));
+  }
+  bytes.append(QByteArray(static_cast<int>(50 * triangles) + extra, '\x01'));
+  return bytes;
+}
+
+// A pattern header longer than the bytes the detection reads.
+QByteArray widePattern()
+{
+  QByteArray header = "Theta";
+  for (int i = 0; header.size() < 80 * 1024; ++i)
+  {
+    header += ",Phi=" + QByteArray::number(i * 0.01, 'f', 2);
+  }
+  return header + "\n0,1\n";
+}
+
+struct KindCase
+{
+  const char* name;
+  const char* file;
+  QByteArray content;
+  FileKind expected;
+  const char* errorTail; // for Unknown: how the error text ends
+};
+
+void PrintTo(const KindCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class DetectFileKind : public ::testing::TestWithParam<KindCase>
+{
+};
+
+TEST_P(DetectFileKind, FromTheContent)
+{
+  const KindCase& c = GetParam();
+  TempDir dir;
+  const std::string path = dir.writeStd(c.file, c.content);
+  std::string error;
+  EXPECT_EQ(nori::gallery::detectFileKind(path, error), c.expected)
+    << nori::gallery::fileKindName(nori::gallery::detectFileKind(path, error));
+  if (c.expected == FileKind::Unknown)
+  {
+    const std::string head = path + ": unsupported file: not a result file, a pattern table, a "
+                                    "Smith chart data file, a legacy VTK file or an STL file";
+    EXPECT_EQ(error, head + c.errorTail);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DetectFileKind,
+  ::testing::Values(KindCase{ "legacy_vtk", "model.dat", "# vtk DataFile Version 3.0\nx\nASCII\n",
+                      FileKind::LegacyVTK, "" },
+    KindCase{ "binary_stl_any_name", "part.bin", binaryStl(3), FileKind::STL, "" },
+    KindCase{ "binary_size_disagrees", "part.bin", binaryStl(3, 7), FileKind::Unknown,
+      " (binary data; --kind names the kind)" },
+    KindCase{ "ascii_stl", "part.txt", "  solid cube\n facet normal 0 0 1\n", FileKind::STL, "" },
+    KindCase{ "solid_word_only", "notes.txt", "solid ground\nno triangles here\n",
+      FileKind::Unknown, " (--kind names the kind)" },
+    KindCase{ "stl_by_name", "broken.STL", "whatever", FileKind::STL, "" },
+    KindCase{ "result", "sweep.csv", "Freq || GHz || KEY,Gain || dB || VALUE\n1,2\n",
+      FileKind::Result, "" },
+    KindCase{ "result_bad_type_still_result", "sweep.csv", "Freq || GHz || KEY,Gain || dB\n1,2\n",
+      FileKind::Result, "" },
+    KindCase{ "pattern", "p.csv", "Theta,Phi=0,Phi=90\n0,1,2\n", FileKind::Pattern, "" },
+    KindCase{
+      "pattern_crlf", "p.csv", "Theta,Phi=0,Phi=-90.5\r\n0,1,2\r\n", FileKind::Pattern, "" },
+    KindCase{ "pattern_wider_than_the_head", "wide.csv", widePattern(), FileKind::Pattern, "" },
+    KindCase{ "phi_not_a_number", "p.csv", "Theta,Phi=north\n0,1\n", FileKind::Unknown,
+      " (--kind names the kind)" },
+    KindCase{ "smith", "s.csv", "f,re,im\n1,0.5,-0.2\n2,0.1,0.3\n", FileKind::Smith, "" },
+    KindCase{ "outside_the_unit_circle", "s.csv", "f,x,y\n1,3,4\n", FileKind::Unknown,
+      " (--kind names the kind)" },
+    KindCase{ "two_columns", "t.csv", "a,b\n1,2\n", FileKind::Unknown, " (--kind names the kind)" },
+    KindCase{ "blank_lines", "b.txt", "\n\n  \n", FileKind::Unknown, " (no text lines)" }),
+  [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+TEST(CheckInputFile, NamesTheReason)
+{
+  TempDir dir;
+  std::string error;
+  const std::string missing = dir.filePath("missing.csv").toStdString();
+  EXPECT_FALSE(nori::gallery::checkInputFile(missing, error));
+  EXPECT_EQ(error, "no such file: " + missing);
+
+  EXPECT_FALSE(nori::gallery::checkInputFile(dir.path().toStdString(), error));
+  EXPECT_EQ(error, dir.path().toStdString() + " is a directory, not a file");
+
+  const std::string empty = dir.writeStd("empty.csv", "");
+  EXPECT_FALSE(nori::gallery::checkInputFile(empty, error));
+  EXPECT_EQ(error, empty + " is empty");
+
+  error.clear();
+  EXPECT_TRUE(nori::gallery::checkInputFile(dir.writeStd("a.csv", "x"), error));
+  EXPECT_EQ(error, "");
+}
+
+TEST(FileKindNames, RoundTrip)
+{
+  for (FileKind kind :
+    { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::LegacyVTK, FileKind::STL })
+  {
+    EXPECT_EQ(nori::gallery::fileKindFromName(nori::gallery::fileKindName(kind)), kind);
+  }
+  EXPECT_EQ(nori::gallery::fileKindFromName("unknown"), FileKind::Unknown);
+  EXPECT_EQ(nori::gallery::fileKindFromName("VTK"), FileKind::Unknown);
+}
+
+} // namespace
