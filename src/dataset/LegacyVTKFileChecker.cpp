@@ -3,6 +3,12 @@
 #include <QFile>
 
 #include <vtkCellType.h>
+#include <vtkInformationDoubleKey.h>
+#include <vtkInformationIdTypeKey.h>
+#include <vtkInformationIntegerKey.h>
+#include <vtkInformationKeyLookup.h>
+#include <vtkInformationStringKey.h>
+#include <vtkInformationUnsignedLongKey.h>
 #include <vtkStructuredData.h>
 
 #include <algorithm>
@@ -13,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -599,16 +606,40 @@ private:
     return true;
   }
 
-  // The optional METADATA block after an array: lines up to an empty line.
+  // The optional METADATA block after an array: lines up to an empty line. VTK's reader first
+  // drops the blank lines after the data, skipping only spaces and carriage returns in a window
+  // of 256 bytes, and takes the block for metadata only when its line starts with "METADATA";
+  // anything else, a "METADATA" after a space included, is left for the next keyword.
   bool MetaData(long long components, const std::string& section)
   {
-    const std::size_t save = this->Pos;
-    std::string word;
-    if (!this->Word(word) || lower(word) != "metadata")
+    std::size_t at = this->Pos;
+    while (true)
     {
-      this->Pos = save;
+      const std::size_t window = std::min(this->N - at, MaxWord + 1);
+      std::size_t i = 0;
+      while (i < window && (this->D[at + i] == ' ' || this->D[at + i] == '\r'))
+      {
+        ++i;
+      }
+      if (i < window && this->D[at + i] == '\n')
+      {
+        at += i + 1;
+        continue;
+      }
+      if (i == window && window == MaxWord + 1)
+      {
+        // The window never moves without a new line in it.
+        this->ErrorPos = at;
+        return this->Fail(
+          section + ": 256 blanks without a new line after the data make VTK's reader hang");
+      }
+      break;
+    }
+    if (this->N - at < 8 || lower(std::string(this->D + at, 8)) != "metadata")
+    {
       return true;
     }
+    this->Pos = at;
     std::string line;
     if (!this->Line(line, "METADATA"))
     {
@@ -624,6 +655,8 @@ private:
       {
         return false;
       }
+      // VTK reads the line into a C string: a zero byte ends it.
+      line.resize(std::min(line.size(), line.find('\0')));
       const std::string key = lower(line);
       if (line.empty())
       {
@@ -641,14 +674,15 @@ private:
       }
       else if (key.rfind("information", 0) == 0)
       {
-        long long keys = 0;
-        if (!ParseInteger(CommonWord(line, 1), ValueTypes[10], keys) || keys < 0)
+        // The count as VTK's reader takes it.
+        int keys = 0;
+        if (std::sscanf(key.c_str(), "information %d", &keys) != 1 || keys < 0)
         {
           return this->Fail(section + ": bad INFORMATION count");
         }
-        for (long long i = 0; i < 2 * keys; ++i)
+        for (int i = 0; i < keys; ++i)
         {
-          if (!this->Line(line, section + " information key"))
+          if (!this->InformationKey(section))
           {
             return false;
           }
@@ -661,26 +695,66 @@ private:
     }
   }
 
-  static std::string CommonWord(const std::string& line, int index)
+  // One NAME line and one DATA line. How many lines VTK's reader takes for a key depends on the
+  // key being registered in the process and on its type and data; out of step, it reads on into
+  // the file and crashes. Only keys it reads exactly two lines for pass.
+  bool InformationKey(const std::string& section)
   {
-    std::size_t pos = 0;
-    for (int i = 0; i <= index; ++i)
+    std::string line;
+    if (!this->Line(line, section + " information key"))
     {
-      while (pos < line.size() && isSpace(line[pos]))
-      {
-        ++pos;
-      }
-      const std::size_t start = pos;
-      while (pos < line.size() && !isSpace(line[pos]))
-      {
-        ++pos;
-      }
-      if (i == index)
-      {
-        return line.substr(start, pos - start);
-      }
+      return false;
     }
-    return std::string();
+    line.resize(std::min(line.size(), line.find('\0')));
+    char name[256] = {};
+    char location[256] = {};
+    if (line.compare(0, 5, "NAME ") != 0 ||
+        std::sscanf(line.c_str(), "NAME %255s LOCATION %255s", name, location) != 2)
+    {
+      return this->Fail(section + ": bad INFORMATION key line '" + line.substr(0, 40) + "'");
+    }
+    vtkInformationKey* key = vtkInformationKeyLookup::Find(name, location);
+    if (!key)
+    {
+      return this->Fail(section + ": unknown INFORMATION key " + location + "::" + name);
+    }
+    if (!this->Line(line, section + " information data"))
+    {
+      return false;
+    }
+    line.resize(std::min(line.size(), line.find('\0')));
+    std::istringstream words(line);
+    std::string data;
+    std::string value;
+    words >> data >> value;
+    if (data != "DATA" || value.empty())
+    {
+      return this->Fail(section + ": bad INFORMATION data for " + location + "::" + name);
+    }
+    bool ok = true;
+    long long number = 0;
+    if (vtkInformationIntegerKey::SafeDownCast(key))
+    {
+      ok = ParseInteger(value, ValueTypes[6], number);
+    }
+    else if (vtkInformationIdTypeKey::SafeDownCast(key))
+    {
+      ok = ParseInteger(value, ValueTypes[10], number);
+    }
+    else if (vtkInformationUnsignedLongKey::SafeDownCast(key))
+    {
+      ok = ParseInteger(value, ValueTypes[9], number);
+    }
+    else if (vtkInformationDoubleKey::SafeDownCast(key))
+    {
+      ok = ParseReal(value, false);
+    }
+    else if (!vtkInformationStringKey::SafeDownCast(key))
+    {
+      return this->Fail(section + ": INFORMATION key " + location + "::" + name +
+                        " is of a type that is not supported");
+    }
+    return ok || this->Fail(section + ": bad INFORMATION data for " + location + "::" + name);
   }
 
   // --- per-use bookkeeping --------------------------------------------------------------------
@@ -843,7 +917,8 @@ private:
     {
       return this->Fail("unsupported dataset type '" + word + "'");
     }
-    return this->Geometry();
+    this->ScanStart = this->Pos;
+    return this->Geometry() && (this->DataSet != "structured_grid" || this->ExtentScan());
   }
 
   bool Geometry()
@@ -852,6 +927,7 @@ private:
     while (this->Word(word))
     {
       const std::string key = lower(word);
+      const std::size_t at = this->ErrorPos;
       bool ok = false;
       if (key == "field")
       {
@@ -876,6 +952,7 @@ private:
       }
       else if (this->DataSet == "structured_grid" && key == "dimensions")
       {
+        this->DimensionsAt = at;
         ok = this->Dimensions();
       }
       else if (key == "point_data" || key == "cell_data")
@@ -1179,7 +1256,7 @@ private:
         return this->Fail("TEXTURE_COORDINATES dimension must be 1, 2 or 3");
       }
       const ValueType* type = this->Type(section);
-      return type && this->Values(*type, n, components, section);
+      return type && this->Numeric(*type, section) && this->Values(*type, n, components, section);
     }
     else
     {
@@ -1190,7 +1267,18 @@ private:
       return false;
     }
     const ValueType* type = this->Type(section);
-    return type && this->Values(*type, n, components, section);
+    // Pedigree ids are the one attribute VTK keeps as any array.
+    return type && (key == "pedigree_ids" || this->Numeric(*type, section)) &&
+           this->Values(*type, n, components, section);
+  }
+
+  // VTK's attribute readers take only numeric arrays; they read a string array in full, cannot
+  // use it and leak it.
+  bool Numeric(const ValueType& type, const std::string& section)
+  {
+    return type.kind != Kind::String ||
+           this->Fail(section + ": data type '" + type.name +
+                      "' is not numeric, and VTK cannot use it as an attribute");
   }
 
   bool Scalars(long long n)
@@ -1205,9 +1293,9 @@ private:
     {
       return false;
     }
-    if (type->kind == Kind::String)
+    if (!this->Numeric(*type, "SCALARS"))
     {
-      return this->Fail("SCALARS: string data type");
+      return false;
     }
     std::string word;
     if (!this->Expect(word, "LOOKUP_TABLE of SCALARS"))
@@ -1249,6 +1337,10 @@ private:
     {
       return this->Fail(section + ": " + std::to_string(arrays) + " arrays cannot fit the file");
     }
+    if (arrays > std::numeric_limits<int>::max())
+    {
+      return this->Fail(section + ": VTK reads the array count as an int");
+    }
     for (long long i = 0; i < arrays; ++i)
     {
       if (!this->Expect(name, "the name of array " + std::to_string(i) + " of " + section))
@@ -1281,6 +1373,105 @@ private:
     return true;
   }
 
+  // --- the structured-grid reader's extent scan ---------------------------------------------
+
+  static bool StartsWith(std::string_view word, const char* prefix)
+  {
+    const std::size_t length = std::strlen(prefix);
+    if (word.size() < length)
+    {
+      return false;
+    }
+    for (std::size_t i = 0; i < length; ++i)
+    {
+      // ASCII only, as in the classic locale VTK reads with.
+      const char c =
+        word[i] >= 'A' && word[i] <= 'Z' ? static_cast<char>(word[i] - 'A' + 'a') : word[i];
+      if (c != prefix[i])
+      {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // WORD fit for a message: bytes of binary data shown as '?'.
+  static std::string Printable(std::string_view word)
+  {
+    std::string text(word.substr(0, 40));
+    for (char& c : text)
+    {
+      if (!std::isprint(static_cast<unsigned char>(c)))
+      {
+        c = '?';
+      }
+    }
+    return text;
+  }
+
+  // Before reading the grid, VTK's structured-grid reader looks for its extent by reading every
+  // word from the dataset type to the end of the file, as operator>> splits them (at most 255
+  // characters, longer runs read as several words), binary data and names included. At each
+  // word that starts with "field" in any case it reads a FIELD block from there and uses the
+  // result unchecked, so a name like "fieldStrength" or data bytes that read so crash it; the
+  // first word starting with "dimensions" or "extent" sets the grid's extent. This replays that
+  // scan: every FIELD block it would read must be one this checker reads in full, and the first
+  // extent word must be the real DIMENSIONS keyword.
+  bool ExtentScan()
+  {
+    std::size_t pos = this->ScanStart;
+    bool extentRead = false;
+    while (true)
+    {
+      while (pos < this->N && isSpace(this->D[pos]))
+      {
+        ++pos;
+      }
+      if (pos >= this->N)
+      {
+        break;
+      }
+      const std::size_t start = pos;
+      while (pos < this->N && pos - start < MaxWord && !isSpace(this->D[pos]))
+      {
+        ++pos;
+      }
+      const std::string_view word(this->D + start, pos - start);
+      if (StartsWith(word, "field"))
+      {
+        Parser block(this->D, this->N);
+        block.Binary = this->Binary;
+        block.Major = this->Major;
+        block.Pos = pos;
+        if (!block.Field(-1, "FIELD"))
+        {
+          this->ErrorPos = start;
+          return this->Fail("VTK's structured-grid reader takes the word '" + Printable(word) +
+                            "' for the start of a FIELD block and would crash on what follows");
+        }
+        pos = block.Pos;
+        continue;
+      }
+      if (!extentRead && (StartsWith(word, "dimensions") || StartsWith(word, "extent")))
+      {
+        if (start != this->DimensionsAt)
+        {
+          this->ErrorPos = start;
+          return this->Fail("VTK's structured-grid reader takes the word '" + Printable(word) +
+                            "' for the grid's DIMENSIONS");
+        }
+        extentRead = true;
+      }
+    }
+    if (this->DimensionsAt != std::string::npos && !extentRead)
+    {
+      this->ErrorPos = this->DimensionsAt;
+      return this->Fail("VTK's structured-grid reader misses the DIMENSIONS keyword while it "
+                        "looks for the grid's extent");
+    }
+    return true;
+  }
+
   const char* D;
   std::size_t N;
   std::size_t Pos = 0;
@@ -1299,6 +1490,8 @@ private:
   long long CellTypeCount = 0;
   std::vector<long long> UGridSizes;
   bool HaveDimensions = false;
+  std::size_t ScanStart = 0;
+  std::size_t DimensionsAt = std::string::npos;
   long long Dims[3] = { 0, 0, 0 };
   // State of the block being read.
   std::vector<long long> CellSizes;

@@ -13,7 +13,10 @@ namespace nori
 // readers crash or allocate without bound on malformed headers, FIELD blocks, lying counts and
 // truncated bodies. Every section keyword, count and type is checked against what the file
 // really holds; cell point ids must name existing points and attribute counts must match the
-// geometry. Files that VTK's own writers produce pass.
+// geometry; attribute sections other than FIELD and PEDIGREE_IDS must be numeric. Structured
+// grids are also refused when VTK's word-by-word search for the grid's extent would take a name
+// or data for a FIELD block or for the DIMENSIONS, which crashes it even on some files its own
+// writer produces. Other files that VTK's writers produce pass.
 class NORI_EXPORT LegacyVTKFileChecker
 {
 public:

@@ -546,6 +546,111 @@ const BadCase BadCases[] = {
     "vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv"
     "vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv float\n1 2 3\n",
     "the VECTORS name is longer than 255 characters", false },
+  // VTK's structured-grid reader reads a FIELD block at every word starting with "field", in
+  // names and data alike, and crashes when the block is not one; the first of these is a file
+  // VTK's own writer produces.
+  { "StructuredGridScalarsNamedFieldStrength",
+    "DATASET STRUCTURED_GRID\nDIMENSIONS 2 1 1\nPOINTS 2 float\n0 0 0 1 0 0\nPOINT_DATA 2\n"
+    "SCALARS fieldStrength float 1\nLOOKUP_TABLE default\n0.5 1.5\n",
+    "VTK's structured-grid reader takes the word 'fieldStrength' for the start of a FIELD block "
+    "and would crash on what follows (line 9)",
+    false },
+  { "StructuredGridVectorsNamedInCapitals",
+    "DATASET STRUCTURED_GRID\nDIMENSIONS 1 1 1\nPOINTS 1 float\n0 0 0\nCELL_DATA 1\n"
+    "POINT_DATA 1\nVECTORS FIELDv double\n1 2 3\n",
+    "takes the word 'FIELDv' for the start of a FIELD block", false },
+  { "StructuredGridLookupTableNamedField",
+    "DATASET STRUCTURED_GRID\nDIMENSIONS 1 1 1\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\n"
+    "SCALARS s float 1\nLOOKUP_TABLE field_colours\n0.5\n",
+    "takes the word 'field_colours' for the start of a FIELD block and would crash on what "
+    "follows (line 10)",
+    false },
+  // operator>> splits a word of 261 characters into one of 255 and one of 6: the second one starts
+  // a block.
+  { "StructuredGridLongPedigreeIdEndingInField",
+    "DATASET STRUCTURED_GRID\nDIMENSIONS 1 1 1\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\n"
+    "PEDIGREE_IDS ids string\n"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "fieldX\n",
+    "takes the word 'fieldX' for the start of a FIELD block and would crash on what follows "
+    "(line 10)",
+    false },
+  { "StructuredGridFieldCountBeyondInt", "DATASET STRUCTURED_GRID\nFIELD FieldData 2147483648\n",
+    "FIELD: 2147483648 arrays cannot fit the file", false },
+  // VTK takes METADATA for an array's metadata only at the start of a line; after a space it is
+  // the next keyword (found by the fuzzer: the scan of a structured grid then read on into a
+  // word starting with "field").
+  { "IndentedMetaData",
+    "DATASET POLYDATA\nFIELD fd 1\nx 1 1 float\n1\n METADATA\nINFORMATION 0\n\n",
+    "unexpected keyword 'METADATA' in polydata (line 8)", false },
+  { "MetaDataAfterTheLastValue",
+    "DATASET STRUCTURED_GRID\nFIELD fd 1\nx 1 1 float\n1 METADATA FieldData\n",
+    "unexpected keyword 'METADATA' in structured_grid (line 7)", false },
+  { "BlanksWithoutNewLineAfterData",
+    "DATASET POLYDATA\nFIELD fd 1\nx 1 1 float\n1                                            "
+    "                                                                                        "
+    "                                                                                        "
+    "                                       \n",
+    "FIELD array 'x': 256 blanks without a new line after the data make VTK's reader hang "
+    "(line 7)",
+    false },
+  // INFORMATION keys: VTK reads the count up to a zero byte, and takes one line for a key it
+  // does not know or whose data it cannot read, losing its place (found by the fuzzer).
+  { "UnknownInformationKey",
+    "DATASET POLYDATA\nFIELD fd 1\nx 1 1 float\n1\nMETADATA\nINFORMATION 1\n"
+    "NAME NO_SUCH_KEY LOCATION nowhere\nDATA 1\n\n",
+    "FIELD array 'x': unknown INFORMATION key nowhere::NO_SUCH_KEY (line 10)", false },
+  { "InformationIntegerKeyWithText",
+    "DATASET POLYDATA\nFIELD fd 1\nx 1 1 float\n1\nMETADATA\nINFORMATION 1\n"
+    "NAME GUI_HIDE LOCATION vtkAbstractArray\nDATA yes\n\n",
+    "FIELD array 'x': bad INFORMATION data for vtkAbstractArray::GUI_HIDE (line 11)", false },
+  { "InformationKeyLineMalformed",
+    "DATASET POLYDATA\nFIELD fd 1\nx 1 1 float\n1\nMETADATA\nINFORMATION 1\n"
+    "NAME GUI_HIDE\nDATA 1\n\n",
+    "FIELD array 'x': bad INFORMATION key line 'NAME GUI_HIDE' (line 10)", false },
+  // The extent scan reads metadata lines word by word too.
+  { "StructuredGridUnitsLabelStartingWithField",
+    "DATASET STRUCTURED_GRID\nDIMENSIONS 1 1 1\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\n"
+    "SCALARS s float 1\nLOOKUP_TABLE default\n2\nMETADATA\nINFORMATION 1\n"
+    "NAME UNITS_LABEL LOCATION vtkDataArray\nDATA field%20units\n\n",
+    "takes the word 'field%20units' for the start of a FIELD block and would crash on what "
+    "follows (line 15)",
+    false },
+  // Attribute sections VTK reads as string arrays, cannot use and leaks.
+  { "StringScalars",
+    "DATASET POLYDATA\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\nSCALARS s string 1\n"
+    "LOOKUP_TABLE default\nx\n",
+    "SCALARS: data type 'string' is not numeric, and VTK cannot use it as an attribute (line 8)",
+    false },
+  { "StringVectors",
+    "DATASET POLYDATA\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\nVECTORS v string\na\nb\nc\n",
+    "VECTORS: data type 'string' is not numeric", false },
+  { "Utf8Normals",
+    "DATASET UNSTRUCTURED_GRID\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\nNORMALS n utf8_string\n"
+    "a\nb\nc\n",
+    "NORMALS: data type 'utf8_string' is not numeric", false },
+  { "StringTensorsOfCells",
+    "DATASET POLYDATA\nPOINTS 1 float\n0 0 0\nVERTICES 1 2\n1 0\nCELL_DATA 1\n"
+    "TENSORS t string\n1\n2\n3\n4\n5\n6\n7\n8\n9\n",
+    "TENSORS: data type 'string' is not numeric", false },
+  { "StringTensors6",
+    "DATASET POLYDATA\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\nTENSORS6 t utf8_string\n1\n2\n3\n4\n"
+    "5\n6\n",
+    "TENSORS6: data type 'utf8_string' is not numeric", false },
+  { "StringGlobalIds",
+    "DATASET POLYDATA\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\nGLOBAL_IDS g string\n7\n",
+    "GLOBAL_IDS: data type 'string' is not numeric", false },
+  { "StringEdgeFlags",
+    "DATASET POLYDATA\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\nEDGE_FLAGS e string\n1\n",
+    "EDGE_FLAGS: data type 'string' is not numeric", false },
+  { "StringTextureCoordinates",
+    "DATASET POLYDATA\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\nTEXTURE_COORDINATES t 1 string\nu\n",
+    "TEXTURE_COORDINATES: data type 'string' is not numeric", false },
+  { "VariantVectors",
+    "DATASET POLYDATA\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\nVECTORS v variant\n11 1 11 2 11 3\n",
+    "VECTORS: unsupported data type 'variant'", false },
 };
 
 INSTANTIATE_TEST_SUITE_P(BadInput, Refused, ::testing::ValuesIn(BadCases),
@@ -584,6 +689,130 @@ TEST(LegacyVTKFileChecker, RefusesBinaryBodiesThatLie)
   }
 }
 
+// Structured grids whose binary data reads as words VTK's extent scan acts on.
+TEST(LegacyVTKFileChecker, RefusesStructuredGridDataReadAsKeywords)
+{
+  const QByteArray header = "# vtk DataFile Version 4.2\nt\nBINARY\nDATASET STRUCTURED_GRID\n";
+  struct Case
+  {
+    QByteArray body;
+    const char* error;
+  };
+  // Two points of three finite big-endian floats (24 bytes), as the text they hold.
+  QByteArray fieldBytes = "FieldData 1\nx 1 1 qq\n";
+  QByteArray extentBytes = "extent 0 9 0 9 0 9\n";
+  fieldBytes.append(24 - fieldBytes.size(), '\n');
+  extentBytes.append(24 - extentBytes.size(), '\n');
+  const std::vector<Case> cases = {
+    { "DIMENSIONS 2 1 1\nPOINTS 2 float\n" + fieldBytes,
+      "VTK's structured-grid reader takes the word 'FieldData' for the start of a FIELD block "
+      "and would crash on what follows (line 7)" },
+    // Points before the dimensions: the scan takes the data for the grid's extent.
+    { "POINTS 2 float\n" + extentBytes + "DIMENSIONS 2 1 1\n",
+      "VTK's structured-grid reader takes the word 'extent' for the grid's DIMENSIONS (line 6)" },
+  };
+  for (const Case& c : cases)
+  {
+    std::string error;
+    EXPECT_FALSE(checkBytes(header + c.body, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+    // The same data in a poly-data file is no keyword to VTK's poly-data reader.
+    QByteArray poly = header + c.body;
+    poly.replace("STRUCTURED_GRID", "POLYDATA");
+    poly.replace("DIMENSIONS 2 1 1\n", "");
+    EXPECT_TRUE(checkBytes(poly, error)) << error;
+  }
+}
+
+// VTK reads an INFORMATION count up to a zero byte in its line (found by the fuzzer).
+TEST(LegacyVTKFileChecker, RefusesInformationCountAfterAZeroByte)
+{
+  const QByteArray file =
+    QByteArray(
+      "# vtk DataFile Version 4.2\nt\nASCII\nDATASET POLYDATA\nFIELD fd 1\nx 1 1 float\n1\n"
+      "METADATA\nINFORMATION") +
+    QByteArray(1, '\0') + " 1\nNAME GUI_HIDE LOCATION vtkAbstractArray\nDATA 1\n\n";
+  std::string error;
+  EXPECT_FALSE(checkBytes(file, error));
+  EXPECT_EQ(error, "FIELD array 'x': bad INFORMATION count (line 9)");
+  QByteArray withoutZero = file;
+  withoutZero.replace(QByteArray("INFORMATION") + QByteArray(1, '\0'), "INFORMATION");
+  EXPECT_TRUE(checkBytes(withoutZero, error)) << error;
+}
+
+struct GoodCase
+{
+  const char* name;
+  Kind kind;
+  const char* body; // after the three header lines
+};
+
+void PrintTo(const GoodCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class Accepted : public ::testing::TestWithParam<GoodCase>
+{
+};
+
+// Files close to the refused ones that VTK reads correctly: accepted, and read by VTK without a
+// crash (in a child first, then here so that the sanitizer sees any leak).
+TEST_P(Accepted, AndVtkReadsThem)
+{
+  const GoodCase& c = GetParam();
+  const QByteArray bytes = QByteArray("# vtk DataFile Version 4.2\nfield title\nASCII\n") + c.body;
+  std::string error;
+  EXPECT_TRUE(checkBytes(bytes, error)) << error;
+  nori::test::TempDir dir;
+  const std::string path = dir.writeStd("good.vtk", bytes);
+  ASSERT_EQ(nori::test::runInChild([&]() { readWithVtk(c.kind, path); }), "exit 0");
+  readWithVtk(c.kind, path);
+}
+
+const GoodCase GoodCases[] = {
+  // The scan reads a real FIELD block whole, names and string values that start with "field"
+  // included, and goes on after it.
+  { "StructuredGridFieldBlockWithFieldNames", Kind::Structured,
+    "DATASET STRUCTURED_GRID\nFIELD fieldData 2\nfieldTime 1 1 double\n1.5\n"
+    "notes 1 1 string\nfield%20notes\nDIMENSIONS 2 1 1\nPOINTS 2 float\n0 0 0 1 0 0\n"
+    "POINT_DATA 2\nFIELD FieldData 2\nf 1 2 float\n1 2\nfield 1 2 float\n3 4\n" },
+  // Metadata lines are read with the block, component names starting with "field" too.
+  { "StructuredGridFieldMetaDataWithFieldNames", Kind::Structured,
+    "DATASET STRUCTURED_GRID\nFIELD FieldData 1\nv 2 1 float\n1 2\n\nMETADATA\n"
+    "COMPONENT_NAMES\nfield_x\nfield%20y\n\nDIMENSIONS 1 1 1\nPOINTS 1 float\n0 0 0\n" },
+  { "StructuredGridCapitalAndLowerFieldKeywords", Kind::Structured,
+    "DATASET STRUCTURED_GRID\nfield FD 1\nTIME 1 1 double\n1.5\nDIMENSIONS 1 1 1\n"
+    "POINTS 1 float\n0 0 0\nPOINT_DATA 1\nSCALARS s float 1\nLOOKUP_TABLE default\n2\n" },
+  // "field" inside a word, not at its start, is nothing to the scan.
+  { "StructuredGridNamesHoldingField", Kind::Structured,
+    "DATASET STRUCTURED_GRID\nDIMENSIONS 1 1 1\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\n"
+    "SCALARS efield float 1\nLOOKUP_TABLE default\n2\nVECTORS Efield_vec float\n1 2 3\n" },
+  // Other dataset types read their keywords in order and never scan names.
+  { "PolyDataScalarsNamedFieldStrength", Kind::Poly,
+    "DATASET POLYDATA\nPOINTS 2 float\n0 0 0 1 0 0\nPOINT_DATA 2\n"
+    "SCALARS fieldStrength float 1\nLOOKUP_TABLE default\n0.5 1.5\n" },
+  { "UnstructuredGridVectorsNamedField", Kind::Unstructured,
+    "DATASET UNSTRUCTURED_GRID\nPOINTS 1 float\n0 0 0\nCELLS 1 2\n1 0\nCELL_TYPES 1\n1\n"
+    "CELL_DATA 1\nVECTORS field float\n1 2 3\n" },
+  // String arrays where VTK keeps them: FIELD arrays and pedigree ids.
+  // Information keys as VTK's writer writes them.
+  { "StructuredGridArrayInformation", Kind::Structured,
+    "DATASET STRUCTURED_GRID\nDIMENSIONS 1 1 1\nPOINTS 1 float\n0 0 0\nPOINT_DATA 1\n"
+    "SCALARS s float 1\nLOOKUP_TABLE default\n2\nMETADATA\nINFORMATION 2\n"
+    "NAME UNITS_LABEL LOCATION vtkDataArray\nDATA V/m\n"
+    "NAME GUI_HIDE LOCATION vtkAbstractArray\nDATA 1\n\n" },
+  { "StringFieldArraysInAttributes", Kind::Poly,
+    "DATASET POLYDATA\nPOINTS 2 float\n0 0 0 1 0 0\nPOINT_DATA 2\nFIELD fd 2\n"
+    "names 1 2 string\nfirst\nsecond\nwide 1 2 utf8_string\nalpha\nbeta\n" },
+  { "StringPedigreeIds", Kind::Unstructured,
+    "DATASET UNSTRUCTURED_GRID\nPOINTS 2 float\n0 0 0 1 0 0\nPOINT_DATA 2\n"
+    "PEDIGREE_IDS ids string\nid-a\nid-b\n" },
+};
+
+INSTANTIATE_TEST_SUITE_P(CloseToRefused, Accepted, ::testing::ValuesIn(GoodCases),
+  [](const ::testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
+
 // The files that crash Debian's VTK 9.1 readers: the crash is shown in a child process (for the
 // record; a fixed VTK would not fail the test), and the checker must refuse each.
 TEST(LegacyVTKFileChecker, RefusesWhatCrashesVtk)
@@ -596,7 +825,10 @@ TEST(LegacyVTKFileChecker, RefusesWhatCrashesVtk)
   };
   const Crash crashes[] = { { "LinesWithoutData", Kind::Poly },
     { "StructuredGridBareField", Kind::Structured }, { "FieldWithoutCount", Kind::Poly },
-    { "FieldArrayOfUnknownType", Kind::Poly } };
+    { "FieldArrayOfUnknownType", Kind::Poly },
+    { "StructuredGridScalarsNamedFieldStrength", Kind::Structured },
+    { "StructuredGridUnitsLabelStartingWithField", Kind::Structured },
+    { "StringVectors", Kind::Poly } };
   for (const Crash& crash : crashes)
   {
     const BadCase* bad = nullptr;
