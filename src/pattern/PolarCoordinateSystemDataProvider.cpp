@@ -1,6 +1,7 @@
 #include "PolarCoordinateSystemDataProvider.h"
 
 #include "CommonFunction.h"
+#include "TitleRule.h"
 
 #include <vtkAbstractArray.h>
 #include <vtkPoints.h>
@@ -15,24 +16,6 @@ namespace nori
 {
 namespace
 {
-std::string columnName(vtkTable* table, vtkIdType column)
-{
-  const char* name = table->GetColumnName(column);
-  return name ? std::string(name) : std::string();
-}
-
-std::string toUpperAscii(std::string text)
-{
-  for (char& c : text)
-  {
-    if (c >= 'a' && c <= 'z')
-    {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return text;
-}
-
 // Text that is not a number reads as 0.
 double toDouble(const vtkVariant& value)
 {
@@ -86,24 +69,8 @@ void PolarCoordinateSystemDataProvider::GenerateXYTitle()
   {
     return;
   }
-  const std::string xName = toUpperAscii(CommonFunction::trim(columnName(this->inputTable, 0)));
-  std::vector<std::string> pieces;
-  CommonFunction::Stringsplit(columnName(this->inputTable, 1), "=", pieces);
-  // An empty second name splits into no piece; its Y title is then empty.
-  const std::string yName =
-    pieces.empty() ? std::string() : toUpperAscii(CommonFunction::trim(pieces[0]));
-  if (xName == "THETA" && yName == "PHI")
-  {
-    this->xTitles.push_back("THETA");
-    this->xTitles.push_back("PHI");
-    this->yTitles.push_back("THETA");
-    this->yTitles.push_back("PHI");
-  }
-  else
-  {
-    this->xTitles.push_back(xName);
-    this->yTitles.push_back(yName);
-  }
+  TitleRule::AppendTitles(TitleRule::ColumnName(this->inputTable, 0),
+    TitleRule::ColumnName(this->inputTable, 1), this->xTitles, this->yTitles);
 }
 
 void PolarCoordinateSystemDataProvider::generateThetaHeadersValues()
@@ -131,7 +98,8 @@ void PolarCoordinateSystemDataProvider::generatePhiHeadersValues()
   for (vtkIdType c = 1; c < this->inputTable->GetNumberOfColumns(); ++c)
   {
     std::vector<std::string> pieces;
-    CommonFunction::Stringsplit(columnName(this->inputTable, c), "=", pieces);
+    CommonFunction::Stringsplit(
+      TitleRule::ColumnName(this->inputTable, static_cast<int>(c)), "=", pieces);
     if (pieces.size() != 2)
     {
       std::cout << "Stringsplit the <<" << c << " column error!" << std::endl;

@@ -1,7 +1,7 @@
 #include "DelimitedTextReader.h"
 
-#include "CommonFunction.h"
 #include "FastDelimitedTextReader.h"
+#include "TitleRule.h"
 
 #include <vtkAbstractArray.h>
 #include <vtkDelimitedTextReader.h>
@@ -15,26 +15,6 @@
 
 namespace nori
 {
-namespace
-{
-std::string toUpperAscii(std::string text)
-{
-  for (char& c : text)
-  {
-    if (c >= 'a' && c <= 'z')
-    {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return text;
-}
-
-std::string columnName(vtkTable* table, vtkIdType column)
-{
-  const char* name = table->GetColumnName(column);
-  return name ? std::string(name) : std::string();
-}
-} // namespace
 
 DelimitedTextReader::DelimitedTextReader(QObject* parent)
   : QObject(parent)
@@ -168,32 +148,8 @@ void DelimitedTextReader::GenerateXYTitle()
     names = this->outputTable;
   }
 
-  std::string firstName = columnName(names, 0);
-  // A file saved with a UTF-8 byte-order mark keeps it in the first column's name; the title
-  // is the name without it.
-  if (firstName.compare(0, 3, "\xEF\xBB\xBF") == 0)
-  {
-    firstName.erase(0, 3);
-  }
-  const std::string xName = toUpperAscii(CommonFunction::trim(firstName));
-  std::vector<std::string> pieces;
-  CommonFunction::Stringsplit(columnName(names, 1), "=", pieces);
-  // An empty second name gives no piece to take: its title is empty.
-  const std::string yName =
-    toUpperAscii(pieces.empty() ? std::string() : CommonFunction::trim(pieces.front()));
-
-  if (xName == "THETA" && yName == "PHI")
-  {
-    this->xTitles.push_back("THETA");
-    this->xTitles.push_back("PHI");
-    this->yTitles.push_back("THETA");
-    this->yTitles.push_back("PHI");
-  }
-  else
-  {
-    this->xTitles.push_back(xName);
-    this->yTitles.push_back(yName);
-  }
+  TitleRule::AppendTitles(
+    TitleRule::ColumnName(names, 0), TitleRule::ColumnName(names, 1), this->xTitles, this->yTitles);
 }
 
 } // namespace nori

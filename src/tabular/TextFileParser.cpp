@@ -1,5 +1,7 @@
 #include "TextFileParser.h"
 
+#include "TitleRule.h"
+
 #include "CommonFunction.h"
 #include "FastDelimitedTextReader.h"
 
@@ -28,18 +30,6 @@ namespace nori
 {
 namespace
 {
-std::string toUpperAscii(std::string text)
-{
-  for (char& c : text)
-  {
-    if (c >= 'a' && c <= 'z')
-    {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return text;
-}
-
 QString trimmedUtf8(const std::string& text)
 {
   return QString::fromStdString(CommonFunction::trim(text));
@@ -421,7 +411,7 @@ bool TextFileParser::parseTitleName()
       this->errorMessage += "File format illegal!";
       return false;
     }
-    const std::string type = toUpperAscii(CommonFunction::trim(parts[2]));
+    const std::string type = TitleRule::ToUpperAscii(CommonFunction::trim(parts[2]));
     if (type == "KEY")
     {
       this->eachColNameOfKey.append(trimmedUtf8(parts[0]));

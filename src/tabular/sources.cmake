@@ -5,4 +5,5 @@ set(nori_classes
   FastDelimitedTextReader
   TextFileParser
   TableTransposeFilter
-  VTKTableToVTKPointsFilter)
+  VTKTableToVTKPointsFilter
+  TitleRule)
