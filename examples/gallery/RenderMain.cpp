@@ -6,12 +6,19 @@
 
 #include <vtkOpenGLRenderWindow.h>
 
+#ifdef NORI_PIN_GL_DRIVER
+#include "GLDriverPin.h"
+#endif
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+#ifdef NORI_PIN_GL_DRIVER
+  nori::test::keepGLDriverLoaded();
+#endif
   QCoreApplication app(argc, argv);
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
 

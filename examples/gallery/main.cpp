@@ -6,6 +6,10 @@
 
 #include <vtkOpenGLRenderWindow.h>
 
+#ifdef NORI_PIN_GL_DRIVER
+#include "GLDriverPin.h"
+#endif
+
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -16,6 +20,9 @@ int main(int argc, char** argv)
   {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+#ifdef NORI_PIN_GL_DRIVER
+  nori::test::keepGLDriverLoaded();
+#endif
   QApplication app(argc, argv);
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
 
