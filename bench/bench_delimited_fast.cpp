@@ -239,8 +239,7 @@ void BM_Read(benchmark::State& state, const Path* path, const Sweep* sweep)
 
 const char* const childFlag = "--nori-peak-of";
 
-// In the child: run one path once ("idle": none) and print this process image's peak RSS (VmHWM;
-// getrusage's maximum would carry the parent's peak over fork and exec).
+// In the child: run one path once ("idle": none) and print this process image's peak RSS.
 int peakChild(const std::string& name, const std::string& file)
 {
   for (const Path& path : paths())
@@ -251,63 +250,13 @@ int peakChild(const std::string& name, const std::string& file)
       return 2;
     }
   }
-  FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status)
-  {
-    return 3;
-  }
-  char line[256];
-  double kib = -1;
-  while (std::fgets(line, sizeof line, status))
-  {
-    if (std::strncmp(line, "VmHWM:", 6) == 0)
-    {
-      kib = std::atof(line + 6);
-    }
-  }
-  std::fclose(status);
-  if (kib < 0)
-  {
-    return 3;
-  }
-  std::printf("%.0f\n", kib * 1024.0);
-  return 0;
+  return nori::bench::printPeakAndExit();
 }
 
 // Peak RSS in bytes of a fresh process that runs path NAME on FILE; -1 on failure.
 double peakOf(const std::string& name, const std::string& file)
 {
-  int ends[2];
-  if (pipe(ends) != 0)
-  {
-    return -1;
-  }
-  const pid_t child = fork();
-  if (child == 0)
-  {
-    dup2(ends[1], STDOUT_FILENO);
-    close(ends[0]);
-    close(ends[1]);
-    execl("/proc/self/exe", "bench_delimited_fast", childFlag, name.c_str(), file.c_str(),
-      static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ends[1]);
-  std::string text;
-  char buffer[64];
-  ssize_t got = 0;
-  while ((got = read(ends[0], buffer, sizeof buffer)) > 0)
-  {
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  close(ends[0]);
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) < 0 || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0 || text.empty())
-  {
-    return -1;
-  }
-  return std::stod(text);
+  return nori::bench::peakOfFreshProcess(childFlag, name, file);
 }
 
 // ---- summary -----------------------------------------------------------------------------------

@@ -235,65 +235,13 @@ int runPeakChild(const std::string& variantName, const std::string& path)
       return 2;
     }
   }
-  // getrusage's maximum survives fork and exec, so it would report the parent's peak; VmHWM
-  // belongs to this process image alone.
-  FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status)
-  {
-    return 3;
-  }
-  char line[256];
-  double kib = -1;
-  while (std::fgets(line, sizeof line, status))
-  {
-    if (std::strncmp(line, "VmHWM:", 6) == 0)
-    {
-      kib = std::atof(line + 6);
-    }
-  }
-  std::fclose(status);
-  if (kib < 0)
-  {
-    return 3;
-  }
-  std::printf("%.0f\n", kib * 1024.0);
-  return 0;
+  return nori::bench::printPeakAndExit();
 }
 
-// Parent side: exec this executable again and read the peak it prints; -1 on failure.
+// Parent side: run this executable again and read the peak it prints; -1 on failure.
 double measurePeak(const std::string& variantName, const std::string& path)
 {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0)
-  {
-    return -1;
-  }
-  const pid_t child = fork();
-  if (child == 0)
-  {
-    dup2(pipeEnds[1], STDOUT_FILENO);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    execl("/proc/self/exe", "bench_text_file_parser", peakFlag, variantName.c_str(), path.c_str(),
-      static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  std::string text;
-  char buffer[64];
-  ssize_t got = 0;
-  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-  {
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty())
-  {
-    return -1;
-  }
-  return std::stod(text);
+  return nori::bench::peakOfFreshProcess(peakFlag, variantName, path);
 }
 
 // ---- summary --------------------------------------------------------------------------------
