@@ -3,6 +3,7 @@
 #include "DisplayCheck.h"
 #include "RenderProgress.h"
 #include "RenderScenes.h"
+#include "ToolArgs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,69 +19,11 @@ namespace nori::gallery
 {
 namespace
 {
-bool toDouble(const std::string& text, double& value)
-{
-  if (text.empty())
-  {
-    return false;
-  }
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
-}
-
-bool toInt(const std::string& text, int& value)
-{
-  double number = 0;
-  if (!toDouble(text, number) || number != std::floor(number) || std::fabs(number) > 1e9)
-  {
-    return false;
-  }
-  value = static_cast<int>(number);
-  return true;
-}
-
-std::vector<std::string> split(const std::string& text, char separator)
-{
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, separator))
-  {
-    parts.push_back(part);
-  }
-  if (!text.empty() && text.back() == separator)
-  {
-    parts.emplace_back();
-  }
-  return parts;
-}
-
-bool toNumbers(const std::string& text, std::vector<double>& numbers)
-{
-  numbers.clear();
-  for (const std::string& part : split(text, ','))
-  {
-    double value = 0;
-    if (!toDouble(part, value))
-    {
-      return false;
-    }
-    numbers.push_back(value);
-  }
-  return !numbers.empty();
-}
-
-bool toVector(const std::string& text, std::array<double, 3>& vector)
-{
-  std::vector<double> numbers;
-  if (!toNumbers(text, numbers) || numbers.size() != 3)
-  {
-    return false;
-  }
-  std::copy(numbers.begin(), numbers.end(), vector.begin());
-  return true;
-}
+using nori::tools::split;
+using nori::tools::toDouble;
+using nori::tools::toInt;
+using nori::tools::toNumbers;
+using nori::tools::toVector;
 
 // With -q, the library's own lines (standard output and Qt's debug output) are held back and
 // shown only when the render fails, where they tell why.
@@ -177,6 +120,7 @@ std::string renderUsage()
          "                            cut\n"
          "  -q, --quiet               no progress lines\n"
          "  -h, --help                this text\n"
+         "  --version                 the version\n"
          "\n"
          "Needs an X display; headless: xvfb-run -a nori-render FILE -o OUT.png\n"
          "Exit status: 0 written, 1 the file cannot be shown or written, 2 bad command line.\n";

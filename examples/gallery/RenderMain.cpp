@@ -1,6 +1,7 @@
 // nori-render FILE [options] -o OUT.png: draws one graph of a user's own file with the library's
 // classes, offscreen, and writes it as PNG.
 #include "RenderCommand.h"
+#include "ToolArgs.h"
 
 #include <QCoreApplication>
 
@@ -23,6 +24,11 @@ int main(int argc, char** argv)
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
 
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--version")
+  {
+    std::cout << nori::tools::versionLine("nori-render");
+    return nori::gallery::ExitOk;
+  }
   nori::gallery::RenderOptions options;
   bool help = false;
   std::string error;
