@@ -1,0 +1,400 @@
+#include "DatasetView.h"
+
+#include "LegacyVTKFileChecker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkActor.h>
+#include <vtkCellData.h>
+#include <vtkDataArray.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkPointData.h>
+#include <vtkPointSet.h>
+#include <vtkProperty.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkScalarBarActor.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nori::viewer
+{
+
+DatasetView::DatasetView(const QString& path, QWidget* parent)
+  : FileView(path, parent)
+{
+}
+
+DatasetView::~DatasetView()
+{
+  // The bar widgets and cutter widgets hold the pane's interactor; let go of it first.
+  this->Cutter.TurnAllWidgetOff();
+  this->Generator.SetScalarsScalarBarWidgetInteractor(nullptr);
+  this->Generator.SetVectorsScalarBarWidgetInteractor(nullptr);
+}
+
+bool DatasetView::read(QString& error)
+{
+  std::string why;
+  if (!LegacyVTKFileChecker::Check(this->path().toStdString(), why))
+  {
+    error =
+      QString::fromStdString(LegacyVTKFileChecker::RefusalMessage(this->path().toStdString(), why));
+    return false;
+  }
+  this->Reader.SetFileName(this->path());
+  if (!this->Reader.Update() || !this->Reader.GetOutput())
+  {
+    error = "cannot read the legacy VTK file " + this->path();
+    return false;
+  }
+  return true;
+}
+
+QString DatasetView::summary() const
+{
+  auto& reader = const_cast<MutiVTKFilesReader&>(this->Reader);
+  vtkPointSet* data = reader.GetOutput();
+  return QString("%1: %2, %3 points, %4 cells, %5 point and %6 cell arrays")
+    .arg(fileName(this->path()))
+    .arg(reader.GetFileInnerTypeAsStrng())
+    .arg(data->GetNumberOfPoints())
+    .arg(data->GetNumberOfCells())
+    .arg(data->GetPointData()->GetNumberOfArrays())
+    .arg(data->GetCellData()->GetNumberOfArrays());
+}
+
+bool DatasetView::present(QString& error)
+{
+  Q_UNUSED(error);
+  RenderPane* pane = this->addPane();
+  vtkPointSet* data = this->Reader.GetOutput();
+  this->Generator.SetInputDataSet(data);
+  this->Cutter.SetInputData(data);
+  this->Cutter.SetInteractor(pane->interactor());
+  this->Cutter.Update();
+  this->Cutter.SetDataOutlineActorColor(0.2, 0.2, 0.2);
+  this->Cutter.TurnAllWidgetOff();
+  this->Generator.SetScalarsScalarBarWidgetInteractor(pane->interactor());
+  this->Generator.SetVectorsScalarBarWidgetInteractor(pane->interactor());
+
+  for (bool cells : { false, true })
+  {
+    for (const auto& info : cells ? this->Generator.GetCellsArrayIndexAndNames()
+                                  : this->Generator.GetPointsArrayIndexAndNames())
+    {
+      this->Arrays.push_back(
+        { info.index, cells, info.name.isEmpty() ? QString("#%1").arg(info.index) : info.name,
+          info.numberOfComponents });
+    }
+  }
+
+  this->DisplayBox = new QComboBox(this);
+  this->DisplayBox->setObjectName("display");
+  this->DisplayBox->addItems({ "Field", "Vectors", "Plane cut", "Box cut", "Geometry" });
+  this->ArrayBox = new QComboBox(this);
+  this->ArrayBox->setObjectName("array");
+  for (const Choice& choice : this->Arrays)
+  {
+    this->ArrayBox->addItem(QString("%1 (%2, %3 comp.)")
+                              .arg(choice.name, choice.cells ? "cells" : "points")
+                              .arg(choice.components));
+  }
+  this->ComponentBox = new QComboBox(this);
+  this->ComponentBox->setObjectName("component");
+  this->ScalarBar = new QCheckBox("Scalar bar", this);
+  this->ScalarBar->setObjectName("scalarBar");
+  this->ScalarBar->setChecked(true);
+
+  auto* fieldBox = new QGroupBox("Field", this);
+  auto* fieldForm = new QFormLayout(fieldBox);
+  fieldForm->addRow("Show", this->DisplayBox);
+  fieldForm->addRow("Array", this->ArrayBox);
+  fieldForm->addRow("Component", this->ComponentBox);
+  fieldForm->addRow(this->ScalarBar);
+  this->panel()->addWidget(fieldBox);
+
+  // About two thousand arrows, the longest a tenth of the dataset's diagonal.
+  this->Stride = new QSpinBox(this);
+  this->Stride->setObjectName("stride");
+  this->Stride->setRange(1, 100000);
+  this->Stride->setValue(
+    static_cast<int>(std::max<vtkIdType>(1, data->GetNumberOfPoints() / 2000)));
+  this->ArrowSize = new QDoubleSpinBox(this);
+  this->ArrowSize->setObjectName("arrowSize");
+  this->ArrowSize->setDecimals(4);
+  this->ArrowSize->setRange(1e-4, 1e6);
+  this->ArrowSize->setValue(this->Generator.GetArrowSize());
+  for (const Choice& choice : this->Arrays)
+  {
+    vtkDataArray* array = choice.cells ? data->GetCellData()->GetArray(choice.index)
+                                       : data->GetPointData()->GetArray(choice.index);
+    if (choice.components == 3 && array)
+    {
+      const double longest = array->GetMaxNorm();
+      if (longest > 0)
+      {
+        this->ArrowSize->setValue(0.1 * data->GetLength() / longest);
+      }
+      break;
+    }
+  }
+  auto* vectorBox = new QGroupBox("Vectors", this);
+  auto* vectorForm = new QFormLayout(vectorBox);
+  vectorForm->addRow("Every Nth point", this->Stride);
+  vectorForm->addRow("Arrow size", this->ArrowSize);
+  this->panel()->addWidget(vectorBox);
+
+  this->Normal = new QComboBox(this);
+  this->Normal->setObjectName("normal");
+  this->Normal->addItems({ "X", "Y", "Z" });
+  this->Normal->setCurrentIndex(2);
+  this->SaveList = new QListWidget(this);
+  this->SaveList->setObjectName("savedArrays");
+  for (const Choice& choice : this->Arrays)
+  {
+    auto* item = new QListWidgetItem(
+      QString("%1 (%2)").arg(choice.name, choice.cells ? "cells" : "points"), this->SaveList);
+    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    item->setCheckState(Qt::Checked);
+  }
+  this->SaveList->setMaximumHeight(120);
+  auto* save = new QPushButton("Save the cut...", this);
+  auto* cutBox = new QGroupBox("Cutters", this);
+  auto* cutForm = new QFormLayout(cutBox);
+  cutForm->addRow("Plane normal", this->Normal);
+  cutForm->addRow("Arrays saved", this->SaveList);
+  cutForm->addRow(save);
+  this->panel()->addWidget(cutBox);
+  this->panel()->addStretch(1);
+
+  // A dataset without arrays has only its geometry to show.
+  if (this->Arrays.empty())
+  {
+    this->DisplayBox->setCurrentIndex(Geometry);
+  }
+  this->fillComponents();
+
+  connect(this->DisplayBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    &DatasetView::rebuild);
+  connect(this->ArrayBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    [this]
+    {
+      this->fillComponents();
+      this->rebuild();
+    });
+  connect(this->ComponentBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    &DatasetView::rebuild);
+  connect(this->ScalarBar, &QCheckBox::toggled, this, &DatasetView::rebuild);
+  connect(this->Stride, QOverload<int>::of(&QSpinBox::valueChanged), this, &DatasetView::rebuild);
+  connect(this->ArrowSize, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+    &DatasetView::rebuild);
+  connect(this->Normal, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    [this](int normal)
+    {
+      this->Cutter.SetPlaneNormalDirection(static_cast<WidgetCutter::PlaneNormalDirection>(normal));
+      this->changed();
+    });
+  connect(save, &QPushButton::clicked, this,
+    [this]
+    {
+      const QString target = QFileDialog::getSaveFileName(this, "Save the cut",
+        QFileInfo(this->path()).completeBaseName() + "_cut.vtk", "Legacy VTK files (*.vtk)");
+      QString why;
+      if (!target.isEmpty() && !this->saveCut(target, why))
+      {
+        this->setNote(why);
+      }
+    });
+
+  // The plane starts through the centre, across z.
+  double bounds[6];
+  data->GetBounds(bounds);
+  double centre[3] = { (bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
+    (bounds[4] + bounds[5]) / 2 };
+  this->Cutter.SetCenter(centre);
+  this->Cutter.SetPlaneNormalDirection(WidgetCutter::NormalZ);
+  this->rebuild();
+  return true;
+}
+
+void DatasetView::fillComponents()
+{
+  const QSignalBlocker blocker(this->ComponentBox);
+  this->ComponentBox->clear();
+  const int at = this->ArrayBox->currentIndex();
+  if (at < 0)
+  {
+    return;
+  }
+  const Choice& choice = this->Arrays[static_cast<size_t>(at)];
+  if (choice.components > 1)
+  {
+    this->ComponentBox->addItem("Magnitude", -1);
+  }
+  for (int c = 0; c < choice.components; ++c)
+  {
+    this->ComponentBox->addItem(QString::number(c), c);
+  }
+}
+
+QString DatasetView::barTitle(const Choice& choice, int component) const
+{
+  if (choice.components < 2)
+  {
+    return choice.name;
+  }
+  return component < 0 ? "|" + choice.name + "|"
+                       : QString("%1[%2]").arg(choice.name).arg(component);
+}
+
+void DatasetView::show(vtkProp* prop)
+{
+  this->panes().front()->renderer->AddViewProp(prop);
+  this->Shown.push_back(prop);
+}
+
+void DatasetView::rebuild()
+{
+  RenderPane* pane = this->panes().front().get();
+  for (const auto& prop : this->Shown)
+  {
+    pane->renderer->RemoveViewProp(prop);
+  }
+  this->Shown.clear();
+  this->Cutter.TurnAllWidgetOff();
+  const bool bar = this->ScalarBar->isChecked();
+  this->Generator.GetScalarsFieldScalarBarActor()->SetVisibility(false);
+  this->Generator.GetVectorsFieldScalarBarActor()->SetVisibility(false);
+  this->Cutter.GetScalarBar()->SetVisibility(false);
+
+  const int display = this->DisplayBox->currentIndex();
+  const int at = this->ArrayBox->currentIndex();
+  const Choice* choice = at >= 0 ? &this->Arrays[static_cast<size_t>(at)] : nullptr;
+  const int component =
+    this->ComponentBox->currentData().isValid() ? this->ComponentBox->currentData().toInt() : 0;
+  const auto structure =
+    choice && choice->cells ? FieldGraphGenerator::Cells : FieldGraphGenerator::Points;
+  QString note;
+  if (display != Geometry && !choice)
+  {
+    note = "The dataset has no arrays: only its geometry can be shown.";
+  }
+  else if (display == Field)
+  {
+    this->Generator.SetScalarBarTitle(
+      barTitle(*choice, component), FieldGraphGenerator::ScalarsField);
+    if (this->Generator.SetActiveScalarAttribute(choice->index, structure, component))
+    {
+      this->Generator.UpdateScalarFieldActor();
+      this->show(this->Generator.GetScalarsFieldActor());
+      this->Generator.GetScalarsFieldScalarBarActor()->SetVisibility(bar);
+    }
+    else
+    {
+      note = "The field display cannot colour by " + choice->name + ".";
+    }
+  }
+  else if (display == Vectors)
+  {
+    if (choice->components != 3)
+    {
+      note = "Arrows need an array of three components; " + choice->name + " has " +
+             QString::number(choice->components) + ".";
+    }
+    else if (this->Generator.SetActiveVectorsAttribute(choice->index, structure))
+    {
+      this->Generator.SetScalarBarTitle(
+        "|" + choice->name + "|", FieldGraphGenerator::VectorsField);
+      this->Generator.SetMaskPointsStride(this->Stride->value());
+      this->Generator.SetArrowSize(this->ArrowSize->value());
+      this->Generator.UpdateVectorsFieldActor();
+      this->show(this->Generator.GetVectorsFieldActor());
+      this->Generator.GetVectorsFieldScalarBarActor()->SetVisibility(bar);
+      this->Generator.UpdateGeometryActor();
+      this->Generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);
+      this->show(this->Generator.GetGeometryActor());
+    }
+    else
+    {
+      note = "The field display cannot draw arrows of " + choice->name + ".";
+    }
+  }
+  else if (display == PlaneCut || display == BoxCut)
+  {
+    this->Cutter.SetWidgetType(
+      display == PlaneCut ? WidgetCutter::PlaneWidgetType : WidgetCutter::BoxWidgetType);
+    this->Cutter.refreshWidget();
+    if (this->Cutter.SetActiveScalarAttribute(
+          choice->index, choice->cells ? WidgetCutter::Cells : WidgetCutter::Points, component))
+    {
+      this->Cutter.SetScalarBarTitle(barTitle(*choice, component).toStdString());
+    }
+    this->Cutter.GetScalarBar()->SetVisibility(bar);
+    this->show(this->Cutter.GetCutterActor());
+    this->show(this->Cutter.GetDataOutlineActor());
+  }
+  if (display == Geometry)
+  {
+    this->Generator.UpdateGeometryActor();
+    this->Generator.GetGeometryActor()->GetProperty()->SetOpacity(1.0);
+    this->show(this->Generator.GetGeometryActor());
+  }
+  this->setNote(note);
+  if (!this->Framed)
+  {
+    frameOblique(pane->renderer);
+    this->Framed = true;
+  }
+  this->changed();
+}
+
+bool DatasetView::saveCut(const QString& path, QString& error)
+{
+  const int display = this->DisplayBox->currentIndex();
+  if (display != PlaneCut && display != BoxCut)
+  {
+    error = "show a plane or box cut first";
+    return false;
+  }
+  const QFileInfo info(path);
+  if (!info.absoluteDir().exists())
+  {
+    error = "no folder " + info.absolutePath() + " to write " + info.fileName() + " into";
+    return false;
+  }
+  std::vector<WidgetCutter::ArrayInformation> points;
+  std::vector<WidgetCutter::ArrayInformation> cells;
+  for (size_t i = 0; i < this->Arrays.size(); ++i)
+  {
+    if (this->SaveList->item(static_cast<int>(i))->checkState() == Qt::Checked)
+    {
+      const Choice& c = this->Arrays[i];
+      (c.cells ? cells : points).push_back({ c.index, c.name, c.components });
+    }
+  }
+  QFile::remove(path);
+  this->Cutter.SelectFieldsToSaveForCutter(false, points, cells);
+  this->Cutter.WriteTheCutterData(path.toStdString());
+  if (!QFileInfo::exists(path))
+  {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+} // namespace nori::viewer

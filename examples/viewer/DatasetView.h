@@ -1,0 +1,97 @@
+#pragma once
+
+#include "FileView.h"
+
+#include "FieldGraphGenerator.h"
+#include "MutiVTKFilesReader.h"
+#include "WidgetCutter.h"
+
+#include <vtkSmartPointer.h>
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QListWidget;
+class QSpinBox;
+class vtkProp;
+
+namespace nori::viewer
+{
+
+// A legacy VTK dataset: the field display (an array of the point or cell data, one component
+// or the magnitude, with its scalar bar), the vector display (stride, arrow size), the plane
+// and box cutters with their widgets, the bare geometry; and the cut saved with the arrays
+// checked in the panel.
+class DatasetView : public FileView
+{
+  Q_OBJECT
+public:
+  // What the view shows; the order of the display chooser.
+  enum Display
+  {
+    Field = 0,
+    Vectors = 1,
+    PlaneCut = 2,
+    BoxCut = 3,
+    Geometry = 4
+  };
+
+  explicit DatasetView(const QString& path, QWidget* parent = nullptr);
+  ~DatasetView() override;
+
+  QString kindName() const override { return "dataset"; }
+  bool read(QString& error) override;
+  bool present(QString& error) override;
+  QString summary() const override;
+
+  // Writes the current cut (a plane or box display) to PATH as legacy VTK poly data with the
+  // arrays checked in the panel; false with ERROR.
+  bool saveCut(const QString& path, QString& error);
+
+  vtkPointSet* dataSet() { return this->Reader.GetOutput(); }
+  FieldGraphGenerator& field() { return this->Generator; }
+  WidgetCutter& cutter() { return this->Cutter; }
+
+  // The side panel's choices.
+  QComboBox* displayChooser() const { return this->DisplayBox; }
+  QComboBox* arrayChooser() const { return this->ArrayBox; }
+  QComboBox* componentChooser() const { return this->ComponentBox; }
+  QCheckBox* scalarBarBox() const { return this->ScalarBar; }
+  QSpinBox* strideBox() const { return this->Stride; }
+  QDoubleSpinBox* arrowSizeBox() const { return this->ArrowSize; }
+  QComboBox* normalChooser() const { return this->Normal; }
+  QListWidget* savedArrays() const { return this->SaveList; }
+
+private:
+  struct Choice
+  {
+    int index;
+    bool cells;
+    QString name;
+    int components;
+  };
+  void fillComponents();
+  void rebuild();
+  void show(vtkProp* prop);
+  QString barTitle(const Choice& choice, int component) const;
+
+  MutiVTKFilesReader Reader;
+  FieldGraphGenerator Generator;
+  WidgetCutter Cutter;
+  std::vector<Choice> Arrays;
+  std::vector<vtkSmartPointer<vtkProp>> Shown;
+  bool Framed = false;
+
+  QComboBox* DisplayBox = nullptr;
+  QComboBox* ArrayBox = nullptr;
+  QComboBox* ComponentBox = nullptr;
+  QCheckBox* ScalarBar = nullptr;
+  QSpinBox* Stride = nullptr;
+  QDoubleSpinBox* ArrowSize = nullptr;
+  QComboBox* Normal = nullptr;
+  QListWidget* SaveList = nullptr;
+};
+
+} // namespace nori::viewer

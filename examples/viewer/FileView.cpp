@@ -1,0 +1,150 @@
+#include "FileView.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkCamera.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+
+namespace nori::viewer
+{
+
+vtkRenderWindowInteractor* RenderPane::interactor() const
+{
+  return this->window->GetInteractor();
+}
+
+void RenderPane::render()
+{
+  this->window->Render();
+}
+
+QImage RenderPane::grab()
+{
+  return this->widget->grabFramebuffer();
+}
+
+FileView::FileView(const QString& path, QWidget* parent)
+  : QWidget(parent)
+  , Path(path)
+{
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFixedWidth(290);
+  auto* panelWidget = new QWidget(scroll);
+  this->PanelLayout = new QVBoxLayout(panelWidget);
+  scroll->setWidget(panelWidget);
+  layout->addWidget(scroll);
+
+  this->Content = new QWidget(this);
+  auto* contentLayout = new QHBoxLayout(this->Content);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(this->Content, 1);
+
+  this->Note = new QLabel(panelWidget);
+  this->Note->setObjectName("note");
+  this->Note->setWordWrap(true);
+  this->Note->setStyleSheet("color: #a01010");
+  this->Note->hide();
+}
+
+FileView::~FileView() = default;
+
+RenderPane* FileView::addPane()
+{
+  auto pane = std::make_unique<RenderPane>();
+  pane->widget = new QVTKOpenGLNativeWidget(this->Content);
+  pane->widget->setRenderWindow(pane->window);
+  pane->window->SetMultiSamples(0);
+  pane->renderer->SetBackground(1, 1, 1);
+  pane->window->AddRenderer(pane->renderer);
+  pane->widget->setMinimumSize(200, 200);
+  pane->widget->installEventFilter(this);
+  this->Content->layout()->addWidget(pane->widget);
+  this->Panes.push_back(std::move(pane));
+  return this->Panes.back().get();
+}
+
+bool FileView::eventFilter(QObject* watched, QEvent* event)
+{
+  if (event->type() == QEvent::Resize)
+  {
+    this->reframe();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FileView::setNote(const QString& text)
+{
+  if (this->Note->parentWidget() && this->PanelLayout->indexOf(this->Note) < 0)
+  {
+    this->PanelLayout->addWidget(this->Note);
+  }
+  this->Note->setText(text);
+  this->Note->setVisible(!text.isEmpty());
+}
+
+void FileView::renderAll()
+{
+  for (const auto& pane : this->Panes)
+  {
+    pane->render();
+    pane->widget->update();
+  }
+}
+
+void FileView::changed()
+{
+  this->renderAll();
+  Q_EMIT this->sceneChanged();
+}
+
+QImage FileView::picture()
+{
+  this->renderAll();
+  return this->grab().toImage();
+}
+
+void FileView::frameOblique(vtkRenderer* renderer)
+{
+  vtkCamera* camera = renderer->GetActiveCamera();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(1.0, -1.4, 0.9);
+  camera->SetViewUp(0, 0, 1);
+  renderer->ResetCamera();
+  camera->Zoom(1.15);
+  renderer->ResetCameraClippingRange();
+}
+
+void FileView::frameFlat(RenderPane* pane, double halfHeight)
+{
+  vtkCamera* camera = pane->renderer->GetActiveCamera();
+  camera->ParallelProjectionOn();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(0, 0, 10);
+  camera->SetViewUp(0, 1, 0);
+  const double aspect =
+    static_cast<double>(std::max(1, pane->widget->width())) / std::max(1, pane->widget->height());
+  camera->SetParallelScale(halfHeight * std::max(1.0, 1.0 / aspect));
+  pane->renderer->ResetCameraClippingRange(
+    -2 * halfHeight, 2 * halfHeight, -2 * halfHeight, 2 * halfHeight, -1, 1);
+}
+
+QString FileView::fileName(const QString& path)
+{
+  return QFileInfo(path).fileName();
+}
+
+} // namespace nori::viewer

@@ -1,0 +1,217 @@
+#include "PatternView.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkInteractorStyleImage.h>
+#include <vtkNew.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkTable.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace nori::viewer
+{
+
+PatternView::PatternView(const QString& path, QWidget* parent)
+  : FileView(path, parent)
+{
+}
+
+PatternView::~PatternView()
+{
+  this->Cuts.clear();
+}
+
+bool PatternView::read(QString& error)
+{
+  this->Surface.setInputFileName(this->path());
+  if (!this->Surface.readerDelimitedTextFromLocal())
+  {
+    error = "cannot read the pattern table " + this->path();
+    return false;
+  }
+  this->progress().report(50);
+  this->Table.SetFilePath(this->path());
+  this->Table.SetFieldDelimiterCharacters(",");
+  this->Table.SetHaveHeaders(true);
+  if (!this->Table.Update() || !this->Table.GetOutput() ||
+      this->Table.GetOutput()->GetNumberOfColumns() < 2)
+  {
+    error = "cannot read the pattern table " + this->path();
+    return false;
+  }
+  this->progress().report(100);
+  return true;
+}
+
+QString PatternView::summary() const
+{
+  vtkTable* table = const_cast<DelimitedTextReader&>(this->Table).GetOutput();
+  return QString("%1: pattern, %2 theta rows, %3 phi columns")
+    .arg(fileName(this->path()))
+    .arg(table->GetNumberOfRows())
+    .arg(table->GetNumberOfColumns() - 1);
+}
+
+bool PatternView::present(QString& error)
+{
+  RenderPane* surface = this->addPane();
+  RenderPane* polar = this->addPane();
+  // The cuts are flat: pan and zoom them, never turn them.
+  vtkNew<vtkInteractorStyleImage> flat;
+  polar->interactor()->SetInteractorStyle(flat);
+  this->Surface.setInteractor(surface->interactor());
+
+  // The phi columns, for the list; 0 and 90 checked, or the first when the table lacks them.
+  PolarCoordinateSystemDataProvider columns;
+  columns.setInputTable(this->Table.GetOutput());
+  try
+  {
+    columns.update();
+  }
+  catch (const std::exception& e)
+  {
+    error = this->path() + " has a phi header that is not a number (" + e.what() + ")";
+    return false;
+  }
+  const std::vector<double> phis = columns.getPhiHeadersValues();
+  if (phis.empty())
+  {
+    error = this->path() + " has no phi columns";
+    return false;
+  }
+  std::vector<double> drawn;
+  for (double phi : { 0.0, 90.0 })
+  {
+    if (std::find(phis.begin(), phis.end(), phi) != phis.end())
+    {
+      drawn.push_back(phi);
+    }
+  }
+  if (drawn.empty())
+  {
+    drawn.push_back(phis.front());
+  }
+
+  this->PhiList = new QListWidget(this);
+  this->PhiList->setObjectName("phis");
+  for (double phi : phis)
+  {
+    auto* item = new QListWidgetItem(QString::number(phi), this->PhiList);
+    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    item->setData(Qt::UserRole, phi);
+    const bool shown = std::find(drawn.begin(), drawn.end(), phi) != drawn.end();
+    item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+  }
+  auto* phiBox = new QGroupBox(
+    QString("Polar cuts: phi (at most %1)").arg(gallery::PolarCuts::maximumCuts()), this);
+  new QVBoxLayout(phiBox);
+  phiBox->layout()->addWidget(this->PhiList);
+  this->panel()->addWidget(phiBox);
+
+  this->Log = new QCheckBox("Log view (dB)", this);
+  this->Log->setObjectName("log");
+  this->Range = new QDoubleSpinBox(this);
+  this->Range->setObjectName("range");
+  this->Range->setRange(3, 120);
+  this->Range->setValue(40);
+  this->Range->setSuffix(" dB");
+  this->Range->setEnabled(false);
+  auto* form = new QFormLayout();
+  form->addRow(this->Log);
+  form->addRow("Dynamic range of the cuts", this->Range);
+  this->panel()->addLayout(form);
+  this->panel()->addStretch(1);
+
+  connect(this->PhiList, &QListWidget::itemChanged, this, &PatternView::rebuild);
+  connect(this->Log, &QCheckBox::toggled, this,
+    [this](bool on)
+    {
+      this->Range->setEnabled(on);
+      this->rebuild();
+    });
+  connect(
+    this->Range, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &PatternView::rebuild);
+  this->rebuild();
+  return true;
+}
+
+void PatternView::rebuild()
+{
+  const bool log = this->Log->isChecked();
+  QString note;
+  this->Surface.setLogTheData(log);
+  bool built = false;
+  try
+  {
+    built = this->Surface.update();
+  }
+  catch (const std::exception& e)
+  {
+    note = QString("The surface cannot be built: ") + e.what();
+  }
+  RenderPane* surface = this->surfacePane();
+  if (built && !this->SurfaceShown)
+  {
+    surface->renderer->AddActor(this->Surface.getGainGraphActor());
+    vtkCamera* camera = surface->renderer->GetActiveCamera();
+    camera->SetFocalPoint(0, 0, 0);
+    camera->SetPosition(5, -7, 4);
+    camera->SetViewUp(0, 0, 1);
+    surface->renderer->ResetCamera();
+    camera->Zoom(1.2);
+    this->SurfaceShown = true;
+  }
+  else if (!built && note.isEmpty())
+  {
+    note = "The surface cannot be built in this view.";
+  }
+
+  gallery::PolarCutRequest request;
+  for (int i = 0; i < this->PhiList->count(); ++i)
+  {
+    if (this->PhiList->item(i)->checkState() == Qt::Checked)
+    {
+      request.phis.push_back(this->PhiList->item(i)->data(Qt::UserRole).toDouble());
+    }
+  }
+  request.log = log;
+  request.dynamicRangeDb = log ? this->Range->value() : 0;
+  RenderPane* polar = this->polarPane();
+  request.width = std::max(1, polar->widget->width());
+  request.height = std::max(1, polar->widget->height());
+  std::string why;
+  if (request.phis.empty())
+  {
+    note += (note.isEmpty() ? "" : "\n") + QString("Check at least one phi.");
+  }
+  else if (!this->Cuts.build(this->Table.GetOutput(), request, polar->renderer, why))
+  {
+    note +=
+      (note.isEmpty() ? "" : "\n") + QString("The cuts: the table ") + QString::fromStdString(why);
+  }
+  this->setNote(note);
+  this->reframe();
+  this->changed();
+}
+
+void PatternView::reframe()
+{
+  if (this->panes().size() == 2 && this->Cuts.axisMaximum() > this->Cuts.axisMinimum())
+  {
+    frameFlat(this->polarPane(), 1.15 * (this->Cuts.axisMaximum() - this->Cuts.axisMinimum()));
+  }
+}
+
+} // namespace nori::viewer

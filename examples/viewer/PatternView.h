@@ -1,0 +1,56 @@
+#pragma once
+
+#include "FileView.h"
+
+#include "DelimitedTextReader.h"
+#include "GainGraphGenerator3D.h"
+#include "PolarCuts.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QListWidget;
+
+namespace nori::viewer
+{
+
+// A pattern table (theta, then name=phi columns): the 3D gain surface and the polar cuts side
+// by side, with the phi list, the log view and its dynamic range in the side panel.
+class PatternView : public FileView
+{
+  Q_OBJECT
+public:
+  explicit PatternView(const QString& path, QWidget* parent = nullptr);
+  ~PatternView() override;
+
+  QString kindName() const override { return "pattern"; }
+  bool read(QString& error) override;
+  bool present(QString& error) override;
+  QString summary() const override;
+
+  GainGraphGenerator3D& surface() { return this->Surface; }
+  const gallery::PolarCuts& cuts() const { return this->Cuts; }
+  RenderPane* surfacePane() const { return this->panes().at(0).get(); }
+  RenderPane* polarPane() const { return this->panes().at(1).get(); }
+
+  // The side panel's choices.
+  QListWidget* phiList() const { return this->PhiList; }
+  QCheckBox* logBox() const { return this->Log; }
+  // The dynamic range of the log view's cuts, dB below the peak (default 40).
+  QDoubleSpinBox* rangeBox() const { return this->Range; }
+
+protected:
+  void reframe() override;
+
+private:
+  void rebuild();
+
+  GainGraphGenerator3D Surface;
+  DelimitedTextReader Table;
+  gallery::PolarCuts Cuts;
+  bool SurfaceShown = false;
+  QListWidget* PhiList = nullptr;
+  QCheckBox* Log = nullptr;
+  QDoubleSpinBox* Range = nullptr;
+};
+
+} // namespace nori::viewer

@@ -1,0 +1,400 @@
+#include "ResultView.h"
+
+#include "MouseInteractorStyle.h"
+#include "vtkMyChartXY.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkContextScene.h>
+#include <vtkContextView.h>
+#include <vtkDelimitedTextReader.h>
+#include <vtkDelimitedTextWriter.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkTable.h>
+#include <vtkVariant.h>
+
+#include <cmath>
+#include <limits>
+
+namespace nori::viewer
+{
+namespace
+{
+QString axisTitle(const QString& name, const QString& unit)
+{
+  return unit.isEmpty() ? name : name + "(" + unit + ")";
+}
+
+// A check list of TEXTS in a titled box, the first FIRSTCHECKED items checked.
+QListWidget* checkList(const QStringList& texts, int firstChecked, QWidget* parent)
+{
+  auto* list = new QListWidget(parent);
+  for (int i = 0; i < texts.size(); ++i)
+  {
+    auto* item = new QListWidgetItem(texts[i], list);
+    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    item->setCheckState(i < firstChecked ? Qt::Checked : Qt::Unchecked);
+  }
+  list->setMaximumHeight(std::min(160, 22 * static_cast<int>(texts.size()) + 8));
+  return list;
+}
+
+QList<int> checkedRows(const QListWidget* list)
+{
+  QList<int> rows;
+  for (int i = 0; i < list->count(); ++i)
+  {
+    if (list->item(i)->checkState() == Qt::Checked)
+    {
+      rows.append(i);
+    }
+  }
+  return rows;
+}
+
+QGroupBox* titled(const QString& title, QWidget* inside, QWidget* parent)
+{
+  auto* box = new QGroupBox(title, parent);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(inside);
+  return box;
+}
+} // namespace
+
+ResultView::ResultView(const QString& path, QWidget* parent)
+  : FileView(path, parent)
+  , Picked(std::make_unique<TableViewWidget>())
+{
+  this->Picked->setWindowTitle("Picked points - " + fileName(path));
+  this->Picked->resize(360, 300);
+}
+
+ResultView::~ResultView()
+{
+  // The style holds the scene; the scene goes with the view, the style with the plot.
+  this->Plot.GetInteractorStyle()->SetScene(nullptr);
+}
+
+bool ResultView::read(QString& error)
+{
+  this->Parser.SetFileName(this->path());
+  this->progress().watch(this->Parser.getTextReader());
+  if (!this->Parser.Update())
+  {
+    error = "cannot read the result file " + this->path();
+    const QString why = this->Parser.getErrorMessage();
+    error += why.isEmpty() ? QString() : ": " + why;
+    return false;
+  }
+  if (this->Parser.getEachColNameOfKey().isEmpty() ||
+      this->Parser.getEachColNameOfValue().isEmpty())
+  {
+    error = this->path() + " needs at least one key and one value column for an XY chart";
+    return false;
+  }
+  return true;
+}
+
+QString ResultView::summary() const
+{
+  auto& parser = const_cast<TextFileParser&>(this->Parser);
+  vtkTable* table = parser.getOriginalTable();
+  return QString("%1: result file, %2 key and %3 value columns, %4 rows")
+    .arg(fileName(this->path()))
+    .arg(parser.getEachColNameOfKey().size())
+    .arg(parser.getEachColNameOfValue().size())
+    .arg(table ? table->GetNumberOfRows() : 0);
+}
+
+bool ResultView::present(QString& error)
+{
+  Q_UNUSED(error);
+  RenderPane* pane = this->addPane();
+  // The chart has its own renderer, the context view's.
+  pane->window->RemoveRenderer(pane->renderer);
+  this->ContextView->SetRenderWindow(pane->window);
+  this->ContextView->SetInteractor(pane->interactor());
+  this->ContextView->GetRenderer()->SetBackground(1, 1, 1);
+  this->ContextView->GetScene()->AddItem(this->Plot.GetChartXY());
+  this->Plot.GetInteractorStyle()->SetScene(this->ContextView->GetScene());
+  pane->interactor()->SetInteractorStyle(this->Plot.GetInteractorStyle());
+  this->Plot.setMarkerEnable(true);
+  this->Picked->SetInputTable(this->Plot.GetChosenPointTable());
+  connect(&this->Plot, &ChartXYPlot::sig_chartChanged, this,
+    [this] { this->Picked->RefreshTableData(this->Plot.GetChosenPointTable()); });
+
+  const QList<QString> keys = this->Parser.getEachColNameOfKey();
+  const QList<QString> units = this->Parser.getEachColUnitOfKey();
+  const QList<QList<double>> keyData = this->Parser.getEachColDataOfKey();
+
+  // The scan key: the key column with the most distinct values.
+  this->Scan = new QComboBox(this);
+  this->Scan->setObjectName("scan");
+  int scan = 0;
+  for (int k = 0; k < keys.size(); ++k)
+  {
+    this->Scan->addItem(axisTitle(keys[k], units.value(k)));
+    scan = keyData.value(k).size() > keyData.value(scan).size() ? k : scan;
+  }
+  this->Scan->setCurrentIndex(scan);
+  this->panel()->addWidget(titled("Scan key (X axis)", this->Scan, this));
+
+  this->HeldBox = new QWidget(this);
+  new QVBoxLayout(this->HeldBox);
+  this->HeldBox->layout()->setContentsMargins(0, 0, 0, 0);
+  this->panel()->addWidget(this->HeldBox);
+
+  QStringList valueNames;
+  const QList<QString> valueUnits = this->Parser.getEachColUnitOfValue();
+  const QList<QString> values = this->Parser.getEachColNameOfValue();
+  for (int v = 0; v < values.size(); ++v)
+  {
+    valueNames << axisTitle(values[v], valueUnits.value(v));
+  }
+  this->Values = checkList(valueNames, 1, this);
+  this->Values->setObjectName("values");
+  this->panel()->addWidget(titled("Value columns", this->Values, this));
+
+  this->Log = new QCheckBox("Log view (10 log10)", this);
+  this->Log->setObjectName("log");
+  this->Normalise = new QCheckBox("Normalised to the peak", this);
+  this->Normalise->setObjectName("normalise");
+  this->Legend = new QCheckBox("Legend", this);
+  this->Legend->setObjectName("legend");
+  this->Legend->setChecked(true);
+  for (QCheckBox* box : { this->Log, this->Normalise, this->Legend })
+  {
+    this->panel()->addWidget(box);
+    connect(box, &QCheckBox::toggled, this, &ResultView::rebuildChart);
+  }
+
+  auto* showPicks = new QPushButton("Picked points...", this);
+  auto* clearPicks = new QPushButton("Clear picked points", this);
+  auto* exportCurves = new QPushButton("Export curves as CSV...", this);
+  auto* exportPicks = new QPushButton("Export picked points as CSV...", this);
+  for (QPushButton* button : { showPicks, clearPicks, exportCurves, exportPicks })
+  {
+    this->panel()->addWidget(button);
+  }
+  auto* hint = new QLabel("Left press on a curve: pick its nearest point. Right press: drop it.");
+  hint->setWordWrap(true);
+  this->panel()->addWidget(hint);
+  this->panel()->addStretch(1);
+  connect(showPicks, &QPushButton::clicked, this,
+    [this]
+    {
+      this->Picked->SetVisible(true);
+      this->Picked->raise();
+    });
+  connect(clearPicks, &QPushButton::clicked, this,
+    [this]
+    {
+      this->Plot.clearChosenTable();
+      this->Picked->RefreshTableData(this->Plot.GetChosenPointTable());
+      this->Plot.RefreshTheChart();
+      this->changed();
+    });
+  connect(exportCurves, &QPushButton::clicked, this, [this] { this->exportDialog(false); });
+  connect(exportPicks, &QPushButton::clicked, this, [this] { this->exportDialog(true); });
+  connect(this->Values, &QListWidget::itemChanged, this, &ResultView::rebuildChart);
+  connect(this->Scan, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    [this]
+    {
+      this->rebuildHeldLists();
+      this->rebuildChart();
+    });
+
+  this->rebuildHeldLists();
+  this->rebuildChart();
+  return true;
+}
+
+QListWidget* ResultView::heldList(int key) const
+{
+  return key >= 0 && key < static_cast<int>(this->Held.size()) ? this->Held[key] : nullptr;
+}
+
+void ResultView::rebuildHeldLists()
+{
+  for (QListWidget* list : this->Held)
+  {
+    if (list)
+    {
+      delete list->parentWidget(); // its group box
+    }
+  }
+  this->Held.clear();
+  const QList<QString> keys = this->Parser.getEachColNameOfKey();
+  const QList<QString> units = this->Parser.getEachColUnitOfKey();
+  const QList<QList<double>> keyData = this->Parser.getEachColDataOfKey();
+  for (int k = 0; k < keys.size(); ++k)
+  {
+    if (k == this->Scan->currentIndex())
+    {
+      this->Held.push_back(nullptr);
+      continue;
+    }
+    QStringList texts;
+    for (double value : keyData.value(k))
+    {
+      texts << QString::number(value);
+    }
+    QListWidget* list = checkList(texts, 1, this->HeldBox);
+    list->setObjectName("held" + keys[k]);
+    this->HeldBox->layout()->addWidget(
+      titled("Held " + axisTitle(keys[k], units.value(k)), list, this->HeldBox));
+    connect(list, &QListWidget::itemChanged, this, &ResultView::rebuildChart);
+    this->Held.push_back(list);
+  }
+}
+
+void ResultView::rebuildChart()
+{
+  const QList<QString> keys = this->Parser.getEachColNameOfKey();
+  const QList<QString> keyUnits = this->Parser.getEachColUnitOfKey();
+  const QList<QString> values = this->Parser.getEachColNameOfValue();
+  const QList<QString> valueUnits = this->Parser.getEachColUnitOfValue();
+  const QList<QList<double>> keyData = this->Parser.getEachColDataOfKey();
+  const int scan = this->Scan->currentIndex();
+
+  QList<QList<double>> held;
+  for (int k = 0; k < keys.size(); ++k)
+  {
+    if (k == scan)
+    {
+      continue;
+    }
+    QList<double> chosen;
+    for (int row : checkedRows(this->Held[k]))
+    {
+      chosen.append(keyData[k][row]);
+    }
+    if (chosen.isEmpty())
+    {
+      this->setNote("Check at least one value of " + keys[k] + ".");
+      return;
+    }
+    held.append(chosen);
+  }
+  const QList<int> chosenValues = checkedRows(this->Values);
+  if (chosenValues.isEmpty())
+  {
+    this->setNote("Check at least one value column.");
+    return;
+  }
+
+  this->Parser.setScanParameterIndex(scan);
+  this->Parser.setOtherKeyParameter(held);
+  this->Lines->Initialize();
+  this->Parser.getChosenLinesFromKey(chosenValues, this->Lines);
+  if (this->Lines->GetNumberOfColumns() < 2 || this->Lines->GetNumberOfRows() == 0)
+  {
+    this->setNote("No lines to draw: " + this->Parser.getErrorMessage());
+    return;
+  }
+
+  QString note;
+  if (this->Log->isChecked())
+  {
+    // 10 log10 of a value at or below zero is no number: the chart would drop those points.
+    double low = std::numeric_limits<double>::infinity();
+    for (vtkIdType c = 1; c < this->Lines->GetNumberOfColumns(); ++c)
+    {
+      for (vtkIdType r = 0; r < this->Lines->GetNumberOfRows(); ++r)
+      {
+        const double v = this->Lines->GetValue(r, c).ToDouble();
+        low = std::isnan(v) ? low : std::min(low, v);
+      }
+    }
+    if (!(low > 0))
+    {
+      note = QString("The log view needs positive values; the lowest is %1.").arg(low);
+      const QSignalBlocker blocker(this->Log);
+      this->Log->setChecked(false);
+    }
+  }
+  this->setNote(note);
+
+  const bool log = this->Log->isChecked();
+  const bool normalise = this->Normalise->isChecked();
+  this->Plot.SetInputTable(this->Lines);
+  this->Plot.SetNormalizeTheData(normalise);
+  this->Plot.SetLogTheData(log);
+  this->Plot.SetLogFactory(10.0);
+  this->Plot.UpdateInnerData();
+  this->Plot.UpdatePlot();
+  this->Plot.SetChartTitle(
+    fileName(this->path()) + (normalise ? " (normalised)" : "") + (log ? " (log view)" : ""));
+  this->Plot.ChangeXAxisTitle(axisTitle(keys[scan], keyUnits.value(scan)));
+  const QString valueName =
+    chosenValues.size() == 1 ? values[chosenValues.front()] : QString("Value");
+  const QString valueUnit = chosenValues.size() == 1 ? valueUnits.value(chosenValues.front()) : "";
+  this->Plot.ChangeYAxisTitle(log ? valueName + "(10 log10)" : axisTitle(valueName, valueUnit));
+  this->Plot.SetLegendOn(this->Legend->isChecked());
+  this->Picked->RefreshTableData(this->Plot.GetChosenPointTable());
+  this->changed();
+}
+
+bool ResultView::exportTable(vtkTable* table, const QString& path, QString& error)
+{
+  const QFileInfo info(path);
+  if (!info.absoluteDir().exists())
+  {
+    error = "no folder " + info.absolutePath() + " to write " + info.fileName() + " into";
+    return false;
+  }
+  QFile::remove(path);
+  vtkNew<vtkDelimitedTextWriter> writer;
+  writer->SetFileName(path.toLocal8Bit().constData());
+  writer->SetFieldDelimiter(",");
+  writer->SetUseStringDelimiter(false);
+  writer->SetInputData(table);
+  if (!writer->Write() || !QFileInfo::exists(path))
+  {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool ResultView::exportCurves(const QString& path, QString& error)
+{
+  return this->exportTable(this->Lines, path, error);
+}
+
+bool ResultView::exportPickedPoints(const QString& path, QString& error)
+{
+  return this->exportTable(this->Plot.GetChosenPointTable(), path, error);
+}
+
+void ResultView::exportDialog(bool picks)
+{
+  const QString path =
+    QFileDialog::getSaveFileName(this, picks ? "Export picked points" : "Export curves",
+      QFileInfo(this->path()).completeBaseName() + (picks ? "_picked.csv" : "_curves.csv"),
+      "CSV files (*.csv)");
+  if (path.isEmpty())
+  {
+    return;
+  }
+  QString error;
+  if (!(picks ? this->exportPickedPoints(path, error) : this->exportCurves(path, error)))
+  {
+    this->setNote(error);
+  }
+}
+
+} // namespace nori::viewer

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "FileView.h"
+
+#include "SmithChartCoordinateActor.h"
+#include "SmithChartDataProvider.h"
+
+#include <vtkNew.h>
+
+class QCheckBox;
+class QLabel;
+class vtkCaptionActor2D;
+class vtkObject;
+
+namespace nori::viewer
+{
+
+// Smith chart data (a header line, then frequency and the reflection coefficient's real and
+// imaginary parts): the chart with its grid, the data curve and points, and a marker readout:
+// a left press near a data point puts a caption on it with the row's values.
+class SmithView : public FileView
+{
+  Q_OBJECT
+public:
+  explicit SmithView(const QString& path, QWidget* parent = nullptr);
+  ~SmithView() override;
+
+  QString kindName() const override { return "Smith chart data"; }
+  bool read(QString& error) override;
+  bool present(QString& error) override;
+  QString summary() const override;
+
+  // Marks the data point nearest the display position (X, Y) (VTK's, from the bottom left),
+  // when one is within 12 pixels; the row marked, or -1 (and the marker hidden).
+  int markAt(int x, int y);
+  // The row under the marker, or -1.
+  int markedRow() const { return this->Marked; }
+  // The caption's text: one "name: value" line per column of the marked row.
+  QString readout() const;
+  vtkCaptionActor2D* caption() { return this->Caption; }
+  SmithChartDataProvider& data() { return this->Data; }
+  QCheckBox* gridBox() const { return this->Grid; }
+
+Q_SIGNALS:
+  void markerChanged(int row);
+
+protected:
+  void reframe() override;
+
+private:
+  void onPress(vtkObject* caller, unsigned long event, void* data);
+
+  SmithChartDataProvider Data;
+  SmithChartCoordinateActor Chart;
+  vtkNew<vtkCaptionActor2D> Caption;
+  unsigned long PressTag = 0;
+  int Marked = -1;
+  QCheckBox* Grid = nullptr;
+  QLabel* Readout = nullptr;
+};
+
+} // namespace nori::viewer

@@ -1,0 +1,32 @@
+#include "ViewFactory.h"
+
+#include "DatasetView.h"
+#include "PartView.h"
+#include "PatternView.h"
+#include "ResultView.h"
+#include "SmithView.h"
+
+namespace nori::viewer
+{
+
+FileView* createView(gallery::FileKind kind, const QString& path, QWidget* parent)
+{
+  switch (kind)
+  {
+    case gallery::FileKind::Result:
+      return new ResultView(path, parent);
+    case gallery::FileKind::Pattern:
+      return new PatternView(path, parent);
+    case gallery::FileKind::Smith:
+      return new SmithView(path, parent);
+    case gallery::FileKind::LegacyVTK:
+      return new DatasetView(path, parent);
+    case gallery::FileKind::STL:
+      return new PartView(path, parent);
+    case gallery::FileKind::Unknown:
+      break;
+  }
+  return nullptr;
+}
+
+} // namespace nori::viewer
