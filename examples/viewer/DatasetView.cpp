@@ -68,7 +68,7 @@ QString DatasetView::summary() const
 {
   auto& reader = const_cast<MutiVTKFilesReader&>(this->Reader);
   vtkPointSet* data = reader.GetOutput();
-  return QString("%1: %2, %3 points, %4 cells, %5 point and %6 cell arrays")
+  return QString("%1: dataset, %2, %3 points, %4 cells, %5 point and %6 cell arrays")
     .arg(fileName(this->path()))
     .arg(reader.GetFileInnerTypeAsStrng())
     .arg(data->GetNumberOfPoints())
@@ -88,8 +88,6 @@ bool DatasetView::present(QString& error)
   this->Cutter.Update();
   this->Cutter.SetDataOutlineActorColor(0.2, 0.2, 0.2);
   this->Cutter.TurnAllWidgetOff();
-  this->Generator.SetScalarsScalarBarWidgetInteractor(pane->interactor());
-  this->Generator.SetVectorsScalarBarWidgetInteractor(pane->interactor());
 
   for (bool cells : { false, true })
   {
@@ -277,8 +275,10 @@ void DatasetView::rebuild()
   this->Shown.clear();
   this->Cutter.TurnAllWidgetOff();
   const bool bar = this->ScalarBar->isChecked();
-  this->Generator.GetScalarsFieldScalarBarActor()->SetVisibility(false);
-  this->Generator.GetVectorsFieldScalarBarActor()->SetVisibility(false);
+  // A bar widget shows its bar while it has the interactor; the displays that want theirs get
+  // it back below, after they have switched their widget on.
+  this->Generator.SetScalarsScalarBarWidgetInteractor(nullptr);
+  this->Generator.SetVectorsScalarBarWidgetInteractor(nullptr);
   this->Cutter.GetScalarBar()->SetVisibility(false);
 
   const int display = this->DisplayBox->currentIndex();
@@ -299,9 +299,13 @@ void DatasetView::rebuild()
       barTitle(*choice, component), FieldGraphGenerator::ScalarsField);
     if (this->Generator.SetActiveScalarAttribute(choice->index, structure, component))
     {
+      this->Generator.SetScalarsScalarBarWidgetInteractor(pane->interactor());
       this->Generator.UpdateScalarFieldActor();
       this->show(this->Generator.GetScalarsFieldActor());
-      this->Generator.GetScalarsFieldScalarBarActor()->SetVisibility(bar);
+      if (!bar)
+      {
+        this->Generator.SetScalarsScalarBarWidgetInteractor(nullptr);
+      }
     }
     else
     {
@@ -321,9 +325,13 @@ void DatasetView::rebuild()
         "|" + choice->name + "|", FieldGraphGenerator::VectorsField);
       this->Generator.SetMaskPointsStride(this->Stride->value());
       this->Generator.SetArrowSize(this->ArrowSize->value());
+      this->Generator.SetVectorsScalarBarWidgetInteractor(pane->interactor());
       this->Generator.UpdateVectorsFieldActor();
       this->show(this->Generator.GetVectorsFieldActor());
-      this->Generator.GetVectorsFieldScalarBarActor()->SetVisibility(bar);
+      if (!bar)
+      {
+        this->Generator.SetVectorsScalarBarWidgetInteractor(nullptr);
+      }
       this->Generator.UpdateGeometryActor();
       this->Generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);
       this->show(this->Generator.GetGeometryActor());

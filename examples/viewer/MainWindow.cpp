@@ -40,6 +40,7 @@ struct MainWindow::Job
 MainWindow::MainWindow(QWidget* parent)
   : QMainWindow(parent)
 {
+  qRegisterMetaType<FileView*>();
   this->setWindowTitle("nori-viewer");
   this->setAcceptDrops(true);
   this->Tabs = new QTabWidget(this);

@@ -69,20 +69,27 @@ int screenshot(nori::viewer::MainWindow& window, const QString& file, const QStr
   QEventLoop loop;
   nori::viewer::FileView* opened = nullptr;
   QString error;
+  bool done = false;
   QObject::connect(&window, &nori::viewer::MainWindow::fileOpened, &loop,
     [&](nori::viewer::FileView* view)
     {
       opened = view;
+      done = true;
       loop.quit();
     });
   QObject::connect(&window, &nori::viewer::MainWindow::fileRefused, &loop,
     [&](const QString&, const QString& why)
     {
       error = why;
+      done = true;
       loop.quit();
     });
+  // A file refused before it is read (missing, of no known kind) is refused at once.
   window.openFile(file);
-  loop.exec();
+  if (!done)
+  {
+    loop.exec();
+  }
   if (!opened)
   {
     std::cerr << "nori-viewer: error: " << error.toStdString() << std::endl;

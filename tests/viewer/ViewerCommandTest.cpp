@@ -1,0 +1,125 @@
+// nori-viewer run as scripts run it: --screenshot of every kind of sample, refusals with one
+// error line and no image, the command-line errors, --help and --version.
+#include "ViewerTestSupport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace nori::viewer::test
+{
+namespace
+{
+struct ViewerRun
+{
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+ViewerRun runViewer(const QStringList& args)
+{
+  QProcess process;
+  process.start(NORI_VIEWER_EXECUTABLE, args);
+  ViewerRun run;
+  if (!process.waitForFinished(120000))
+  {
+    process.kill();
+    process.waitForFinished();
+    return run;
+  }
+  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+bool whiteOrNot(int r, int g, int b)
+{
+  return r < 200 || g < 200 || b < 200;
+}
+
+class ViewerScreenshot : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(ViewerScreenshot, WritesTheViewAtTheWindowSize)
+{
+  const QString out = scratchDir("screenshot") + "/shot.png";
+  const ViewerRun run = runViewer({ "--screenshot", out, "--size", "900x600", sample(GetParam()) });
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  const QImage image(out);
+  ASSERT_FALSE(image.isNull());
+  // The view is the window less its menu and status bars.
+  EXPECT_EQ(image.width(), 900);
+  EXPECT_GT(image.height(), 500);
+  EXPECT_LT(image.height(), 600);
+  EXPECT_GT(countPixels(image, whiteOrNot), 3000);
+  EXPECT_GT(countPixels(image, saturated), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, ViewerScreenshot,
+  ::testing::Values("sweep_sample.csv", "pattern_patch.csv", "smith_resonant_load.csv",
+    "field_sample.vtk", "sample_polydata.vtk", "sample_structured.vtk", "sample_unstructured.vtk",
+    "sample_part.stl"),
+  [](const ::testing::TestParamInfo<const char*>& info)
+  {
+    std::string name = info.param;
+    return name.substr(0, name.find('.'));
+  });
+
+// A command line and what it must give: exit status, a piece of standard error (or output).
+struct CommandCase
+{
+  const char* name;
+  QStringList args;
+  int status;
+  const char* says;
+};
+
+TEST(ViewerCommand, RefusesWithOneErrorLineAndNoImage)
+{
+  const QString dir = scratchDir("command");
+  ASSERT_TRUE(writeFile(dir + "/bad.stl", "solid x\n facet normal 0 0 1\n"));
+  const QString out = dir + "/never.png";
+  const std::vector<CommandCase> cases = {
+    { "missing file", { "--screenshot", out, dir + "/none.csv" }, 1, "no such file: " },
+    { "refused STL", { "--screenshot", out, dir + "/bad.stl" }, 1, "Refused STL file " },
+    { "no file", { "--screenshot", out }, 2, "--screenshot takes exactly one FILE" },
+    { "two files", { "--screenshot", out, sample("sample_part.stl"), sample("sample_part.stl") }, 2,
+      "--screenshot takes exactly one FILE" },
+    { "bad size", { "--size", "12xfoo", sample("sample_part.stl") }, 2, "--size takes WxH" },
+    { "unknown option", { "--frobnicate" }, 2, "unknown option --frobnicate" },
+    { "missing value", { "--screenshot" }, 2, "--screenshot needs a value" },
+  };
+  for (const CommandCase& c : cases)
+  {
+    const ViewerRun run = runViewer(c.args);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    // Qt may add its own warnings; the viewer says one thing.
+    const QStringList lines =
+      run.err.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^nori-viewer: "));
+    ASSERT_EQ(lines.size(), 1) << c.name << ": " << run.err.toStdString();
+    EXPECT_TRUE(lines.front().startsWith("nori-viewer: error: ")) << c.name;
+    EXPECT_TRUE(lines.front().contains(c.says)) << c.name << ": " << lines.front().toStdString();
+    EXPECT_FALSE(QFile::exists(out)) << c.name;
+  }
+}
+
+TEST(ViewerCommand, HelpAndVersion)
+{
+  const ViewerRun help = runViewer({ "--help" });
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.startsWith("usage: nori-viewer [FILE...]"));
+  EXPECT_TRUE(help.out.contains("--screenshot OUT.png"));
+  const ViewerRun version = runViewer({ "--version" });
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.startsWith("nori-viewer ")) << version.out.toStdString();
+  EXPECT_TRUE(version.out.endsWith("\n"));
+}
+
+} // namespace
+} // namespace nori::viewer::test

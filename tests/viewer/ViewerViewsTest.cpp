@@ -1,0 +1,491 @@
+// Each view's choices driven through the real window: picking chart points, the log views, the
+// cut plane dragged with the mouse, the Smith chart marker, the dataset and part choices.
+#include "DatasetView.h"
+#include "PartView.h"
+#include "PatternView.h"
+#include "ResultView.h"
+#include "SmithView.h"
+#include "ViewerTestSupport.h"
+
+#include "vtkMyChartXY.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkActor.h>
+#include <vtkCaptionActor2D.h>
+#include <vtkCellData.h>
+#include <vtkContextTransform.h>
+#include <vtkCutter.h>
+#include <vtkGlyph3D.h>
+#include <vtkLookupTable.h>
+#include <vtkPlane.h>
+#include <vtkPlaneWidget.h>
+#include <vtkPlot.h>
+#include <vtkPointData.h>
+#include <vtkPointSet.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataReader.h>
+#include <vtkProperty.h>
+#include <vtkScalarBarActor.h>
+#include <vtkTable.h>
+#include <vtkTransform2D.h>
+
+#include <cmath>
+
+namespace nori::viewer::test
+{
+namespace
+{
+// The check box of ROW in LIST set to ON, as a click on it does.
+void setChecked(QListWidget* list, int row, bool on)
+{
+  list->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+// The column of MODEL whose header is NAME, or -1.
+int column(const QAbstractItemModel* model, const QString& name)
+{
+  for (int c = 0; c < model->columnCount(); ++c)
+  {
+    if (model->headerData(c, Qt::Horizontal).toString() == name)
+    {
+      return c;
+    }
+  }
+  return -1;
+}
+
+QStringList fileLines(const QString& path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+  {
+    return {};
+  }
+  return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The line of curve CURVE of VIEW's chart (the chart also holds the picked points and each
+// curve's markers), null when there is none.
+vtkPlot* curveLine(ResultView* view, int curve)
+{
+  vtkMyChartXY* chart = view->plot().GetChartXY();
+  for (vtkIdType i = 0; i < chart->GetNumberOfPlots(); ++i)
+  {
+    vtkPlot* plot = chart->GetPlot(i);
+    if (plot->IsA("vtkPlotLine") && curve-- == 0)
+    {
+      return plot;
+    }
+  }
+  return nullptr;
+}
+
+// Where row ROW of curve CURVE of VIEW's chart is drawn, in the chart pane's widget.
+QPoint chartPoint(ResultView* view, int curve, vtkIdType row)
+{
+  vtkPlot* plot = curveLine(view, curve);
+  auto* item = vtkContextTransform::SafeDownCast(plot->GetParent());
+  vtkTable* data = plot->GetInput();
+  double in[2] = { data->GetValue(row, 0).ToDouble(), data->GetValue(row, curve + 1).ToDouble() };
+  double out[2] = { 0, 0 };
+  item->GetTransform()->TransformPoints(in, out, 1);
+  return displayToWidget(view->panes().front().get(), out[0], out[1]);
+}
+
+void clickBox(QCheckBox* box)
+{
+  // On the indicator: a press right of the label misses the box.
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+}
+
+void click(RenderPane* pane, Qt::MouseButton button, const QPoint& at)
+{
+  mouse(pane->widget, QEvent::MouseButtonPress, button, button, at);
+  mouse(pane->widget, QEvent::MouseButtonRelease, button, Qt::NoButton, at);
+}
+
+TEST_F(ViewerWindow, ChartPointPickedWithTheMouseIsInTheTableAndTheExport)
+{
+  auto* view = this->openAs<ResultView>(sample("sweep_sample.csv"));
+  ASSERT_NE(view, nullptr);
+  RenderPane* pane = view->panes().front().get();
+  // The default chart: gain along theta (0, 5, ... 180) at the first frequency and phi.
+  vtkTable* lines = view->lines();
+  ASSERT_EQ(lines->GetNumberOfRows(), 37);
+  const vtkIdType row = 6;
+  const double x = lines->GetValue(row, 0).ToDouble();
+  const double y = lines->GetValue(row, 1).ToDouble();
+  EXPECT_DOUBLE_EQ(x, 30.0);
+
+  // A press three pixels off the point picks the point itself.
+  click(pane, Qt::LeftButton, chartPoint(view, 0, row) + QPoint(2, -2));
+  vtkTable* picked = view->plot().GetChosenPointTable();
+  ASSERT_EQ(picked->GetNumberOfRows(), 1);
+
+  // The table view window lists it.
+  auto* table = view->pickedPointsWindow().findChild<QTableView*>();
+  ASSERT_NE(table, nullptr);
+  const QAbstractItemModel* model = table->model();
+  ASSERT_EQ(model->rowCount(), 1);
+  const int xColumn = column(model, "x");
+  const int yColumn = column(model, "y");
+  ASSERT_GE(xColumn, 0);
+  ASSERT_GE(yColumn, 0);
+  EXPECT_NEAR(model->data(model->index(0, xColumn)).toDouble(), x, 1e-4);
+  EXPECT_NEAR(model->data(model->index(0, yColumn)).toDouble(), y, 1e-4 * std::fabs(y));
+
+  // A second point, then the export: a header and one line per pick.
+  click(pane, Qt::LeftButton, chartPoint(view, 0, 20));
+  ASSERT_EQ(model->rowCount(), 2);
+  const QString dir = scratchDir("chart");
+  QString error;
+  ASSERT_TRUE(view->exportPickedPoints(dir + "/picked.csv", error)) << error.toStdString();
+  const QStringList picks = fileLines(dir + "/picked.csv");
+  ASSERT_EQ(picks.size(), 3);
+  EXPECT_EQ(picks[0], "num,x,y");
+  const QStringList first = picks[1].split(',');
+  ASSERT_EQ(first.size(), 3);
+  EXPECT_NEAR(first[1].toDouble(), x, 1e-4);
+  EXPECT_NEAR(first[2].toDouble(), y, 1e-4 * std::fabs(y));
+  EXPECT_NEAR(picks[2].split(',').value(1).toDouble(), 100.0, 1e-4);
+
+  // A right press on a picked point drops it.
+  click(pane, Qt::RightButton, chartPoint(view, 0, row));
+  EXPECT_EQ(model->rowCount(), 1);
+
+  // The curves: the scan column and one column per curve, every row.
+  ASSERT_TRUE(view->exportCurves(dir + "/curves.csv", error)) << error.toStdString();
+  const QStringList curves = fileLines(dir + "/curves.csv");
+  ASSERT_EQ(curves.size(), 38);
+  EXPECT_EQ(curves[0].split(',').size(), 2);
+  EXPECT_DOUBLE_EQ(curves[7].split(',').value(0).toDouble(), x);
+  EXPECT_NEAR(curves[7].split(',').value(1).toDouble(), y, 1e-9);
+  EXPECT_FALSE(view->exportCurves(dir + "/missing/curves.csv", error));
+  EXPECT_TRUE(error.startsWith("no folder "));
+}
+
+TEST_F(ViewerWindow, ChartChoicesChangeTheLines)
+{
+  auto* view = this->openAs<ResultView>(sample("sweep_sample.csv"));
+  ASSERT_NE(view, nullptr);
+  // Two frequencies held and two value columns: four curves.
+  QListWidget* freq = view->heldList(0);
+  ASSERT_NE(freq, nullptr);
+  EXPECT_EQ(view->heldList(1), nullptr); // theta is the scan key
+  setChecked(freq, 2, true);
+  setChecked(view->valueList(), 1, true);
+  EXPECT_EQ(view->lines()->GetNumberOfColumns(), 5);
+  EXPECT_EQ(view->lines()->GetNumberOfRows(), 37);
+
+  // Phi as the scan key: the held lists follow.
+  view->scanChooser()->setCurrentIndex(2);
+  EXPECT_NE(view->heldList(1), nullptr);
+  EXPECT_EQ(view->heldList(2), nullptr);
+  EXPECT_DOUBLE_EQ(view->lines()->GetValue(1, 0).ToDouble(), 15.0);
+
+  // Nothing checked: the chart keeps its lines and the panel says why.
+  setChecked(view->valueList(), 0, false);
+  setChecked(view->valueList(), 1, false);
+  auto* note = view->findChild<QLabel*>("note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(note->text().toStdString(), "Check at least one value column.");
+}
+
+TEST_F(ViewerWindow, ChartLogViewDrawsTenLogTenOfTheValues)
+{
+  auto* view = this->openAs<ResultView>(sample("sweep_sample.csv"));
+  ASSERT_NE(view, nullptr);
+  setChecked(view->valueList(), 0, false);
+  setChecked(view->valueList(), 2, true); // GainLinear, positive
+  RenderPane* pane = view->panes().front().get();
+  const QImage linear = pane->grab();
+
+  clickBox(view->logBox());
+  ASSERT_TRUE(view->logBox()->isChecked());
+  view->renderAll();
+  const QImage log = pane->grab();
+  EXPECT_GT(differingPixels(linear, log), 2000);
+  vtkTable* drawn = curveLine(view, 0)->GetInput();
+  vtkTable* lines = view->lines();
+  for (vtkIdType r = 0; r < lines->GetNumberOfRows(); r += 6)
+  {
+    const double v = lines->GetValue(r, 1).ToDouble();
+    EXPECT_NEAR(drawn->GetValue(r, 1).ToDouble(), 10 * std::log10(v), 1e-9) << "row " << r;
+  }
+
+  // Normalised as well: the peak at 0 dB.
+  clickBox(view->normaliseBox());
+  drawn = curveLine(view, 0)->GetInput();
+  double peak = -1e300;
+  for (vtkIdType r = 0; r < drawn->GetNumberOfRows(); ++r)
+  {
+    peak = std::max(peak, drawn->GetValue(r, 1).ToDouble());
+  }
+  EXPECT_NEAR(peak, 0.0, 1e-9);
+
+  // Gain in dBi has negative values: the log view is refused and the box unchecked.
+  setChecked(view->valueList(), 2, false);
+  setChecked(view->valueList(), 0, true);
+  clickBox(view->normaliseBox());
+  clickBox(view->logBox());
+  EXPECT_FALSE(view->logBox()->isChecked());
+  auto* note = view->findChild<QLabel*>("note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->text().startsWith("The log view needs positive values"))
+    << note->text().toStdString();
+}
+
+TEST_F(ViewerWindow, PatternLogViewAndDynamicRangeSetThePolarAxis)
+{
+  auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));
+  ASSERT_NE(view, nullptr);
+  // The sample peaks at 4.46684 (6.50 dB), its smallest value is 0.0442261 (-13.54 dB).
+  // Linear: 0 to the round 5. Log, 40 dB: the floor is the smallest value, the axis starts at
+  // the whole 5 dB below it (-15) and spans the round 25 above the shifted peak (21.5): to 10.
+  // Log, 10 dB: the floor is 6.50 - 10 = -3.50 dB, the axis -5 to -5 + 15.
+  EXPECT_DOUBLE_EQ(view->cuts().axisMinimum(), 0);
+  EXPECT_DOUBLE_EQ(view->cuts().axisMaximum(), 5);
+  const QImage linearCuts = view->polarPane()->grab();
+  const QImage linearSurface = view->surfacePane()->grab();
+
+  clickBox(view->logBox());
+  EXPECT_TRUE(view->rangeBox()->isEnabled());
+  EXPECT_DOUBLE_EQ(view->cuts().axisMinimum(), -15);
+  EXPECT_DOUBLE_EQ(view->cuts().axisMaximum(), 10);
+  view->renderAll();
+  EXPECT_GT(differingPixels(linearCuts, view->polarPane()->grab()), 1000);
+  EXPECT_GT(differingPixels(linearSurface, view->surfacePane()->grab()), 1000);
+
+  view->rangeBox()->setValue(10);
+  EXPECT_DOUBLE_EQ(view->cuts().axisMinimum(), -5);
+  EXPECT_DOUBLE_EQ(view->cuts().axisMaximum(), 10);
+
+  // The phi list: three cuts, each with its other half.
+  setChecked(view->phiList(), 9, true); // phi 45
+  ASSERT_EQ(view->cuts().drawnPhis(), (std::vector<double>{ 0, 45, 90 }));
+  for (int i = 0; i < view->phiList()->count(); ++i)
+  {
+    setChecked(view->phiList(), i, false);
+  }
+  auto* note = view->findChild<QLabel*>("note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text().toStdString(), "Check at least one phi.");
+}
+
+TEST_F(ViewerWindow, DraggingThePlaneMovesTheCut)
+{
+  auto* view = this->openAs<DatasetView>(sample("field_sample.vtk"));
+  ASSERT_NE(view, nullptr);
+  view->displayChooser()->setCurrentIndex(DatasetView::PlaneCut);
+  RenderPane* pane = view->panes().front().get();
+  view->renderAll();
+  vtkPlaneWidget* widget = view->cutter().GetPlaneWidget();
+  ASSERT_TRUE(widget->GetEnabled());
+  auto* plane = vtkPlane::SafeDownCast(view->cutter().GetCutter()->GetCutFunction());
+  ASSERT_NE(plane, nullptr);
+  double before[3];
+  widget->GetCenter(before);
+  const QImage first = pane->grab();
+
+  // Grab the plane between its centre (the normal's foot) and its corners (the handles), and
+  // drag it 40 pixels up the window: z is up.
+  double o[3], p1[3], p2[3], grab[3];
+  widget->GetOrigin(o);
+  widget->GetPoint1(p1);
+  widget->GetPoint2(p2);
+  for (int i = 0; i < 3; ++i)
+  {
+    grab[i] = o[i] + 0.3 * (p1[i] - o[i]) + 0.6 * (p2[i] - o[i]);
+  }
+  const QPoint start = toWidget(pane, grab);
+  mouse(pane->widget, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, start);
+  mouse(pane->widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start);
+  for (int step = 1; step <= 8; ++step)
+  {
+    mouse(
+      pane->widget, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, start - QPoint(0, 5 * step));
+  }
+  mouse(
+    pane->widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start - QPoint(0, 40));
+
+  double after[3];
+  widget->GetCenter(after);
+  EXPECT_GT(after[2], before[2] + 1e-3);
+  // The cut follows the widget: its plane through the new centre, the cut lying in it.
+  double origin[3];
+  plane->GetOrigin(origin);
+  const double* normal = plane->GetNormal();
+  EXPECT_NEAR((after[0] - origin[0]) * normal[0] + (after[1] - origin[1]) * normal[1] +
+                (after[2] - origin[2]) * normal[2],
+    0.0, 1e-9);
+  view->cutter().GetCutter()->Update();
+  vtkPolyData* cut = view->cutter().GetCutter()->GetOutput();
+  ASSERT_GT(cut->GetNumberOfPoints(), 0);
+  double bounds[6];
+  cut->GetBounds(bounds);
+  EXPECT_NEAR(bounds[4], after[2], 1e-6);
+  EXPECT_NEAR(bounds[5], after[2], 1e-6);
+  view->renderAll();
+  EXPECT_GT(differingPixels(first, pane->grab()), 500);
+}
+
+TEST_F(ViewerWindow, SavedCutHoldsTheCheckedArrays)
+{
+  auto* view = this->openAs<DatasetView>(sample("field_sample.vtk"));
+  ASSERT_NE(view, nullptr);
+  const QString dir = scratchDir("cut");
+  QString error;
+  EXPECT_FALSE(view->saveCut(dir + "/cut.vtk", error));
+  EXPECT_EQ(error.toStdString(), "show a plane or box cut first");
+
+  view->displayChooser()->setCurrentIndex(DatasetView::PlaneCut);
+  QListWidget* arrays = view->savedArrays();
+  QStringList kept;
+  for (int i = 0; i < arrays->count(); ++i)
+  {
+    const QString name = arrays->item(i)->text();
+    const bool keep = name == "potential (points)" || name == "cell_E (cells)";
+    setChecked(arrays, i, keep);
+  }
+  ASSERT_TRUE(view->saveCut(dir + "/cut.vtk", error)) << error.toStdString();
+  vtkNew<vtkPolyDataReader> reader;
+  reader->SetFileName((dir + "/cut.vtk").toStdString().c_str());
+  reader->Update();
+  vtkPolyData* saved = reader->GetOutput();
+  ASSERT_GT(saved->GetNumberOfPoints(), 0);
+  EXPECT_NE(saved->GetPointData()->GetArray("potential"), nullptr);
+  EXPECT_EQ(saved->GetPointData()->GetArray("E"), nullptr);
+  EXPECT_EQ(saved->GetPointData()->GetArray("stress"), nullptr);
+  EXPECT_NE(saved->GetCellData()->GetArray("cell_E"), nullptr);
+  EXPECT_EQ(saved->GetCellData()->GetArray("cell_potential"), nullptr);
+}
+
+TEST_F(ViewerWindow, FieldComponentsAndVectorStride)
+{
+  auto* view = this->openAs<DatasetView>(sample("field_sample.vtk"));
+  ASSERT_NE(view, nullptr);
+  QComboBox* arrays = view->arrayChooser();
+  const int e = arrays->findText("E (points, 3 comp.)");
+  ASSERT_GE(e, 0);
+  arrays->setCurrentIndex(e);
+  QComboBox* component = view->componentChooser();
+  ASSERT_EQ(component->count(), 4); // magnitude, then 0, 1, 2
+  EXPECT_EQ(component->currentText().toStdString(), "Magnitude");
+  FieldGraphGenerator& field = view->field();
+  EXPECT_EQ(field.GetScalarBarTitle(FieldGraphGenerator::ScalarsField).toStdString(), "|E|");
+  EXPECT_GE(field.GetScalarsLookupTable()->GetRange()[0], 0.0);
+  component->setCurrentIndex(1);
+  EXPECT_EQ(field.GetScalarBarTitle(FieldGraphGenerator::ScalarsField).toStdString(), "E[0]");
+  EXPECT_LT(field.GetScalarsLookupTable()->GetRange()[0], 0.0);
+
+  // The bar goes with its box, and comes back.
+  RenderPane* pane = view->panes().front().get();
+  view->renderAll();
+  const QImage withBar = pane->grab();
+  clickBox(view->scalarBarBox());
+  view->renderAll();
+  EXPECT_GT(differingPixels(withBar, pane->grab()), 1000);
+  clickBox(view->scalarBarBox());
+  view->renderAll();
+  EXPECT_EQ(differingPixels(withBar, pane->grab()), 0);
+
+  // Arrows on every Nth point: ceil(points / N) of them.
+  view->displayChooser()->setCurrentIndex(DatasetView::Vectors);
+  const vtkIdType points = view->dataSet()->GetNumberOfPoints();
+  for (int stride : { 1, 4, 7 })
+  {
+    view->strideBox()->setValue(stride);
+    vtkDataObject* input = field.GetArrowGlyph()->GetInputDataObject(0, 0);
+    auto* masked = vtkPointSet::SafeDownCast(input);
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(masked->GetNumberOfPoints(), (points + stride - 1) / stride) << "stride " << stride;
+  }
+  view->arrowSizeBox()->setValue(0.25);
+  EXPECT_DOUBLE_EQ(field.GetArrowGlyph()->GetScaleFactor(), 0.25);
+
+  // A one-component array has no arrows: the panel says so.
+  arrays->setCurrentIndex(arrays->findText("potential (points, 1 comp.)"));
+  auto* note = view->findChild<QLabel*>("note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->text().startsWith("Arrows need an array of three components"));
+}
+
+TEST_F(ViewerWindow, SmithMarkerCaptionReadsTheRow)
+{
+  auto* view = this->openAs<SmithView>(sample("smith_resonant_load.csv"));
+  ASSERT_NE(view, nullptr);
+  RenderPane* pane = view->panes().front().get();
+  const QImage bare = pane->grab();
+  const auto caption = [](int r, int g, int b) { return r > 245 && g > 245 && b > 200 && b < 235; };
+  EXPECT_LT(countPixels(bare, caption), 50);
+
+  // Row 10 of the file: 0.850,0.080045,-0.419351,7.393.
+  double p[3];
+  view->data().getAllPointsOfXY()->GetPoint(10, p);
+  // The chart's points are single precision.
+  EXPECT_NEAR(p[0], 0.080045, 1e-7);
+  EXPECT_NEAR(p[1], -0.419351, 1e-7);
+  QSignalSpy marked(view, &SmithView::markerChanged);
+  click(pane, Qt::LeftButton, toWidget(pane, p) + QPoint(3, -2));
+  ASSERT_EQ(marked.count(), 1);
+  EXPECT_EQ(marked.front().at(0).toInt(), 10);
+  const QStringList lines = view->readout().split('\n');
+  const QStringList names = { "Frequency (GHz)", "Re(Gamma)", "Im(Gamma)", "Return loss (dB)" };
+  const std::vector<double> values = { 0.85, 0.080045, -0.419351, 7.393 };
+  ASSERT_EQ(lines.size(), 4);
+  for (int i = 0; i < 4; ++i)
+  {
+    const QStringList parts = lines[i].split(": ");
+    ASSERT_EQ(parts.size(), 2) << lines[i].toStdString();
+    EXPECT_EQ(parts[0], names[i]);
+    EXPECT_NEAR(parts[1].toDouble(), values[static_cast<size_t>(i)], 1e-9);
+  }
+  EXPECT_TRUE(view->caption()->GetVisibility());
+  EXPECT_EQ(std::string(view->caption()->GetCaption()), view->readout().toStdString());
+  view->renderAll();
+  EXPECT_GT(countPixels(pane->grab(), caption), 500);
+
+  // A press away from the curve takes the marker off.
+  click(pane, Qt::LeftButton, QPoint(5, 5));
+  ASSERT_EQ(marked.count(), 2);
+  EXPECT_EQ(marked.back().at(0).toInt(), -1);
+  EXPECT_FALSE(view->caption()->GetVisibility());
+  view->renderAll();
+  EXPECT_LT(countPixels(pane->grab(), caption), 50);
+
+  // The grid goes with its box.
+  const QImage withGrid = pane->grab();
+  clickBox(view->gridBox());
+  EXPECT_GT(differingPixels(withGrid, pane->grab()), 1000);
+}
+
+TEST_F(ViewerWindow, PartTakesTheChosenColourAndOpacity)
+{
+  auto* view = this->openAs<PartView>(sample("sample_part.stl"));
+  ASSERT_NE(view, nullptr);
+  RenderPane* pane = view->panes().front().get();
+  const auto reddish = [](int r, int g, int b) { return r > 60 && r > 2 * g && r > 2 * b; };
+  EXPECT_EQ(countPixels(pane->grab(), reddish), 0);
+  view->setColour(QColor(200, 30, 30));
+  EXPECT_GT(countPixels(pane->grab(), reddish), 20000);
+  view->opacitySlider()->setValue(30);
+  EXPECT_NEAR(view->part().GetActor()->GetProperty()->GetOpacity(), 0.3, 1e-12);
+}
+
+} // namespace
+} // namespace nori::viewer::test
