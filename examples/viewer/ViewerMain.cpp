@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QSurfaceFormat>
+#include <QThreadPool>
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkOpenGLRenderWindow.h>
@@ -115,6 +116,15 @@ int screenshot(nori::viewer::MainWindow& window, const QString& file, const QStr
 }
 } // namespace
 
+#ifdef __SANITIZE_ADDRESS__
+// The xcb platform's D-Bus client keeps a buffer for the process lifetime, reached only from
+// libdbus's own globals; the leak checker is told about that library, and nothing of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libdbus-1.so\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
   // Options first: --help and --version need no display.
@@ -184,13 +194,22 @@ int main(int argc, char** argv)
   QApplication::setApplicationName("nori-viewer");
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
 
-  nori::viewer::MainWindow window;
-  window.resize(width, height);
-  if (!output.empty())
+  int status = nori::tools::ExitOk;
   {
-    return screenshot(window, files.front(), QString::fromStdString(output));
+    nori::viewer::MainWindow window;
+    window.resize(width, height);
+    if (!output.empty())
+    {
+      status = screenshot(window, files.front(), QString::fromStdString(output));
+    }
+    else
+    {
+      window.show();
+      window.openFiles(files);
+      status = QApplication::exec();
+    }
   }
-  window.show();
-  window.openFiles(files);
-  return QApplication::exec();
+  // No reader thread outlives the window.
+  QThreadPool::globalInstance()->waitForDone();
+  return status;
 }

@@ -6,17 +6,31 @@
 #include <QDir>
 #include <QSettings>
 #include <QSurfaceFormat>
+#include <QThreadPool>
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkOpenGLRenderWindow.h>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#ifdef __SANITIZE_ADDRESS__
+// The xcb platform's D-Bus client keeps a buffer for the process lifetime, reached only from
+// libdbus's own globals; the leak checker is told about that library, and nothing of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libdbus-1.so\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
   nori::test::keepGLDriverLoaded();
   QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
-  const QString settings = QString(NORI_TEST_OUTPUT_DIR) + "/viewer-settings";
+  // One settings folder per process: ctest runs the tests in parallel, each its own recent files.
+  const QString settings =
+    QString(NORI_TEST_OUTPUT_DIR) + "/viewer-settings/" + QString::number(getpid());
   QDir(settings).removeRecursively();
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
   QApplication app(argc, argv);
@@ -24,5 +38,10 @@ int main(int argc, char** argv)
   QApplication::setApplicationName("nori-viewer-test");
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  // The readers' worker threads end before the process does, so that the leak checker finds
+  // no thread half-way.
+  QThreadPool::globalInstance()->waitForDone();
+  QDir(settings).removeRecursively();
+  return status;
 }

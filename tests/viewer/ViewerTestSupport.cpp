@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,7 +23,11 @@ QString sample(const QString& name)
 
 QString scratchDir(const QString& name)
 {
-  const QString path = QString(NORI_TEST_OUTPUT_DIR) + "/viewer/" + name;
+  // One folder per test: ctest runs the tests of this program in parallel processes.
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  QString owner = test ? QString("%1.%2").arg(test->test_suite_name(), test->name()) : "none";
+  owner.replace(QRegularExpression("[^A-Za-z0-9_.]"), "_");
+  const QString path = QString(NORI_TEST_OUTPUT_DIR) + "/viewer/" + owner + "/" + name;
   QDir(path).removeRecursively();
   QDir().mkpath(path);
   return path;

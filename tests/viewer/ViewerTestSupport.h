@@ -22,7 +22,7 @@ namespace nori::viewer::test
 
 // A bundled sample's path.
 QString sample(const QString& name);
-// A fresh folder under the test output folder, emptied first.
+// A fresh folder NAME of the running test under the test output folder, emptied first.
 QString scratchDir(const QString& name);
 // Writes CONTENT to PATH; false when it cannot.
 bool writeFile(const QString& path, const QByteArray& content);

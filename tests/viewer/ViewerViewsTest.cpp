@@ -341,7 +341,10 @@ TEST_F(ViewerWindow, DraggingThePlaneMovesTheCut)
   EXPECT_NEAR(bounds[4], after[2], 1e-6);
   EXPECT_NEAR(bounds[5], after[2], 1e-6);
   view->renderAll();
-  EXPECT_GT(differingPixels(first, pane->grab()), 500);
+  const QImage moved = pane->grab();
+  EXPECT_GT(differingPixels(first, moved), 500);
+  // For a person to look at.
+  moved.save(scratchDir("drag") + "/moved_cut.png");
 }
 
 TEST_F(ViewerWindow, SavedCutHoldsTheCheckedArrays)
@@ -458,7 +461,9 @@ TEST_F(ViewerWindow, SmithMarkerCaptionReadsTheRow)
   EXPECT_TRUE(view->caption()->GetVisibility());
   EXPECT_EQ(std::string(view->caption()->GetCaption()), view->readout().toStdString());
   view->renderAll();
-  EXPECT_GT(countPixels(pane->grab(), caption), 500);
+  const QImage marked10 = pane->grab();
+  EXPECT_GT(countPixels(marked10, caption), 500);
+  marked10.save(scratchDir("smith") + "/marker.png"); // for a person to look at
 
   // A press away from the curve takes the marker off.
   click(pane, Qt::LeftButton, QPoint(5, 5));
