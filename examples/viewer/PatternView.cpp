@@ -4,7 +4,10 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <QVTKOpenGLNativeWidget.h>
@@ -51,6 +54,11 @@ bool PatternView::read(QString& error)
     error = "cannot read the pattern table " + this->path();
     return false;
   }
+#ifdef NORI_VIEWER_HAS_METRICS
+  // Metrics the samples do not allow leave the view as it is; the panel says why.
+  this->MetricsReady =
+    this->Metrics.setPatternTable(this->Table.GetOutput()) && this->Metrics.update();
+#endif
   this->progress().report(100);
   return true;
 }
@@ -132,6 +140,40 @@ bool PatternView::present(QString& error)
   form->addRow(this->Log);
   form->addRow("Dynamic range of the cuts", this->Range);
   this->panel()->addLayout(form);
+#ifdef NORI_VIEWER_HAS_METRICS
+  auto* metricsBox = new QGroupBox("Metrics of the chosen cuts", this);
+  auto* metricsLayout = new QVBoxLayout(metricsBox);
+  this->MetricsSummary = new QLabel(metricsBox);
+  this->MetricsSummary->setObjectName("metricsSummary");
+  this->MetricsSummary->setWordWrap(true);
+  this->MetricsTable = new QTableWidget(0, 7, metricsBox);
+  this->MetricsTable->setObjectName("metrics");
+  this->MetricsTable->setHorizontalHeaderLabels(
+    { "phi", "peak at", "peak dB", "HPBW", "FNBW", "SLL dB", "F/B dB" });
+  this->MetricsTable->verticalHeader()->hide();
+  this->MetricsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  this->MetricsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  this->MetricsTable->setMinimumHeight(150);
+  metricsLayout->addWidget(this->MetricsSummary);
+  metricsLayout->addWidget(this->MetricsTable);
+  this->panel()->addWidget(metricsBox);
+  if (this->MetricsReady)
+  {
+    const PatternMetrics::Peak peak = this->Metrics.getPeak();
+    const auto directivity = this->Metrics.getDirectivityDbi();
+    this->MetricsSummary->setText(
+      QString("Peak %1 dB at theta %2, phi %3; directivity %4")
+        .arg(peak.db, 0, 'f', 2)
+        .arg(peak.theta, 0, 'f', 1)
+        .arg(peak.phi, 0, 'f', 1)
+        .arg(directivity ? QString::number(*directivity, 'f', 2) + " dBi"
+                         : this->Metrics.getDirectivityReason()));
+  }
+  else
+  {
+    this->MetricsSummary->setText("No metrics: " + this->Metrics.getErrorMessage());
+  }
+#endif
   this->panel()->addStretch(1);
 
   connect(this->PhiList, &QListWidget::itemChanged, this, &PatternView::rebuild);
@@ -191,6 +233,7 @@ void PatternView::rebuild()
   RenderPane* polar = this->polarPane();
   request.width = std::max(1, polar->widget->width());
   request.height = std::max(1, polar->widget->height());
+  this->fillMetrics(request.phis);
   std::string why;
   if (request.phis.empty())
   {
@@ -204,6 +247,45 @@ void PatternView::rebuild()
   this->setNote(note);
   this->reframe();
   this->changed();
+}
+
+void PatternView::fillMetrics(const std::vector<double>& phis)
+{
+#ifdef NORI_VIEWER_HAS_METRICS
+  if (!this->MetricsTable)
+  {
+    return;
+  }
+  this->MetricsTable->setRowCount(0);
+  if (!this->MetricsReady)
+  {
+    return;
+  }
+  const auto text = [](const std::optional<double>& value)
+  { return value ? QString::number(*value, 'f', 2) : QString("-"); };
+  for (double phi : phis)
+  {
+    PatternMetrics::Cut cut;
+    const int row = this->MetricsTable->rowCount();
+    this->MetricsTable->insertRow(row);
+    QStringList cells = { QString::number(phi) };
+    if (this->Metrics.computeCut(PatternMetrics::PhiCut, phi, cut))
+    {
+      cells << QString::number(cut.peakAngle, 'f', 1) << QString::number(cut.peakDb, 'f', 2)
+            << text(cut.hpbw) << text(cut.fnbw) << text(cut.sllDb) << text(cut.fbDb);
+    }
+    else
+    {
+      cells << this->Metrics.getErrorMessage();
+    }
+    for (int c = 0; c < cells.size(); ++c)
+    {
+      this->MetricsTable->setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+  }
+#else
+  Q_UNUSED(phis);
+#endif
 }
 
 void PatternView::reframe()

@@ -5,16 +5,23 @@
 #include "DelimitedTextReader.h"
 #include "GainGraphGenerator3D.h"
 #include "PolarCuts.h"
+#ifdef NORI_VIEWER_HAS_METRICS
+#include "PatternMetrics.h"
+#endif
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QLabel;
 class QListWidget;
+class QTableWidget;
 
 namespace nori::viewer
 {
 
 // A pattern table (theta, then name=phi columns): the 3D gain surface and the polar cuts side
-// by side, with the phi list, the log view and its dynamic range in the side panel.
+// by side, with the phi list, the log view and its dynamic range in the side panel, and the
+// pattern's metrics (peak, directivity, and per chosen cut its beamwidths, side lobe and
+// front-to-back ratio) when the library has them.
 class PatternView : public FileView
 {
   Q_OBJECT
@@ -37,12 +44,18 @@ public:
   QCheckBox* logBox() const { return this->Log; }
   // The dynamic range of the log view's cuts, dB below the peak (default 40).
   QDoubleSpinBox* rangeBox() const { return this->Range; }
+  // One row per chosen cut: phi, peak angle, peak (dB), HPBW, FNBW, SLL (dB), F/B (dB); null
+  // when the library has no pattern metrics.
+  QTableWidget* metricsTable() const { return this->MetricsTable; }
+  // The peak and directivity line above the table, or why there are no metrics.
+  QLabel* metricsSummary() const { return this->MetricsSummary; }
 
 protected:
   void reframe() override;
 
 private:
   void rebuild();
+  void fillMetrics(const std::vector<double>& phis);
 
   GainGraphGenerator3D Surface;
   DelimitedTextReader Table;
@@ -51,6 +64,12 @@ private:
   QListWidget* PhiList = nullptr;
   QCheckBox* Log = nullptr;
   QDoubleSpinBox* Range = nullptr;
+  QTableWidget* MetricsTable = nullptr;
+  QLabel* MetricsSummary = nullptr;
+#ifdef NORI_VIEWER_HAS_METRICS
+  PatternMetrics Metrics;
+  bool MetricsReady = false;
+#endif
 };
 
 } // namespace nori::viewer

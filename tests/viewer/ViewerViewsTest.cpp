@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <QVTKOpenGLNativeWidget.h>
@@ -286,6 +287,40 @@ TEST_F(ViewerWindow, PatternLogViewAndDynamicRangeSetThePolarAxis)
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->text().toStdString(), "Check at least one phi.");
 }
+
+#ifdef NORI_VIEWER_HAS_METRICS
+TEST_F(ViewerWindow, PatternMetricsTableFollowsTheChosenCuts)
+{
+  auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));
+  ASSERT_NE(view, nullptr);
+  QTableWidget* table = view->metricsTable();
+  ASSERT_NE(table, nullptr);
+  // The sample peaks at the pole, theta 0, at 4.46684: 10 log10 of it is 6.50 dB. Every phi cut
+  // runs through the pole, so each cut's peak is there too, at cut angle 0.
+  EXPECT_TRUE(view->metricsSummary()->text().startsWith("Peak 6.50 dB at theta 0.0"))
+    << view->metricsSummary()->text().toStdString();
+  ASSERT_EQ(table->rowCount(), 2); // the default cuts, phi 0 and 90
+  EXPECT_EQ(table->item(0, 0)->text().toStdString(), "0");
+  EXPECT_EQ(table->item(1, 0)->text().toStdString(), "90");
+  for (int row = 0; row < 2; ++row)
+  {
+    EXPECT_EQ(table->item(row, 1)->text().toStdString(), "0.0") << "row " << row;
+    EXPECT_EQ(table->item(row, 2)->text().toStdString(), "6.50") << "row " << row;
+    // A beamwidth, in degrees, of a single broad lobe.
+    const double hpbw = table->item(row, 3)->text().toDouble();
+    EXPECT_GT(hpbw, 30.0);
+    EXPECT_LT(hpbw, 180.0);
+  }
+
+  // A third cut adds its row, in the order of the list.
+  setChecked(view->phiList(), 9, true); // phi 45
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_EQ(table->item(1, 0)->text().toStdString(), "45");
+  EXPECT_EQ(table->item(1, 2)->text().toStdString(), "6.50");
+  // The E-plane (phi 0) and H-plane (phi 90) of a patch differ in width.
+  EXPECT_NE(table->item(0, 3)->text(), table->item(2, 3)->text());
+}
+#endif
 
 TEST_F(ViewerWindow, DraggingThePlaneMovesTheCut)
 {
