@@ -42,7 +42,7 @@ FileView::FileView(const QString& path, QWidget* parent)
 
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
-  scroll->setFixedWidth(290);
+  scroll->setFixedWidth(330);
   auto* panelWidget = new QWidget(scroll);
   this->PanelLayout = new QVBoxLayout(panelWidget);
   scroll->setWidget(panelWidget);

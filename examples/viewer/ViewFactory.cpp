@@ -1,6 +1,9 @@
 #include "ViewFactory.h"
 
 #include "DatasetView.h"
+#ifdef NORI_VIEWER_HAS_NETWORK
+#include "NetworkView.h"
+#endif
 #include "PartView.h"
 #include "PatternView.h"
 #include "ResultView.h"
@@ -23,7 +26,11 @@ FileView* createView(gallery::FileKind kind, const QString& path, QWidget* paren
       return new DatasetView(path, parent);
     case gallery::FileKind::STL:
       return new PartView(path, parent);
-    case gallery::FileKind::Unknown:
+#ifdef NORI_VIEWER_HAS_NETWORK
+    case gallery::FileKind::Network:
+      return new NetworkView(path, parent);
+#endif
+    default:
       break;
   }
   return nullptr;

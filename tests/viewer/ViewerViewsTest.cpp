@@ -1,6 +1,10 @@
 // Each view's choices driven through the real window: picking chart points, the log views, the
 // cut plane dragged with the mouse, the Smith chart marker, the dataset and part choices.
 #include "DatasetView.h"
+#ifdef NORI_VIEWER_HAS_NETWORK
+#include "NetworkView.h"
+#include "SmithChartReadoutValues.h"
+#endif
 #include "PartView.h"
 #include "PatternView.h"
 #include "ResultView.h"
@@ -319,6 +323,69 @@ TEST_F(ViewerWindow, PatternMetricsTableFollowsTheChosenCuts)
   EXPECT_EQ(table->item(1, 2)->text().toStdString(), "6.50");
   // The E-plane (phi 0) and H-plane (phi 90) of a patch differ in width.
   EXPECT_NE(table->item(0, 3)->text(), table->item(2, 3)->text());
+}
+#endif
+
+#ifdef NORI_VIEWER_HAS_NETWORK
+TEST_F(ViewerWindow, NetworkMarkerReadoutAndCurves)
+{
+  auto* view = this->openAs<NetworkView>(sample("bandpass_filter.s2p"));
+  ASSERT_NE(view, nullptr);
+  // The file's first row, dB and angle pairs at 1.8 GHz: S11 -0.0448118597 dB at -24.7494651
+  // degrees, S21 -40.1866589 dB at -117.246465 degrees.
+  const double s11Db = -0.0448118597;
+  const double s21Db = -40.1866589;
+  const double s21Phase = -117.246465;
+  ASSERT_EQ(view->reflections().size(), 1u); // S11 on the chart
+  vtkTable* curves = view->curves();
+  ASSERT_NE(curves, nullptr);
+  ASSERT_EQ(curves->GetNumberOfColumns(), 3);
+  EXPECT_STREQ(curves->GetColumnName(1), "|S11| dB");
+  EXPECT_STREQ(curves->GetColumnName(2), "|S21| dB");
+  EXPECT_NEAR(curves->GetValue(0, 0).ToDouble(), 1.8, 1e-12);
+  EXPECT_NEAR(curves->GetValue(0, 1).ToDouble(), s11Db, 1e-9);
+  EXPECT_NEAR(curves->GetValue(0, 2).ToDouble(), s21Db, 1e-9);
+
+  // A press by a marker of the chart: the library's caption, in the panel too.
+  RenderPane* pane = view->smithPane();
+  const QImage bare = pane->grab();
+  SmithChartNetworkProvider* s11 = view->reflections().front().get();
+  const size_t k = s11->getFrequencies().size() / 3;
+  double p[3];
+  s11->getPoints()->GetPoint(static_cast<vtkIdType>(k), p);
+  QSignalSpy changed(&view->readout(), &SmithChartReadout::readoutChanged);
+  click(pane, Qt::LeftButton, toWidget(pane, p) + QPoint(2, -1));
+  ASSERT_EQ(changed.count(), 1);
+  const SmithChartReadoutValues& values = view->readout().currentReadout();
+  EXPECT_EQ(values.index, k);
+  EXPECT_DOUBLE_EQ(values.frequencyHz, s11->getFrequencies()[k]);
+  const double g = std::abs(values.gamma);
+  EXPECT_NEAR(values.vswr, (1 + g) / (1 - g), 1e-9);
+  EXPECT_EQ(view->readoutLabel()->text().toStdString(), formatSmithChartReadout(values));
+  view->renderAll();
+  EXPECT_GT(differingPixels(bare, pane->grab()), 200);
+
+  // Phase: S21 at its first frequency; VSWR: the reflection only, the transmission left out.
+  view->quantityChooser()->setCurrentIndex(NetworkView::Phase);
+  curves = view->curves();
+  ASSERT_NE(curves, nullptr);
+  EXPECT_STREQ(curves->GetColumnName(2), "S21 phase (deg)");
+  EXPECT_NEAR(curves->GetValue(0, 2).ToDouble(), s21Phase, 1e-7);
+  view->quantityChooser()->setCurrentIndex(NetworkView::Vswr);
+  curves = view->curves();
+  ASSERT_NE(curves, nullptr);
+  ASSERT_EQ(curves->GetNumberOfColumns(), 2);
+  EXPECT_STREQ(curves->GetColumnName(1), "S11 VSWR");
+  const double g0 = std::pow(10.0, s11Db / 20);
+  EXPECT_NEAR(curves->GetValue(0, 1).ToDouble(), (1 + g0) / (1 - g0), 1e-6 * (1 + g0) / (1 - g0));
+  auto* note = view->findChild<QLabel*>("note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->text().startsWith("VSWR is a reflection's: S21")) << note->text().toStdString();
+
+  // S22 as well: a second curve on the chart.
+  setChecked(view->parameterList(), 3, true);
+  EXPECT_EQ(view->reflections().size(), 2u);
+  EXPECT_EQ(view->curves()->GetNumberOfColumns(), 3);
 }
 #endif
 

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "FileView.h"
+
+#include "ChartXYPlot.h"
+#include "SmithChartGrid.h"
+#include "SmithChartNetworkProvider.h"
+#include "SmithChartReadout.h"
+#include "TouchstoneReader.h"
+
+#include <vtkNew.h>
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class vtkContextView;
+
+namespace nori::viewer
+{
+
+// A network parameter file: its reflections on the Smith chart with the impedance grid (the
+// admittance and VSWR grids on demand) and a marker readout: a left press near a marker puts
+// the library's caption on it. Beside it, the parameters checked in the panel against
+// frequency, in dB, phase or VSWR.
+class NetworkView : public FileView
+{
+  Q_OBJECT
+public:
+  // The chart's quantity; the order of the chooser.
+  enum Curves
+  {
+    Decibels = 0,
+    Phase = 1,
+    Vswr = 2
+  };
+
+  explicit NetworkView(const QString& path, QWidget* parent = nullptr);
+  ~NetworkView() override;
+
+  QString kindName() const override { return "network"; }
+  bool read(QString& error) override;
+  bool present(QString& error) override;
+  QString summary() const override;
+
+  const NetworkData& network() const { return this->Reader.GetNetwork(); }
+  SmithChartReadout& readout() { return this->Readout; }
+  ChartXYPlot& plot() { return this->Plot; }
+  // The reflections on the chart, in the order of the parameter list.
+  const std::vector<std::unique_ptr<SmithChartNetworkProvider>>& reflections() const
+  {
+    return this->Reflections;
+  }
+  // The curve table the chart draws: frequency, then one column per checked parameter.
+  vtkTable* curves() { return this->CurveTable; }
+  RenderPane* smithPane() const { return this->panes().at(0).get(); }
+  RenderPane* chartPane() const { return this->panes().at(1).get(); }
+
+  // The side panel's choices.
+  QListWidget* parameterList() const { return this->Parameters; }
+  QComboBox* quantityChooser() const { return this->Quantity; }
+  QCheckBox* admittanceBox() const { return this->Admittance; }
+  QCheckBox* vswrCirclesBox() const { return this->VswrCircles; }
+  // The readout's text, as the caption shows it; empty without a marker.
+  QLabel* readoutLabel() const { return this->ReadoutText; }
+
+protected:
+  void reframe() override;
+
+private:
+  void rebuild();
+
+  TouchstoneReader Reader;
+  SmithChartGrid Grid;
+  std::vector<std::unique_ptr<SmithChartNetworkProvider>> Reflections;
+  SmithChartReadout Readout;
+  ChartXYPlot Plot;
+  vtkNew<vtkContextView> ContextView;
+  vtkSmartPointer<vtkTable> CurveTable;
+
+  QListWidget* Parameters = nullptr;
+  QComboBox* Quantity = nullptr;
+  QCheckBox* Admittance = nullptr;
+  QCheckBox* VswrCircles = nullptr;
+  QLabel* ReadoutText = nullptr;
+};
+
+} // namespace nori::viewer
