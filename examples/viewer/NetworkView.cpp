@@ -148,14 +148,12 @@ bool NetworkView::present(QString& error)
     [this](bool on)
     {
       this->Grid.setFamilyVisible(SmithChartGrid::Admittance, on);
-      this->Grid.rebuild();
       this->changed();
     });
   connect(this->VswrCircles, &QCheckBox::toggled, this,
     [this](bool on)
     {
       this->Grid.setFamilyVisible(SmithChartGrid::Vswr, on);
-      this->Grid.rebuild();
       this->changed();
     });
   this->rebuild();

@@ -9,6 +9,7 @@
 #include "TouchstoneReader.h"
 
 #include <vtkNew.h>
+#include <vtkTable.h>
 
 #include <memory>
 #include <vector>
