@@ -9,8 +9,14 @@
 
 #include <algorithm>
 
+#include "ChartXYPlot.h"
+#include "MouseInteractorStyle.h"
+#include "vtkMyChartXY.h"
+
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkCamera.h>
+#include <vtkContextScene.h>
+#include <vtkContextView.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
@@ -84,6 +90,17 @@ bool FileView::eventFilter(QObject* watched, QEvent* event)
     this->reframe();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void FileView::showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& plot)
+{
+  pane->window->RemoveRenderer(pane->renderer);
+  view->SetRenderWindow(pane->window);
+  view->SetInteractor(pane->interactor());
+  view->GetRenderer()->SetBackground(1, 1, 1);
+  view->GetScene()->AddItem(plot.GetChartXY());
+  plot.GetInteractorStyle()->SetScene(view->GetScene());
+  pane->interactor()->SetInteractorStyle(plot.GetInteractorStyle());
 }
 
 void FileView::setNote(const QString& text)

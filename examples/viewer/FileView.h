@@ -14,9 +14,15 @@
 class QLabel;
 class QVBoxLayout;
 class QVTKOpenGLNativeWidget;
+class vtkContextView;
 class vtkGenericOpenGLRenderWindow;
 class vtkRenderWindowInteractor;
 class vtkRenderer;
+
+namespace nori
+{
+class ChartXYPlot;
+}
 
 namespace nori::viewer
 {
@@ -73,6 +79,9 @@ protected:
   virtual void reframe() {}
   bool eventFilter(QObject* watched, QEvent* event) override;
   RenderPane* addPane();
+  // Puts PLOT's chart in PANE through VIEW (the pane's own renderer makes way for the view's),
+  // its interactor style taking the pane's mouse: a left press picks, a right press drops.
+  static void showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& plot);
   // The layout of the side panel, for the view's choices.
   QVBoxLayout* panel() const { return this->PanelLayout; }
   // Where the panes go, right of the panel.

@@ -78,13 +78,7 @@ bool NetworkView::present(QString& error)
   this->Readout.setRenderer(smith->renderer);
   this->Readout.setInteractor(smith->interactor());
 
-  chart->window->RemoveRenderer(chart->renderer);
-  this->ContextView->SetRenderWindow(chart->window);
-  this->ContextView->SetInteractor(chart->interactor());
-  this->ContextView->GetRenderer()->SetBackground(1, 1, 1);
-  this->ContextView->GetScene()->AddItem(this->Plot.GetChartXY());
-  this->Plot.GetInteractorStyle()->SetScene(this->ContextView->GetScene());
-  chart->interactor()->SetInteractorStyle(this->Plot.GetInteractorStyle());
+  showChart(chart, this->ContextView, this->Plot);
 
   // Every S parameter; S11, and S21 of a two-port or more, checked.
   const int ports = this->Reader.GetNetwork().portCount();

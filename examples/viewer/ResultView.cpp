@@ -122,15 +122,7 @@ QString ResultView::summary() const
 bool ResultView::present(QString& error)
 {
   Q_UNUSED(error);
-  RenderPane* pane = this->addPane();
-  // The chart has its own renderer, the context view's.
-  pane->window->RemoveRenderer(pane->renderer);
-  this->ContextView->SetRenderWindow(pane->window);
-  this->ContextView->SetInteractor(pane->interactor());
-  this->ContextView->GetRenderer()->SetBackground(1, 1, 1);
-  this->ContextView->GetScene()->AddItem(this->Plot.GetChartXY());
-  this->Plot.GetInteractorStyle()->SetScene(this->ContextView->GetScene());
-  pane->interactor()->SetInteractorStyle(this->Plot.GetInteractorStyle());
+  showChart(this->addPane(), this->ContextView, this->Plot);
   this->Plot.setMarkerEnable(true);
   this->Picked->SetInputTable(this->Plot.GetChosenPointTable());
   connect(&this->Plot, &ChartXYPlot::sig_chartChanged, this,

@@ -4,13 +4,17 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 
 #include <QVTKOpenGLNativeWidget.h>
 
@@ -213,6 +217,42 @@ TEST_F(ViewerWindow, SeveralFilesEachInItsTabAndRemembered)
   const QStringList again = this->Window->recentFiles();
   EXPECT_EQ(again.front(), QFileInfo(files[0]).absoluteFilePath());
   EXPECT_EQ(again.count(QFileInfo(files[0]).absoluteFilePath()), 1);
+}
+
+TEST_F(ViewerWindow, DroppedAndRecentFilesOpenInTabs)
+{
+  // A file dropped on the window, as a file manager drops it.
+  QMimeData data;
+  data.setUrls({ QUrl::fromLocalFile(sample("sample_part.stl")) });
+  QDragEnterEvent enter(QPoint(600, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(this->Window.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QSignalSpy opened(this->Window.get(), &MainWindow::fileOpened);
+  QDropEvent drop(QPoint(600, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(this->Window.get(), &drop);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 1; }, 60000));
+  EXPECT_EQ(this->Window->tabs()->tabText(0).toStdString(), "sample_part.stl");
+
+  // File > Open Recent lists it first; choosing it opens it again in a second tab.
+  QMenu* recent = nullptr;
+  for (QMenu* menu : this->Window->findChildren<QMenu*>())
+  {
+    recent = menu->title() == "Open &Recent" ? menu : recent;
+  }
+  ASSERT_NE(recent, nullptr);
+  Q_EMIT recent->aboutToShow();
+  ASSERT_FALSE(recent->actions().isEmpty());
+  QAction* first = recent->actions().front();
+  EXPECT_EQ(first->text(), QFileInfo(sample("sample_part.stl")).absoluteFilePath());
+  first->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 2; }, 60000));
+  EXPECT_EQ(this->Window->tabs()->count(), 2);
+
+  // Closing a tab closes its view.
+  QPointer<FileView> view = this->Window->currentView();
+  this->Window->tabs()->tabCloseRequested(1);
+  EXPECT_EQ(this->Window->tabs()->count(), 1);
+  EXPECT_TRUE(view.isNull());
 }
 
 TEST_F(ViewerWindow, SavesTheCurrentViewAsPng)
