@@ -19,7 +19,7 @@ NOT_DECLARATION = re.compile(
 PLAIN_COMMENT = re.compile(r"^(\s*)//(?![/!@])(.*)$")
 # //@{ and //@}: the comment before the first member of the group documents them all.
 GROUP_MARK = re.compile(r"^(\s*)//(@[{}])\s*$")
-SNIPPET_MARK = re.compile(r"^<!-- snippet: (\S+) (\S+) -->\s*$")
+SNIPPET_MARK = re.compile(r"^<!-- snippet: (\S+)((?: \S+)+) -->\s*$")
 
 
 def code_and_comment(line):
@@ -119,8 +119,9 @@ def filter_markdown(lines):
             end = i + 2
             while end < len(lines) and not lines[end].startswith("```"):
                 end += 1
-            out.append("\\snippet %s %s" % (mark.group(1), mark.group(2)))
-            out.extend([""] * (end - i))
+            names = mark.group(2).split()
+            out.extend("\\snippet %s %s" % (mark.group(1), name) for name in names)
+            out.extend([""] * (end + 1 - i - len(names)))
             i = end + 1
             continue
         out.append(lines[i])
