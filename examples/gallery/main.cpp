@@ -1,6 +1,7 @@
 // The gallery host: draws what each family of classes makes from the bundled sample data and
 // writes the images and text pages, with an index.html, into the output folder.
 #include "Gallery.h"
+#include "ToolArgs.h"
 
 #include <QApplication>
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
   QApplication app(argc, argv);
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
 
+  const char* usage =
+    "usage: nori-gallery [-o OUTPUT_DIR] [--data DATA_DIR] [--thumbnails WIDTH] [--version]";
   std::string outputDir = "gallery";
   std::string dataDir = NORI_DATA_DIR;
   int thumbnailWidth = 0;
@@ -49,10 +52,19 @@ int main(int argc, char** argv)
         return 2;
       }
     }
+    else if (arg == "--version")
+    {
+      std::cout << nori::tools::versionLine("nori-gallery");
+      return 0;
+    }
+    else if (arg == "--help" || arg == "-h")
+    {
+      std::cout << usage << std::endl;
+      return 0;
+    }
     else
     {
-      std::cerr << "usage: nori-gallery [-o OUTPUT_DIR] [--data DATA_DIR] [--thumbnails WIDTH]"
-                << std::endl;
+      std::cerr << usage << std::endl;
       return 2;
     }
   }
