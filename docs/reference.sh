@@ -17,7 +17,7 @@ log="$out/doxygen-warnings.log"
 # The same configuration, written to OUTPUT_DIR; warnings are kept to be shown together.
 if ! { cat "$doxyfile"; echo "OUTPUT_DIRECTORY = $out"; echo "WARN_LOGFILE = $log"; } | doxygen -; then
   cat "$log" >&2
-  echo "reference: doxygen failed ($(grep -c ': warning: ' "$log" || true) warnings)" >&2
+  echo "reference: doxygen failed ($(grep -cE ': (warning|error): ' "$log" || true) messages)" >&2
   exit 1
 fi
 if [ -s "$log" ]; then
