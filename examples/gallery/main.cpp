@@ -1,7 +1,6 @@
 // The gallery host: draws what each family of classes makes from the bundled sample data and
 // writes the images and text pages, with an index.html, into the output folder.
 #include "Gallery.h"
-#include "ToolArgs.h"
 
 #include <QApplication>
 
@@ -15,6 +14,14 @@
 #include <iostream>
 #include <string>
 
+#include "ToolArgs.h"
+
+namespace
+{
+const char* const usage =
+  "usage: nori-gallery [-o OUTPUT_DIR] [--data DATA_DIR] [--thumbnails WIDTH] [--version]";
+} // namespace
+
 int main(int argc, char** argv)
 {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -27,8 +34,6 @@ int main(int argc, char** argv)
   QApplication app(argc, argv);
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
 
-  const char* usage =
-    "usage: nori-gallery [-o OUTPUT_DIR] [--data DATA_DIR] [--thumbnails WIDTH] [--version]";
   std::string outputDir = "gallery";
   std::string dataDir = NORI_DATA_DIR;
   int thumbnailWidth = 0;
