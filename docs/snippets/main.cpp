@@ -10,8 +10,16 @@
 
 #include <iostream>
 
+#ifdef NORI_PIN_GL_DRIVER
+#include "GLDriverPin.h"
+#endif
+
 int main(int argc, char** argv)
 {
+#ifdef NORI_PIN_GL_DRIVER
+  // Built in the sanitizer tree: Mesa's lifetime allocations stay reachable for the leak check.
+  nori::test::keepGLDriverLoaded();
+#endif
   if (argc != 2)
   {
     std::cerr << "usage: nori-tour DATA_DIR" << std::endl;

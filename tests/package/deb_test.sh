@@ -85,18 +85,9 @@ fi
 nori_check_consumer_run "$work/pc-consumer/nori-consumer" "$src/examples/consumer/sample.csv" \
   "$version"
 
-# The README's tour, on the sample data under the names the tour uses.
+# The README's tour, on the sample data as the package installs it.
 nori_cmake_consumer "$prefix" "$src/docs/snippets" "$work/tour"
-mkdir -p "$work/tour/data"
-data=$prefix/share/noriPostProcessing/data
-cp "$data/sweep_sample.csv" "$work/tour/data/sweep.csv"
-cp "$data/pattern_patch.csv" "$work/tour/data/pattern.csv"
-cp "$data/smith_resonant_load.csv" "$work/tour/data/load.csv"
-cp "$data/field_sample.vtk" "$work/tour/data/model.vtk"
-cp "$data/sample_part.stl" "$work/tour/data/part.stl"
-if ! "$work/tour/build/nori-tour" "$work/tour/data" > "$work/tour/run.log" 2>&1; then
-  grep -E '^(ok|FAILED|tour)' "$work/tour/run.log" >&2 || tail -20 "$work/tour/run.log" >&2
+bash "$src/tests/docs/run_tour.sh" "$work/tour/build/nori-tour" \
+  "$prefix/share/noriPostProcessing/data" "$work/tour/data" > /dev/null ||
   fail "the README's tour fails against the package"
-fi
-grep -E '^(FAILED|tour)' "$work/tour/run.log"
 echo "package: the package builds and runs every host"
