@@ -1,16 +1,14 @@
 #!/usr/bin/env python3
 """The Doxygen input filter: which comments become documentation, and what it leaves alone."""
 
-import importlib.util
 import os
 import sys
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-spec = importlib.util.spec_from_file_location(
-    "doxygen_filter", os.path.join(ROOT, "docs", "doxygen_filter.py"))
-doxygen_filter = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(doxygen_filter)
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(ROOT, "docs"))
+import doxygen_filter  # noqa: E402
 
 # (name, header lines, expected lines) with no group, so only the comment rules apply.
 HEADER_CASES = [
