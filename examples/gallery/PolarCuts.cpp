@@ -1,3 +1,4 @@
+// The polar cuts of a pattern table, drawn alike by nori-render and nori-viewer.
 #include "PolarCuts.h"
 
 #include <vtkActor.h>

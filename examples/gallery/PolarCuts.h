@@ -1,4 +1,5 @@
 #pragma once
+// The polar cuts of a pattern table, drawn alike by nori-render and nori-viewer.
 
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"

@@ -1,3 +1,4 @@
+// The viewer's dataset view: field, vectors, plane and box cuts of a VTK dataset.
 #include "DatasetView.h"
 
 #include "LegacyVTKFileChecker.h"

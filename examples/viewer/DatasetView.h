@@ -1,4 +1,5 @@
 #pragma once
+// The viewer's dataset view: field, vectors, plane and box cuts of a VTK dataset.
 
 #include "FileView.h"
 

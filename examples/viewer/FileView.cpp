@@ -1,3 +1,4 @@
+// The base of the viewer's views: a side panel, render panes, reading in a worker.
 #include "FileView.h"
 
 #include <QEvent>

@@ -1,4 +1,5 @@
 #pragma once
+// The base of the viewer's views: a side panel, render panes, reading in a worker.
 
 #include "LoadProgress.h"
 

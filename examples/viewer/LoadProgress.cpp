@@ -1,3 +1,4 @@
+// Progress and cancelling of a file read in the viewer's worker thread.
 #include "LoadProgress.h"
 
 #include <vtkAlgorithm.h>

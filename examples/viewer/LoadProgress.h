@@ -1,4 +1,5 @@
 #pragma once
+// Progress and cancelling of a file read in the viewer's worker thread.
 
 #include <QObject>
 

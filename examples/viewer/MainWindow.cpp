@@ -1,3 +1,4 @@
+// The viewer's window: tabs, menus, recent files, drag and drop, the reading queue.
 #include "MainWindow.h"
 
 #include "FileKind.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The viewer's window: tabs, menus, recent files, drag and drop, the reading queue.
 
 #include <QFutureWatcher>
 #include <QMainWindow>

@@ -1,3 +1,4 @@
+// The viewer's network view: Smith chart with marker readouts, dB / phase / VSWR chart.
 #include "NetworkView.h"
 
 #include "MouseInteractorStyle.h"

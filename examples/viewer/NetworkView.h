@@ -1,4 +1,5 @@
 #pragma once
+// The viewer's network view: Smith chart with marker readouts, dB / phase / VSWR chart.
 
 #include "FileView.h"
 

@@ -1,3 +1,4 @@
+// The viewer's part view: an STL part in the colour and opacity chosen.
 #include "PartView.h"
 
 #include "STLFileChecker.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The viewer's part view: an STL part in the colour and opacity chosen.
 
 #include "FileView.h"
 

@@ -1,3 +1,4 @@
+// The viewer's pattern view: 3D surface, polar cuts and metrics of a pattern table.
 #include "PatternView.h"
 
 #include <QCheckBox>

@@ -1,4 +1,5 @@
 #pragma once
+// The viewer's pattern view: 3D surface, polar cuts and metrics of a pattern table.
 
 #include "FileView.h"
 

@@ -1,3 +1,4 @@
+// The viewer's result-file view: the XY chart of chosen lines, picked points, CSV export.
 #include "ResultView.h"
 
 #include "MouseInteractorStyle.h"

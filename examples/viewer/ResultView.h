@@ -1,4 +1,5 @@
 #pragma once
+// The viewer's result-file view: the XY chart of chosen lines, picked points, CSV export.
 
 #include "FileView.h"
 

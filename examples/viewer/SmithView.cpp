@@ -1,3 +1,4 @@
+// The viewer's Smith chart view: the chart, its data and a marker caption.
 #include "SmithView.h"
 
 #include <QCheckBox>

@@ -1,4 +1,5 @@
 #pragma once
+// The viewer's Smith chart view: the chart, its data and a marker caption.
 
 #include "FileView.h"
 

@@ -1,3 +1,4 @@
+// The viewer's choice of view for the kind of a file.
 #include "ViewFactory.h"
 
 #include "DatasetView.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The viewer's choice of view for the kind of a file.
 
 #include "FileKind.h"
 
