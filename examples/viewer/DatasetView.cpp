@@ -20,6 +20,7 @@
 #include <vtkActor.h>
 #include <vtkCellData.h>
 #include <vtkDataArray.h>
+#include <vtkDataSet.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkPointData.h>
 #include <vtkPointSet.h>
@@ -49,6 +50,19 @@ DatasetView::~DatasetView()
 
 bool DatasetView::read(QString& error)
 {
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+  this->Reader.SetFileName(this->path().toStdString());
+  if (!this->Reader.Update())
+  {
+    error = QString::fromStdString(this->Reader.GetErrorMessage());
+    return false;
+  }
+  if (this->Reader.IsFieldDataOnly() || !this->Reader.GetOutput())
+  {
+    error = this->path() + " holds field data only: no points or cells to draw";
+    return false;
+  }
+#else
   std::string why;
   if (!LegacyVTKFileChecker::Check(this->path().toStdString(), why))
   {
@@ -62,16 +76,29 @@ bool DatasetView::read(QString& error)
     error = "cannot read the legacy VTK file " + this->path();
     return false;
   }
+#endif
   return true;
+}
+
+vtkDataSet* DatasetView::dataSet()
+{
+  return this->Reader.GetOutput();
 }
 
 QString DatasetView::summary() const
 {
-  auto& reader = const_cast<MutiVTKFilesReader&>(this->Reader);
-  vtkPointSet* data = reader.GetOutput();
+  auto& reader = const_cast<decltype(this->Reader)&>(this->Reader);
+  vtkDataSet* data = reader.GetOutput();
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+  const QString type = QString("%1 %2")
+                         .arg(DatasetFileReader::FormatName(reader.GetFormat()))
+                         .arg(QString::fromStdString(reader.GetDataSetClassName()));
+#else
+  const QString type = reader.GetFileInnerTypeAsStrng();
+#endif
   return QString("%1: dataset, %2, %3 points, %4 cells, %5 point and %6 cell arrays")
     .arg(fileName(this->path()))
-    .arg(reader.GetFileInnerTypeAsStrng())
+    .arg(type)
     .arg(data->GetNumberOfPoints())
     .arg(data->GetNumberOfCells())
     .arg(data->GetPointData()->GetNumberOfArrays())
@@ -82,7 +109,7 @@ bool DatasetView::present(QString& error)
 {
   Q_UNUSED(error);
   RenderPane* pane = this->addPane();
-  vtkPointSet* data = this->Reader.GetOutput();
+  vtkDataSet* data = this->Reader.GetOutput();
   this->Generator.SetInputDataSet(data);
   this->Cutter.SetInputData(data);
   this->Cutter.SetInteractor(pane->interactor());

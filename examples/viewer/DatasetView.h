@@ -4,8 +4,12 @@
 #include "FileView.h"
 
 #include "FieldGraphGenerator.h"
-#include "MutiVTKFilesReader.h"
 #include "WidgetCutter.h"
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+#include "DatasetFileReader.h"
+#else
+#include "MutiVTKFilesReader.h"
+#endif
 
 #include <vtkSmartPointer.h>
 
@@ -16,12 +20,14 @@ class QComboBox;
 class QDoubleSpinBox;
 class QListWidget;
 class QSpinBox;
+class vtkDataSet;
 class vtkProp;
 
 namespace nori::viewer
 {
 
-// A legacy VTK dataset: the field display (an array of the point or cell data, one component
+// A VTK dataset (legacy files; XML, partitioned and multiblock ones too when the library reads
+// them): the field display (an array of the point or cell data, one component
 // or the magnitude, with its scalar bar), the vector display (stride, arrow size), the plane
 // and box cutters with their widgets, the bare geometry; and the cut saved with the arrays
 // checked in the panel.
@@ -51,7 +57,8 @@ public:
   // arrays checked in the panel; false with ERROR.
   bool saveCut(const QString& path, QString& error);
 
-  vtkPointSet* dataSet() { return this->Reader.GetOutput(); }
+  // The dataset read, owned by the view.
+  vtkDataSet* dataSet();
   FieldGraphGenerator& field() { return this->Generator; }
   WidgetCutter& cutter() { return this->Cutter; }
 
@@ -78,7 +85,11 @@ private:
   void show(vtkProp* prop);
   QString barTitle(const Choice& choice, int component) const;
 
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+  DatasetFileReader Reader;
+#else
   MutiVTKFilesReader Reader;
+#endif
   FieldGraphGenerator Generator;
   WidgetCutter Cutter;
   std::vector<Choice> Arrays;

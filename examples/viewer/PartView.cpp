@@ -10,22 +10,56 @@
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
+#include <vtkDataSet.h>
+#include <vtkDataSetMapper.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
 namespace nori::viewer
 {
 
-PartView::PartView(const QString& path, QWidget* parent)
+PartView::PartView(const QString& path, Source source, QWidget* parent)
   : FileView(path, parent)
+  , From(source)
 {
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+  this->MeshMapper->ScalarVisibilityOff();
+  this->MeshActor->SetMapper(this->MeshMapper);
+#endif
+}
+
+PartView::~PartView() = default;
+
+vtkActor* PartView::actor()
+{
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+  if (this->From == Mesh)
+  {
+    return this->MeshActor;
+  }
+#endif
+  return this->Part.GetActor();
 }
 
 bool PartView::read(QString& error)
 {
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+  if (this->From == Mesh)
+  {
+    this->MeshReader.SetFileName(this->path().toStdString());
+    if (!this->MeshReader.Update() || !this->MeshReader.GetOutput())
+    {
+      error = QString::fromStdString(this->MeshReader.GetErrorMessage());
+      return false;
+    }
+    this->MeshMapper->SetInputData(this->MeshReader.GetOutput());
+    return true;
+  }
+#endif
   std::string why;
   if (!STLFileChecker::Check(this->path().toStdString(), why))
   {
@@ -55,7 +89,7 @@ bool PartView::present(QString& error)
 {
   Q_UNUSED(error);
   RenderPane* pane = this->addPane();
-  pane->renderer->AddActor(this->Part.GetActor());
+  pane->renderer->AddActor(this->actor());
   frameOblique(pane->renderer);
 
   this->ColourButton = new QPushButton("Colour...", this);
@@ -87,8 +121,17 @@ void PartView::setColour(const QColor& colour)
 {
   this->Colour = colour;
   this->ColourButton->setStyleSheet("background-color: " + colour.name());
-  this->Part.SetActorColor(
-    colour.redF(), colour.greenF(), colour.blueF(), this->Opacity->value() / 100.0);
+  if (this->From == Stl)
+  {
+    this->Part.SetActorColor(
+      colour.redF(), colour.greenF(), colour.blueF(), this->Opacity->value() / 100.0);
+  }
+  else
+  {
+    vtkProperty* property = this->actor()->GetProperty();
+    property->SetDiffuseColor(colour.redF(), colour.greenF(), colour.blueF());
+    property->SetOpacity(this->Opacity->value() / 100.0);
+  }
   this->changed();
 }
 

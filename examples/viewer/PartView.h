@@ -4,21 +4,36 @@
 #include "FileView.h"
 
 #include "STLActorGenerator.h"
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+#include "DatasetFileReader.h"
+#endif
 
 #include <QColor>
 
+#include <vtkNew.h>
+
 class QPushButton;
 class QSlider;
+class vtkActor;
+class vtkDataSetMapper;
 
 namespace nori::viewer
 {
 
-// An STL part (ASCII or binary), in the colour and opacity chosen in the side panel.
+// A part, in the colour and opacity chosen in the side panel: an STL file (ASCII or binary), or
+// a PLY or OBJ mesh when the library reads those.
 class PartView : public FileView
 {
   Q_OBJECT
 public:
-  explicit PartView(const QString& path, QWidget* parent = nullptr);
+  // What the file is.
+  enum Source
+  {
+    Stl,
+    Mesh
+  };
+  explicit PartView(const QString& path, Source source = Stl, QWidget* parent = nullptr);
+  ~PartView() override;
 
   QString kindName() const override { return "part"; }
   bool read(QString& error) override;
@@ -28,11 +43,18 @@ public:
   // The part's colour and opacity (0 to 1); light grey and opaque by default.
   void setColour(const QColor& colour);
   QColor colour() const { return this->Colour; }
-  STLActorGenerator& part() { return this->Part; }
+  // The part's actor, owned by the view.
+  vtkActor* actor();
   QSlider* opacitySlider() const { return this->Opacity; }
 
 private:
+  Source From;
   STLActorGenerator Part;
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+  DatasetFileReader MeshReader;
+  vtkNew<vtkDataSetMapper> MeshMapper;
+  vtkNew<vtkActor> MeshActor;
+#endif
   QColor Colour = QColor::fromRgbF(0.8, 0.8, 0.82);
   QPushButton* ColourButton = nullptr;
   QSlider* Opacity = nullptr;

@@ -10,30 +10,47 @@
 #include "ResultView.h"
 #include "SmithView.h"
 
+#include <string>
+
 namespace nori::viewer
 {
 
 FileView* createView(gallery::FileKind kind, const QString& path, QWidget* parent)
 {
-  switch (kind)
+  // By the kind's name, which stays when kinds are added or renamed.
+  const std::string name = gallery::fileKindName(kind);
+  if (name == "result")
   {
-    case gallery::FileKind::Result:
-      return new ResultView(path, parent);
-    case gallery::FileKind::Pattern:
-      return new PatternView(path, parent);
-    case gallery::FileKind::Smith:
-      return new SmithView(path, parent);
-    case gallery::FileKind::LegacyVTK:
-      return new DatasetView(path, parent);
-    case gallery::FileKind::STL:
-      return new PartView(path, parent);
-#ifdef NORI_VIEWER_HAS_NETWORK
-    case gallery::FileKind::Network:
-      return new NetworkView(path, parent);
-#endif
-    default:
-      break;
+    return new ResultView(path, parent);
   }
+  if (name == "pattern")
+  {
+    return new PatternView(path, parent);
+  }
+  if (name == "smith")
+  {
+    return new SmithView(path, parent);
+  }
+  if (name == "vtk")
+  {
+    return new DatasetView(path, parent);
+  }
+  if (name == "stl")
+  {
+    return new PartView(path, PartView::Stl, parent);
+  }
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+  if (name == "mesh")
+  {
+    return new PartView(path, PartView::Mesh, parent);
+  }
+#endif
+#ifdef NORI_VIEWER_HAS_NETWORK
+  if (name == "network")
+  {
+    return new NetworkView(path, parent);
+  }
+#endif
   return nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -591,8 +592,29 @@ TEST_F(ViewerWindow, PartTakesTheChosenColourAndOpacity)
   view->setColour(QColor(200, 30, 30));
   EXPECT_GT(countPixels(pane->grab(), reddish), 20000);
   view->opacitySlider()->setValue(30);
-  EXPECT_NEAR(view->part().GetActor()->GetProperty()->GetOpacity(), 0.3, 1e-12);
+  EXPECT_NEAR(view->actor()->GetProperty()->GetOpacity(), 0.3, 1e-12);
 }
+
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+TEST_F(ViewerWindow, MeshPartTakesTheChosenColour)
+{
+  // A tetrahedron as an OBJ file: four vertices, four faces.
+  const QString path = scratchDir("mesh") + "/tetra.obj";
+  ASSERT_TRUE(writeFile(path, "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                              "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n"));
+  auto* view = this->openAs<PartView>(path);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->kindName().toStdString(), "part");
+  EXPECT_TRUE(
+    this->Window->statusBar()->currentMessage().startsWith("Read tetra.obj: part, 4 faces"))
+    << this->Window->statusBar()->currentMessage().toStdString();
+  RenderPane* pane = view->panes().front().get();
+  const auto reddish = [](int r, int g, int b) { return r > 60 && r > 2 * g && r > 2 * b; };
+  EXPECT_EQ(countPixels(pane->grab(), reddish), 0);
+  view->setColour(QColor(200, 30, 30));
+  EXPECT_GT(countPixels(pane->grab(), reddish), 5000);
+}
+#endif
 
 } // namespace
 } // namespace nori::viewer::test

@@ -56,6 +56,9 @@ const std::vector<SampleCase> sampleCases = {
   { "sample_structured.vtk", "dataset", { { saturated, 5000 } } },
   { "sample_unstructured.vtk", "dataset", { { saturated, 5000 } } },
   { "sample_part.stl", "part", { { grey, 20000 } } },
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+  { "field_rectilinear.vtr", "dataset", { { saturated, 5000 } } },
+#endif
 #ifdef NORI_VIEWER_HAS_NETWORK
   { "antenna_feed.s1p", "network", { { red, 200 }, { red, 200 } } },
   { "bandpass_filter.s2p", "network", { { red, 200 }, { red, 200 } } },
