@@ -78,9 +78,8 @@ bool PartView::read(QString& error)
 
 QString PartView::summary() const
 {
-  auto& part = const_cast<STLActorGenerator&>(this->Part);
-  vtkPolyData* data = vtkPolyData::SafeDownCast(part.GetMapper()->GetInput());
-  return QString("%1: part, %2 triangles")
+  vtkDataSet* data = const_cast<PartView*>(this)->actor()->GetMapper()->GetInputAsDataSet();
+  return QString("%1: part, %2 faces")
     .arg(fileName(this->path()))
     .arg(data ? data->GetNumberOfCells() : 0);
 }

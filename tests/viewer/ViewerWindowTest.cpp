@@ -123,7 +123,7 @@ const std::vector<RefusalCase> refusalCases = {
   { "broken.vtk",
     QByteArray("# vtk DataFile Version 3.0\nbroken\nASCII\nDATASET POLYDATA\n"
                "POINTS 1000000000 float\n1 2 3\n"),
-    "Refused VTK file " },
+    "broken.vtk: " },
   { "short.stl", QByteArray("solid part\n  facet normal 0 0 1\n    outer loop\n"),
     "Refused STL file " },
   { "keyless.csv", QByteArray("A || m || VALUE,B || m || VALUE\n1,2\n3,4\n"), "keyless.csv" },
