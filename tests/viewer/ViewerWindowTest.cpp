@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <QVTKOpenGLNativeWidget.h>
@@ -191,6 +192,51 @@ TEST_F(ViewerWindow, CancelledReadLeavesNoTabAndTheWindowUsable)
 
   EXPECT_NE(this->open(sample("field_sample.vtk")), nullptr);
   EXPECT_EQ(this->Window->tabs()->count(), 1);
+}
+
+TEST_F(ViewerWindow, BigFileIsReadOffTheWindowWithProgress)
+{
+  // A result file of 60 000 rows: frequency x theta x phi.
+  QByteArray content =
+    "Freq || GHz || KEY,Theta || deg || KEY,Phi || deg || KEY,Gain || dBi || VALUE\n";
+  for (int f = 0; f < 20; ++f)
+  {
+    for (int t = 0; t < 60; ++t)
+    {
+      for (int p = 0; p < 50; ++p)
+      {
+        content += QByteArray::number(1 + 0.01 * f) + "," + QByteArray::number(3 * t) + "," +
+                   QByteArray::number(7.2 * p) + "," + QByteArray::number(0.001 * (f + t + p)) +
+                   "\n";
+      }
+    }
+  }
+  const QString path = scratchDir("big") + "/big_result.csv";
+  ASSERT_TRUE(writeFile(path, content));
+
+  QSignalSpy progressed(this->Window->progressBar(), &QProgressBar::valueChanged);
+  QSignalSpy opened(this->Window.get(), &MainWindow::fileOpened);
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+  ticker.start(0);
+  this->Window->openFile(path);
+  // Back at once: the file is read in the worker, the window waits with its progress bar.
+  EXPECT_TRUE(this->Window->isBusy());
+  EXPECT_EQ(this->Window->tabs()->count(), 0);
+  EXPECT_TRUE(this->Window->progressBar()->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 1; }, 120000));
+  ticker.stop();
+  EXPECT_GT(ticks, 0); // the event loop ran while the file was read
+  bool partway = false;
+  for (const QList<QVariant>& value : progressed)
+  {
+    partway = partway || (value.at(0).toInt() > 0 && value.at(0).toInt() <= 100);
+  }
+  EXPECT_TRUE(partway) << "the reader reported no progress";
+  EXPECT_TRUE(this->Window->statusBar()->currentMessage().startsWith(
+    "Read big_result.csv: result file, 3 key and 1 value columns, 60000 rows"))
+    << this->Window->statusBar()->currentMessage().toStdString();
 }
 
 TEST_F(ViewerWindow, SeveralFilesEachInItsTabAndRemembered)
