@@ -136,8 +136,11 @@ void MainWindow::startNext()
     FileView* view = createView(kind, path);
     if (!view)
     {
-      this->refuse(
-        path, why.empty() ? "the viewer has no view for " + path : QString::fromStdString(why));
+      // The detection's hint about --kind is nori-render's; the viewer has no such option.
+      QString message =
+        why.empty() ? "the viewer has no view for " + path : QString::fromStdString(why);
+      message.remove("; --kind names the kind").remove(" (--kind names the kind)");
+      this->refuse(path, message);
       continue;
     }
     this->Current = std::make_unique<Job>();

@@ -149,6 +149,7 @@ TEST_P(ViewerRefusal, ShowsTheMessageThenOpensAGoodFile)
   EXPECT_EQ(this->open(path, &refusal), nullptr);
   EXPECT_FALSE(refusal.isEmpty());
   EXPECT_TRUE(refusal.contains(c.says)) << refusal.toStdString();
+  EXPECT_FALSE(refusal.contains("--kind")) << "an option the viewer does not have";
 
   QMessageBox* box = this->refusalDialog();
   ASSERT_NE(box, nullptr);
