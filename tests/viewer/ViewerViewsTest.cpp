@@ -30,11 +30,13 @@
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
+#include <vtkBoxWidget.h>
 #include <vtkCaptionActor2D.h>
 #include <vtkCellData.h>
 #include <vtkContextTransform.h>
 #include <vtkCutter.h>
 #include <vtkGlyph3D.h>
+#include <vtkImplicitFunction.h>
 #include <vtkLookupTable.h>
 #include <vtkPlane.h>
 #include <vtkPlaneWidget.h>
@@ -448,6 +450,47 @@ TEST_F(ViewerWindow, DraggingThePlaneMovesTheCut)
   EXPECT_GT(differingPixels(first, moved), 500);
   // For a person to look at.
   moved.save(scratchDir("drag") + "/moved_cut.png");
+}
+
+TEST_F(ViewerWindow, CutPlaneNormalsAndTheBoxCutter)
+{
+  auto* view = this->openAs<DatasetView>(sample("field_sample.vtk"));
+  ASSERT_NE(view, nullptr);
+  view->displayChooser()->setCurrentIndex(DatasetView::PlaneCut);
+  double bounds[6];
+  view->dataSet()->GetBounds(bounds);
+  // Each normal: the cut through the dataset's centre lies flat across that axis.
+  for (int axis : { 0, 1, 2 })
+  {
+    view->normalChooser()->setCurrentIndex(axis);
+    vtkCutter* cutter = view->cutter().GetCutter();
+    cutter->Update();
+    double cut[6];
+    cutter->GetOutput()->GetBounds(cut);
+    ASSERT_GT(cutter->GetOutput()->GetNumberOfPoints(), 0) << "axis " << axis;
+    const double centre = (bounds[2 * axis] + bounds[2 * axis + 1]) / 2;
+    EXPECT_NEAR(cut[2 * axis], centre, 1e-6) << "axis " << axis;
+    EXPECT_NEAR(cut[2 * axis + 1], centre, 1e-6) << "axis " << axis;
+  }
+  RenderPane* pane = view->panes().front().get();
+  view->renderAll();
+  const QImage plane = pane->grab();
+
+  // The box: its widget on, the plane's off, and the cut is the box's surface in the data.
+  view->displayChooser()->setCurrentIndex(DatasetView::BoxCut);
+  EXPECT_TRUE(view->cutter().GetBoxWidget()->GetEnabled());
+  EXPECT_FALSE(view->cutter().GetPlaneWidget()->GetEnabled());
+  vtkCutter* cutter = view->cutter().GetCutter();
+  EXPECT_TRUE(cutter->GetCutFunction()->IsA("vtkPlanes"));
+  cutter->Update();
+  EXPECT_GT(cutter->GetOutput()->GetNumberOfPoints(), 0);
+  view->renderAll();
+  EXPECT_GT(differingPixels(plane, pane->grab()), 1000);
+
+  // Back to the field: no cutter widget is left on.
+  view->displayChooser()->setCurrentIndex(DatasetView::Field);
+  EXPECT_FALSE(view->cutter().GetBoxWidget()->GetEnabled());
+  EXPECT_FALSE(view->cutter().GetPlaneWidget()->GetEnabled());
 }
 
 TEST_F(ViewerWindow, SavedCutHoldsTheCheckedArrays)
