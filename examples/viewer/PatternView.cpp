@@ -123,8 +123,8 @@ bool PatternView::present(QString& error)
     const bool shown = std::find(drawn.begin(), drawn.end(), phi) != drawn.end();
     item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
   }
-  auto* phiBox = new QGroupBox(
-    QString("Polar cuts: phi (at most %1)").arg(gallery::PolarCuts::maximumCuts()), this);
+  auto* phiBox =
+    new QGroupBox(QString("Polar cuts: phi (at most %1)").arg(PolarCuts::maximumCuts()), this);
   new QVBoxLayout(phiBox);
   phiBox->layout()->addWidget(this->PhiList);
   this->panel()->addWidget(phiBox);
@@ -221,7 +221,7 @@ void PatternView::rebuild()
     note = "The surface cannot be built in this view.";
   }
 
-  gallery::PolarCutRequest request;
+  PolarCutRequest request;
   for (int i = 0; i < this->PhiList->count(); ++i)
   {
     if (this->PhiList->item(i)->checkState() == Qt::Checked)

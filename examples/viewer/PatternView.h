@@ -36,7 +36,7 @@ public:
   QString summary() const override;
 
   GainGraphGenerator3D& surface() { return this->Surface; }
-  const gallery::PolarCuts& cuts() const { return this->Cuts; }
+  const PolarCuts& cuts() const { return this->Cuts; }
   RenderPane* surfacePane() const { return this->panes().at(0).get(); }
   RenderPane* polarPane() const { return this->panes().at(1).get(); }
 
@@ -60,7 +60,7 @@ private:
 
   GainGraphGenerator3D Surface;
   DelimitedTextReader Table;
-  gallery::PolarCuts Cuts;
+  PolarCuts Cuts;
   bool SurfaceShown = false;
   QListWidget* PhiList = nullptr;
   QCheckBox* Log = nullptr;

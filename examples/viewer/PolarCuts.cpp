@@ -1,4 +1,4 @@
-// The polar cuts of a pattern table, drawn alike by nori-render and nori-viewer.
+// The viewer's polar cuts of a pattern table, in the frame nori-render draws them in.
 #include "PolarCuts.h"
 
 #include <vtkActor.h>
@@ -25,7 +25,7 @@
 #include <limits>
 #include <sstream>
 
-namespace nori::gallery
+namespace nori::viewer
 {
 namespace
 {
@@ -362,4 +362,4 @@ bool PolarCuts::build(
   return true;
 }
 
-} // namespace nori::gallery
+} // namespace nori::viewer

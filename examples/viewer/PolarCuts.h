@@ -1,5 +1,5 @@
 #pragma once
-// The polar cuts of a pattern table, drawn alike by nori-render and nori-viewer.
+// The viewer's polar cuts of a pattern table, in the frame nori-render draws them in.
 
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
@@ -13,7 +13,7 @@ class vtkProp;
 class vtkRenderer;
 class vtkTable;
 
-namespace nori::gallery
+namespace nori::viewer
 {
 
 // What to draw of a pattern table as polar cuts.
@@ -77,4 +77,4 @@ private:
 // VALUE; 1 for a value that is not positive.
 double niceCeiling(double value);
 
-} // namespace nori::gallery
+} // namespace nori::viewer
