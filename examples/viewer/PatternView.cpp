@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
 #include <vtkCamera.h>
+#include <vtkDelimitedTextWriter.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkInteractorStyleImage.h>
 #include <vtkNew.h>
@@ -40,6 +42,7 @@ PatternView::~PatternView()
 bool PatternView::read(QString& error)
 {
   this->Surface.setInputFileName(this->path());
+  this->SurfaceSource = this->path();
   if (!this->Surface.readerDelimitedTextFromLocal())
   {
     error = "cannot read the pattern table " + this->path();
@@ -136,10 +139,11 @@ bool PatternView::present(QString& error)
   this->Range->setRange(3, 120);
   this->Range->setValue(40);
   this->Range->setSuffix(" dB");
+  this->Range->setDecimals(0);
   this->Range->setEnabled(false);
   auto* form = new QFormLayout();
   form->addRow(this->Log);
-  form->addRow("Dynamic range of the cuts", this->Range);
+  form->addRow("Dynamic range", this->Range);
   this->panel()->addLayout(form);
 #ifdef NORI_VIEWER_HAS_METRICS
   auto* metricsBox = new QGroupBox("Metrics of the chosen cuts", this);
@@ -194,6 +198,34 @@ void PatternView::rebuild()
 {
   const bool log = this->Log->isChecked();
   QString note;
+  // The surface reads a file: over a dynamic range it reads a clamped copy of the table.
+  QString source = this->path();
+  if (log)
+  {
+    source = this->Scratch.filePath(QString("range_%1.csv").arg(this->Range->value()));
+    if (!QFileInfo::exists(source))
+    {
+      vtkNew<vtkTable> clamped;
+      vtkNew<vtkDelimitedTextWriter> writer;
+      writer->SetFieldDelimiter(",");
+      writer->SetUseStringDelimiter(false);
+      writer->SetFileName(source.toLocal8Bit().constData());
+      writer->SetInputData(clamped);
+      if (!this->Scratch.isValid() ||
+          !clampBelowPeak(this->Table.GetOutput(), this->Range->value(), clamped) ||
+          !writer->Write())
+      {
+        note = "The surface's dynamic range cannot be applied; it shows every value.";
+        source = this->path();
+      }
+    }
+  }
+  if (source != this->SurfaceSource)
+  {
+    this->Surface.setInputFileName(source);
+    this->Surface.readerDelimitedTextFromLocal();
+    this->SurfaceSource = source;
+  }
   this->Surface.setLogTheData(log);
   bool built = false;
   try

@@ -6,6 +6,8 @@
 #include "DelimitedTextReader.h"
 #include "GainGraphGenerator3D.h"
 #include "PolarCuts.h"
+
+#include <QTemporaryDir>
 #ifdef NORI_VIEWER_HAS_METRICS
 #include "PatternMetrics.h"
 #endif
@@ -43,7 +45,8 @@ public:
   // The side panel's choices.
   QListWidget* phiList() const { return this->PhiList; }
   QCheckBox* logBox() const { return this->Log; }
-  // The dynamic range of the log view's cuts, dB below the peak (default 40).
+  // The dynamic range of the log view, dB below the peak (default 40), of the surface and the
+  // cuts.
   QDoubleSpinBox* rangeBox() const { return this->Range; }
   // One row per chosen cut: phi, peak angle, peak (dB), HPBW, FNBW, SLL (dB), F/B (dB); null
   // when the library has no pattern metrics.
@@ -62,6 +65,10 @@ private:
   DelimitedTextReader Table;
   PolarCuts Cuts;
   bool SurfaceShown = false;
+  // The surface's table with a dynamic range is a clamped copy written here; the file the
+  // surface was last read from.
+  QTemporaryDir Scratch;
+  QString SurfaceSource;
   QListWidget* PhiList = nullptr;
   QCheckBox* Log = nullptr;
   QDoubleSpinBox* Range = nullptr;

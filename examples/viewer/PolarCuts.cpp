@@ -139,6 +139,38 @@ bool logTable(
 }
 } // namespace
 
+bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out)
+{
+  double peak = 0;
+  for (vtkIdType c = 1; c < in->GetNumberOfColumns(); ++c)
+  {
+    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
+    {
+      const double v = in->GetValue(r, c).ToDouble();
+      peak = std::isfinite(v) ? std::max(peak, v) : peak;
+    }
+  }
+  if (!(peak > 0))
+  {
+    return false;
+  }
+  const double floor = peak * std::pow(10.0, -rangeDb / 10);
+  out->Initialize();
+  for (vtkIdType c = 0; c < in->GetNumberOfColumns(); ++c)
+  {
+    vtkNew<vtkDoubleArray> column;
+    column->SetName(in->GetColumnName(c));
+    column->SetNumberOfValues(in->GetNumberOfRows());
+    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
+    {
+      const double v = in->GetValue(r, c).ToDouble();
+      column->SetValue(r, c == 0 ? v : std::max(v, floor));
+    }
+    out->AddColumn(column);
+  }
+  return true;
+}
+
 double niceCeiling(double value)
 {
   if (!(value > 0))

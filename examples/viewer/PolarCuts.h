@@ -73,6 +73,11 @@ private:
   double AxisMaximum = 0;
 };
 
+// A copy of the pattern table IN in OUT with every value below the peak less RANGEDB (dB of
+// power) raised to that level; column 0 (theta) and the names are kept. False, OUT untouched,
+// when the table has no positive value.
+bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out);
+
 // The smallest round radius (1, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a power of ten) not below
 // VALUE; 1 for a value that is not positive.
 double niceCeiling(double value);

@@ -279,9 +279,23 @@ TEST_F(ViewerWindow, PatternLogViewAndDynamicRangeSetThePolarAxis)
   EXPECT_GT(differingPixels(linearCuts, view->polarPane()->grab()), 1000);
   EXPECT_GT(differingPixels(linearSurface, view->surfacePane()->grab()), 1000);
 
+  // The surface's colours span the levels drawn: from the smallest value to the peak,
+  // 10 log10(4.46684 / 0.0442261) = 20.04 dB, within 40 dB; over 10 dB, exactly 10.
+  const auto span = [view]
+  {
+    const double* range = view->surface().getLookupTable()->GetTableRange();
+    return range[1] - range[0];
+  };
+  EXPECT_NEAR(span(), 20.043, 0.01);
+  view->renderAll();
+  const QImage wideSurface = view->surfacePane()->grab();
+
   view->rangeBox()->setValue(10);
   EXPECT_DOUBLE_EQ(view->cuts().axisMinimum(), -5);
   EXPECT_DOUBLE_EQ(view->cuts().axisMaximum(), 10);
+  EXPECT_NEAR(span(), 10.0, 1e-3);
+  view->renderAll();
+  EXPECT_GT(differingPixels(wideSurface, view->surfacePane()->grab()), 1000);
 
   // The phi list: three cuts, each with its other half.
   setChecked(view->phiList(), 9, true); // phi 45
