@@ -1,6 +1,7 @@
 // nori-viewer [FILE...]: the desktop host of the library, every file in its own tab.
 // nori-viewer --screenshot OUT.png FILE: the view of FILE at the window's size, as PNG.
 #include "FileView.h"
+#include "LeakCheck.h"
 #include "MainWindow.h"
 #include "ToolArgs.h"
 
@@ -115,15 +116,6 @@ int screenshot(nori::viewer::MainWindow& window, const QString& file, const QStr
   return nori::tools::ExitOk;
 }
 } // namespace
-
-#ifdef __SANITIZE_ADDRESS__
-// The xcb platform's D-Bus client keeps a buffer for the process lifetime, reached only from
-// libdbus's own globals; the leak checker is told about that library, and nothing of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-  return "leak:libdbus-1.so\n";
-}
-#endif
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,7 @@
 // The viewer's test host: the GL surface format before the QApplication, as nori-viewer sets it,
 // multisampling off for stable pixels, and settings (the recent files) in the test output folder.
 #include "GLDriverPin.h"
+#include "LeakCheck.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,15 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-
-#ifdef __SANITIZE_ADDRESS__
-// The xcb platform's D-Bus client keeps a buffer for the process lifetime, reached only from
-// libdbus's own globals; the leak checker is told about that library, and nothing of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-  return "leak:libdbus-1.so\n";
-}
-#endif
 
 int main(int argc, char** argv)
 {
