@@ -1,3 +1,7 @@
-#Classes of this folder; each is a header and a source named after it(src / CMakeLists.txt builds
-#a class once its files exist).
-set(nori_classes NetworkData NetworkConversions TouchstoneReader)
+# Classes of this folder; each is a header and a source named after it (src/CMakeLists.txt builds
+# a class once its files exist).
+set(nori_classes
+  NetworkData
+  NetworkConversions
+  TouchstoneReader
+  NetworkCurves)
