@@ -4,4 +4,5 @@ set(nori_classes
   NetworkData
   NetworkConversions
   TouchstoneReader
-  NetworkCurves)
+  NetworkCurves
+  NetworkTextWriter)
