@@ -22,6 +22,7 @@ namespace
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 constexpr size_t kBlockBytes = size_t(1) << 20;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF"; // UTF-8, skipped at the start
 
 bool isBlank(char c)
 {
@@ -164,11 +165,13 @@ enum class Section
   Ended
 };
 
+} // namespace
+
 // The line-by-line state machine. Every refusal goes through fail(), which keeps the first.
-class Parser
+class TouchstoneParser
 {
 public:
-  Parser(std::uint64_t totalBytes, int portHint, const std::string& name)
+  TouchstoneParser(std::uint64_t totalBytes, int portHint, const std::string& name)
     : TotalBytes(totalBytes)
   {
     this->NamePorts = portHint > 0 ? static_cast<std::uint64_t>(portHint) : portsFromName(name);
@@ -242,7 +245,7 @@ private:
   std::vector<NetworkData::NoisePoint> Noise;
 };
 
-bool Parser::line(std::string_view text, long number, size_t bytes)
+bool TouchstoneParser::line(std::string_view text, long number, size_t bytes)
 {
   this->Consumed += bytes;
   if (this->Where == Section::Ended)
@@ -290,7 +293,7 @@ bool Parser::line(std::string_view text, long number, size_t bytes)
   return this->dataLine(text, number);
 }
 
-bool Parser::optionLine(std::string_view text, long number)
+bool TouchstoneParser::optionLine(std::string_view text, long number)
 {
   if (this->OptionSeen || this->RecordLength > 0 || this->Where != Section::Header)
   {
@@ -334,7 +337,7 @@ bool Parser::optionLine(std::string_view text, long number)
   return true;
 }
 
-bool Parser::keyword(std::string_view text, long number)
+bool TouchstoneParser::keyword(std::string_view text, long number)
 {
   const size_t close = text.find(']');
   if (close == std::string_view::npos)
@@ -363,7 +366,7 @@ bool Parser::keyword(std::string_view text, long number)
   return this->keywordValue(name, trim(text.substr(close + 1)), number);
 }
 
-bool Parser::keywordValue(const std::string& name, std::string_view value, long number)
+bool TouchstoneParser::keywordValue(const std::string& name, std::string_view value, long number)
 {
   const bool inData = this->Where == Section::Network || this->Where == Section::Noise;
   if (name == "begin information")
@@ -500,7 +503,7 @@ bool Parser::keywordValue(const std::string& name, std::string_view value, long 
   return true;
 }
 
-bool Parser::setPorts(std::uint64_t ports, long number)
+bool TouchstoneParser::setPorts(std::uint64_t ports, long number)
 {
   // One row holds 1 + 2 N^2 numbers of at least two bytes each (digit and separator).
   const double rowBytes = 2.0 * (1.0 + 2.0 * static_cast<double>(ports) * ports) - 1.0;
@@ -521,7 +524,7 @@ bool Parser::setPorts(std::uint64_t ports, long number)
   return true;
 }
 
-bool Parser::referenceValues(std::string_view text, long number)
+bool TouchstoneParser::referenceValues(std::string_view text, long number)
 {
   Tokens tokens(text);
   std::string_view token;
@@ -544,7 +547,7 @@ bool Parser::referenceValues(std::string_view text, long number)
   return true;
 }
 
-bool Parser::startNetworkData(long number)
+bool TouchstoneParser::startNetworkData(long number)
 {
   if (this->Ports == 0)
   {
@@ -575,7 +578,7 @@ bool Parser::startNetworkData(long number)
   return true;
 }
 
-bool Parser::checkNetworkCount(long number)
+bool TouchstoneParser::checkNetworkCount(long number)
 {
   if (this->Version == 2 && this->Frequencies.size() != this->DeclaredFrequencies)
   {
@@ -586,14 +589,14 @@ bool Parser::checkNetworkCount(long number)
   return true;
 }
 
-std::string Parser::recordName() const
+std::string TouchstoneParser::recordName() const
 {
   return std::to_string(this->Have) + " values where a " +
          (this->InNoise ? std::string("noise row") : std::to_string(this->Ports) + "-port row") +
          " needs " + std::to_string(this->RecordLength);
 }
 
-bool Parser::dataLine(std::string_view text, long number)
+bool TouchstoneParser::dataLine(std::string_view text, long number)
 {
   if (this->Version == 2 && this->Where != Section::Network && this->Where != Section::Noise)
   {
@@ -707,7 +710,7 @@ bool Parser::dataLine(std::string_view text, long number)
   return true;
 }
 
-bool Parser::value(double v, long number)
+bool TouchstoneParser::value(double v, long number)
 {
   if (this->Have == 0)
   {
@@ -743,7 +746,7 @@ bool Parser::value(double v, long number)
   return true;
 }
 
-void Parser::reserveRecords()
+void TouchstoneParser::reserveRecords()
 {
   // Rows still to come, from the bytes left and the mean row length so far, with 5 % to spare:
   // an estimate that falls short would make the vectors regrow near the end, at twice the size.
@@ -759,7 +762,7 @@ void Parser::reserveRecords()
   this->SData.reserve((rows + more) * size);
 }
 
-bool Parser::startRecord(double frequency, long number)
+bool TouchstoneParser::startRecord(double frequency, long number)
 {
   if (frequency < 0)
   {
@@ -809,7 +812,7 @@ bool Parser::startRecord(double frequency, long number)
   return true;
 }
 
-bool Parser::completeRecord()
+bool TouchstoneParser::completeRecord()
 {
   if (this->InNoise)
   {
@@ -899,7 +902,7 @@ bool Parser::completeRecord()
   return true;
 }
 
-bool Parser::finish(long lastLine)
+bool TouchstoneParser::finish(long lastLine)
 {
   if (this->ReferencesWanted > 0)
   {
@@ -932,7 +935,7 @@ bool Parser::finish(long lastLine)
   return true;
 }
 
-NetworkData Parser::take()
+NetworkData TouchstoneParser::take()
 {
   NetworkData network;
   std::vector<Complex> refs(this->References.begin(), this->References.end());
@@ -944,9 +947,13 @@ NetworkData Parser::take()
   return network;
 }
 
+namespace
+{
+
 // Feeds the complete lines of [BEGIN, END) to PARSER (the last partial one too when FINAL);
 // returns the bytes used, or npos after a refusal.
-size_t feedLines(const char* begin, const char* end, bool final, long& lineNumber, Parser& parser)
+size_t feedLines(
+  const char* begin, const char* end, bool final, long& lineNumber, TouchstoneParser& parser)
 {
   const char* p = begin;
   while (p < end)
@@ -981,11 +988,18 @@ void TouchstoneReader::SetFileName(const std::string& fileName)
 
 bool TouchstoneReader::ReadBuffer(const char* data, size_t size, const std::string& name)
 {
-  Parser parser(size, this->PortCount, name);
+  TouchstoneParser parser(size, this->PortCount, name);
   long lineNumber = 0;
-  size_t skip = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
-  if (feedLines(data + skip, data + size, true, lineNumber, parser) == std::string::npos ||
-      !parser.finish(std::max(lineNumber, 1L)))
+  const size_t skip = size >= 3 && std::memcmp(data, kByteOrderMark, 3) == 0 ? 3 : 0;
+  const bool fed =
+    feedLines(data + skip, data + size, true, lineNumber, parser) != std::string::npos;
+  return this->conclude(parser, fed, lineNumber, name);
+}
+
+bool TouchstoneReader::conclude(
+  TouchstoneParser& parser, bool fed, long lines, const std::string& name)
+{
+  if (!fed || !parser.finish(std::max(lines, 1L)))
   {
     this->ErrorLine = static_cast<int>(parser.ErrorLine);
     this->ErrorMessage = name + ":" + std::to_string(parser.ErrorLine) + ": " + parser.Reason;
@@ -1026,12 +1040,12 @@ bool TouchstoneReader::Update()
   {
     return refuse("cannot open the file");
   }
-  Parser parser(static_cast<std::uint64_t>(info.st_size), this->PortCount, name);
+  TouchstoneParser parser(static_cast<std::uint64_t>(info.st_size), this->PortCount, name);
   std::vector<char> block(kBlockBytes);
   size_t held = 0;
   long lineNumber = 0;
   bool first = true;
-  bool ok = true;
+  bool fed = true;
   for (;;)
   {
     if (held == block.size())
@@ -1046,7 +1060,7 @@ bool TouchstoneReader::Update()
     held += got;
     const bool final = got == 0;
     size_t skip = 0;
-    if (first && held >= 3 && std::memcmp(block.data(), "\xEF\xBB\xBF", 3) == 0)
+    if (first && held >= 3 && std::memcmp(block.data(), kByteOrderMark, 3) == 0)
     {
       skip = 3;
     }
@@ -1055,7 +1069,7 @@ bool TouchstoneReader::Update()
       feedLines(block.data() + skip, block.data() + held, final, lineNumber, parser);
     if (used == std::string::npos)
     {
-      ok = false;
+      fed = false;
       break;
     }
     std::memmove(block.data(), block.data() + skip + used, held - skip - used);
@@ -1065,16 +1079,7 @@ bool TouchstoneReader::Update()
       break;
     }
   }
-  if (!ok || !parser.finish(std::max(lineNumber, 1L)))
-  {
-    this->ErrorLine = static_cast<int>(parser.ErrorLine);
-    this->ErrorMessage = name + ":" + std::to_string(parser.ErrorLine) + ": " + parser.Reason;
-    return false;
-  }
-  this->Network = parser.take();
-  this->ErrorLine = 0;
-  this->ErrorMessage.clear();
-  return true;
+  return this->conclude(parser, fed, lineNumber, name);
 }
 
 } // namespace nori
