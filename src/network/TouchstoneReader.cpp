@@ -103,6 +103,45 @@ public:
     return true;
   }
 
+  // The next token as a finite number (a leading '+' allowed): false at the end of the text. BAD
+  // is set, with TOKEN the offending text, when the token is not such a number. Converts in place,
+  // without finding the token's end first: this is the inner loop of the data.
+  bool nextNumber(double& value, std::string_view& token, bool& bad)
+  {
+    const char* const begin = this->Text.data();
+    const char* const last = begin + this->Text.size();
+    const char* p = begin + this->Pos;
+    while (p < last && isBlank(*p))
+    {
+      ++p;
+    }
+    if (p == last)
+    {
+      this->Pos = this->Text.size();
+      return false;
+    }
+    const char* first = p;
+    if (*first == '+')
+    {
+      ++first;
+    }
+    const auto result = std::from_chars(first, last, value);
+    bad = result.ec != std::errc() || (result.ptr != last && !isBlank(*result.ptr)) ||
+          !std::isfinite(value) || (first != p && (*first == '-' || *first == '+'));
+    const char* stop = result.ptr;
+    if (bad)
+    {
+      stop = p;
+      while (stop < last && !isBlank(*stop))
+      {
+        ++stop;
+      }
+      token = std::string_view(p, static_cast<size_t>(stop - p));
+    }
+    this->Pos = static_cast<size_t>(stop - begin);
+    return true;
+  }
+
 private:
   std::string_view Text;
   size_t Pos = 0;
@@ -238,6 +277,7 @@ private:
   double PendingHalf = 0;
   double RecordFrequency = 0;
   std::vector<int> Positions; // matrix entry of each pair of a row
+  size_t RecordBase = 0;      // first entry of the row's matrix in SData
   double NoiseValues[5] = {};
 
   std::vector<double> Frequencies;
@@ -656,7 +696,9 @@ bool TouchstoneParser::dataLine(std::string_view text, long number)
   long completedLine = 0;
   Tokens tokens(text);
   std::string_view token;
-  while (tokens.next(token))
+  double v = 0;
+  bool bad = false;
+  while (tokens.nextNumber(v, token, bad))
   {
     if (completedLine != 0)
     {
@@ -676,8 +718,7 @@ bool TouchstoneParser::dataLine(std::string_view text, long number)
       return this->fail(
         completedLine, "row is short: " + this->recordName() + " (does the port count match?)");
     }
-    double v = 0;
-    if (!toNumber(token, v))
+    if (bad)
     {
       return this->fail(number, "'" + std::string(token) + "' is not a number");
     }
@@ -741,8 +782,7 @@ bool TouchstoneParser::value(double v, long number)
       c = std::polar(std::pow(10.0, this->PendingHalf / 20.0), v * kDegree);
       break;
   }
-  const size_t size = static_cast<size_t>(this->Ports) * this->Ports;
-  this->SData[this->SData.size() - size + this->Positions[index / 2]] = c;
+  this->SData[this->RecordBase + static_cast<size_t>(this->Positions[index / 2])] = c;
   return true;
 }
 
@@ -808,6 +848,7 @@ bool TouchstoneParser::startRecord(double frequency, long number)
     this->reserveRecords();
   }
   this->Frequencies.push_back(frequency);
+  this->RecordBase = this->SData.size();
   this->SData.resize(this->SData.size() + size);
   return true;
 }
