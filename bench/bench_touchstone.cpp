@@ -3,8 +3,9 @@
 // kept), on a generated 2-port file of 1,000,000 frequencies and a 16-port file of 2,000
 // frequencies (rows wrapped four pairs to a line), both RI. Peak memory of a read is measured in a
 // fresh process of this executable, less the peak of an idle one, against the complex data it
-// holds (frequencies x ports^2 x 16 bytes). Targets: read time <= 2 x the from_chars pass; peak
-// memory <= 1.5 x the complex data.
+// holds (frequencies x ports^2 x 16 bytes). A third benchmark alternates the two passes, so that
+// the drifting load of a shared machine weighs on both alike. Targets: read time <= 2 x the
+// from_chars pass; peak memory <= 1.5 x the complex data.
 
 #include "BenchSupport.h"
 
@@ -191,6 +192,34 @@ void BM_Reader(benchmark::State& state, const NetworkFile* sample)
   state.counters["numbers"] = static_cast<double>(count);
 }
 
+// The two passes alternated, one of each per iteration, so that a machine whose load drifts weighs
+// on both alike; the counter "ratio" is the reader's total time over the from_chars pass's.
+void BM_Paired(benchmark::State& state, const NetworkFile* sample)
+{
+  const std::string file = networkFile(*sample);
+  double chars = 0, reader = 0;
+  long count = 0;
+  for (auto _ : state)
+  {
+    double sum = 0;
+    auto start = Clock::now();
+    count = fromCharsPass(file, sum);
+    const double c = since(start);
+    benchmark::DoNotOptimize(sum);
+    start = Clock::now();
+    count = std::min(count, readerPass(file));
+    const double r = since(start);
+    chars += c;
+    reader += r;
+    state.SetIterationTime(c + r);
+  }
+  if (count <= 0)
+  {
+    state.SkipWithError("a pass failed");
+  }
+  state.counters["ratio"] = chars > 0 ? reader / chars : -1.0;
+}
+
 const char* const kChildFlag = "--nori-peak-of";
 
 // In the child: read FILE once ("idle": nothing) and print this process image's peak.
@@ -223,11 +252,17 @@ public:
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       }
       this->Medians[name] = this->Medians[name] || median;
+      const auto ratio = run.counters.find("ratio");
+      if (ratio != run.counters.end() && (median || !this->Medians[name]))
+      {
+        this->Ratios[name] = ratio->second;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> Seconds;
   std::map<std::string, bool> Medians;
+  std::map<std::string, double> Ratios;
 };
 
 void printSummary(const Summary& summary, bool memory)
@@ -236,7 +271,7 @@ void printSummary(const Summary& summary, bool memory)
   std::printf(
     "\nNetwork file read. Time: seconds. Memory: peak RSS of a fresh process less an idle "
     "one, MB; data: frequencies x ports^2 x 16 bytes.\n");
-  std::printf("%-10s %9s %9s %12s", "file", "chars", "reader", "reader/chars");
+  std::printf("%-10s %9s %9s %12s %7s", "file", "chars", "reader", "reader/chars", "paired");
   if (memory)
   {
     std::printf(" | %8s %8s %8s %8s %11s", "idle", "reader", "net", "data", "net/data");
@@ -255,8 +290,10 @@ void printSummary(const Summary& summary, bool memory)
     {
       continue;
     }
-    std::printf("%-10s %9.4f %9.4f %12.3f", sample.label, chars, reader,
-      chars > 0 && reader > 0 ? reader / chars : -1.0);
+    const auto paired = summary.Ratios.find(std::string("BM_Paired/") + sample.label);
+    std::printf("%-10s %9.4f %9.4f %12.3f %7.3f", sample.label, chars, reader,
+      chars > 0 && reader > 0 ? reader / chars : -1.0,
+      paired == summary.Ratios.end() ? -1.0 : paired->second);
     if (memory)
     {
       const double peak =
@@ -268,7 +305,9 @@ void printSummary(const Summary& summary, bool memory)
     }
     std::printf("\n");
   }
-  std::printf("targets: reader/chars <= 2, net/data <= 1.5\n");
+  std::printf(
+    "paired: the two passes alternated within one benchmark, total reader time over total "
+    "from_chars time\ntargets: reader/chars <= 2, net/data <= 1.5\n");
 }
 
 } // namespace
@@ -294,8 +333,8 @@ int main(int argc, char** argv)
   }
   for (const NetworkFile& sample : kFiles)
   {
-    for (auto [name, fn] :
-      { std::make_pair("BM_FromChars/", &BM_FromChars), std::make_pair("BM_Reader/", &BM_Reader) })
+    for (auto [name, fn] : { std::make_pair("BM_FromChars/", &BM_FromChars),
+           std::make_pair("BM_Reader/", &BM_Reader), std::make_pair("BM_Paired/", &BM_Paired) })
     {
       benchmark::RegisterBenchmark((std::string(name) + sample.label).c_str(), fn, &sample)
         ->UseManualTime()
