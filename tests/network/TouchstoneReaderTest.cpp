@@ -444,6 +444,46 @@ TEST(TouchstoneReaderSamples, BundledFilesRead)
   }
 }
 
+// The samples are the circuits their generator names. The antenna feed: a series RLC antenna
+// (73 ohm, 2.45 GHz, Q 8) behind a quarter-wave line of sqrt(50 * 73) ohm,
+// Zin = Zt (ZL + j Zt tan(bl)) / (Zt + j ZL tan(bl)), bl = (pi / 2) f / f0, matched at f0 where
+// Zin = Zt^2 / 73 = 50. The filter: a symmetric, reciprocal, passive two-port.
+TEST(TouchstoneReaderSamples, SamplesAreTheirCircuits)
+{
+  nori::TouchstoneReader antenna;
+  antenna.SetFileName(std::string(NORI_SOURCE_DIR) + "/data/antenna_feed.s1p");
+  ASSERT_TRUE(antenna.Update()) << antenna.GetErrorMessage();
+  const nori::NetworkData& feed = antenna.GetNetwork();
+  const double f0 = 2.45e9, w0 = 2 * kPi * f0, l = 8 * 73 / w0, c = 1 / (w0 * w0 * l);
+  const double zt = std::sqrt(50.0 * 73.0);
+  for (size_t k = 0; k < feed.frequencyCount(); k += 20)
+  {
+    const double f = feed.frequencies()[k], w = 2 * kPi * f;
+    const C zl(73, w * l - 1 / (w * c));
+    const double t = std::tan(kPi / 2 * f / f0);
+    const C zin = zt * (zl + C(0, zt * t)) / (zt + C(0, 1) * zl * t);
+    // The file holds 12 significant digits.
+    expectNear(
+      feed.s(k, 0, 0), (zin - 50.0) / (zin + 50.0), 1e-10, "antenna S11 at " + std::to_string(f));
+  }
+  EXPECT_LT(std::abs(feed.s(90, 0, 0)), 1e-9) << "matched at 2.45 GHz";
+
+  nori::TouchstoneReader filter;
+  filter.SetFileName(std::string(NORI_SOURCE_DIR) + "/data/bandpass_filter.s2p");
+  ASSERT_TRUE(filter.Update()) << filter.GetErrorMessage();
+  const nori::NetworkData& bp = filter.GetNetwork();
+  for (size_t k = 0; k < bp.frequencyCount(); ++k)
+  {
+    EXPECT_EQ(bp.s(k, 0, 1), bp.s(k, 1, 0)) << "reciprocal";
+    EXPECT_EQ(bp.s(k, 0, 0), bp.s(k, 1, 1)) << "symmetric";
+    EXPECT_LE(std::norm(bp.s(k, 0, 0)) + std::norm(bp.s(k, 1, 0)), 1.0 + 1e-8) << "passive";
+  }
+  // The passband centre, 2.4 GHz (row 120), passes; the band edges of 1.8 and 3.0 GHz stop.
+  EXPECT_GT(std::abs(bp.s(120, 1, 0)), 0.85);
+  EXPECT_LT(std::abs(bp.s(0, 1, 0)), 0.02);
+  EXPECT_LT(std::abs(bp.s(240, 1, 0)), 0.05);
+}
+
 struct Refusal
 {
   const char* label;
