@@ -1,0 +1,78 @@
+#pragma once
+
+#include "noriExport.h"
+
+#include <vtkSmartPointer.h>
+
+#include <complex>
+#include <string>
+#include <vector>
+
+class vtkActor;
+class vtkPoints;
+class vtkPolyData;
+
+namespace nori
+{
+
+/// Shows one reflection parameter on the Smith chart: given frequencies and the complex
+/// reflection coefficient Gamma at each, it builds a marker at every frequency and a poly-line
+/// through them in frequency order, in the chart plane of SmithChartCoordinateActor and
+/// SmithChartGrid (x = Re Gamma, y = Im Gamma, z = 0). A second provider with other colours puts
+/// a second network on the same chart. SmithChartReadout picks its markers.
+///
+/// Host sequence: setReflection, then add getCurveActor() and getMarkersActor() to the renderer
+/// that shows the grid. Colours may change at any time.
+class NORI_EXPORT SmithChartNetworkProvider
+{
+public:
+  /// No data; curve blue (0.1, 0.2, 0.8) of width 3, markers tomato of size 8, reference 50 ohms.
+  SmithChartNetworkProvider();
+  ~SmithChartNetworkProvider();
+  SmithChartNetworkProvider(const SmithChartNetworkProvider&) = delete;
+  SmithChartNetworkProvider& operator=(const SmithChartNetworkProvider&) = delete;
+
+  /// Replaces the data: FREQUENCIESHZ in hertz and GAMMA at each, of equal length. False, with
+  /// the previous data kept, when the lengths differ or a value is not finite.
+  bool setReflection(
+    const std::vector<double>& frequenciesHz, const std::vector<std::complex<double>>& gamma);
+
+  /// Reference impedance in ohms that readouts of this curve use (default 50); a value that is
+  /// not finite and positive is ignored.
+  void setReferenceImpedance(double ohms);
+  double getReferenceImpedance() const;
+
+  /// A name for the host's lists and legends (empty by default).
+  void setName(const std::string& name);
+  const std::string& getName() const;
+
+  /// Colours range 0 to 1.
+  void setCurveColor(double r, double g, double b);
+  void setMarkerColor(double r, double g, double b);
+  /// Marker size in pixels (default 8) and curve width in pixels (default 3).
+  void setMarkerSize(double pixels);
+  void setCurveWidth(double pixels);
+
+  /// The data as given.
+  const std::vector<double>& getFrequencies() const;
+  const std::vector<std::complex<double>>& getReflections() const;
+
+  /// Owned by this provider; not passed to the caller. The points are (Re Gamma, Im Gamma, 0) in
+  /// frequency order.
+  vtkPoints* getPoints();
+  vtkActor* getCurveActor();
+  vtkActor* getMarkersActor();
+
+private:
+  std::vector<double> frequencies;
+  std::vector<std::complex<double>> reflections;
+  double referenceOhms;
+  std::string name;
+  vtkSmartPointer<vtkPoints> points;
+  vtkSmartPointer<vtkPolyData> curve;
+  vtkSmartPointer<vtkPolyData> markers;
+  vtkSmartPointer<vtkActor> curveActor;
+  vtkSmartPointer<vtkActor> markersActor;
+};
+
+} // namespace nori

@@ -1,0 +1,117 @@
+#include "SmithChartReadoutValues.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace nori
+{
+namespace
+{
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr double DegreesPerRadian = 57.29577951308232;
+
+std::string number(double value)
+{
+  if (std::isinf(value))
+  {
+    return value > 0 ? "inf" : "-inf";
+  }
+  char buffer[32];
+  std::snprintf(buffer, sizeof(buffer), "%.4g", value);
+  return buffer;
+}
+
+// "R + jX UNIT" with the sign of X in front of the j (a negative zero reads + j0).
+std::string complexText(std::complex<double> value, const char* unit)
+{
+  const double im = value.imag();
+  return number(value.real()) + (im < 0.0 ? " - j" : " + j") + number(std::abs(im)) + " " + unit;
+}
+} // namespace
+
+std::complex<double> impedanceFromReflection(std::complex<double> gamma, double referenceOhms)
+{
+  const std::complex<double> denominator = 1.0 - gamma;
+  if (denominator == 0.0)
+  {
+    return { Infinity, 0.0 };
+  }
+  return referenceOhms * (1.0 + gamma) / denominator;
+}
+
+std::complex<double> admittanceFromReflection(std::complex<double> gamma, double referenceOhms)
+{
+  const std::complex<double> denominator = referenceOhms * (1.0 + gamma);
+  if (denominator == 0.0)
+  {
+    return { Infinity, 0.0 };
+  }
+  return (1.0 - gamma) / denominator;
+}
+
+std::complex<double> reflectionFromImpedance(std::complex<double> impedance, double referenceOhms)
+{
+  if (std::isinf(impedance.real()) || std::isinf(impedance.imag()))
+  {
+    return 1.0;
+  }
+  return (impedance - referenceOhms) / (impedance + referenceOhms);
+}
+
+double vswrFromReflection(std::complex<double> gamma)
+{
+  const double magnitude = std::abs(gamma);
+  if (magnitude >= 1.0)
+  {
+    return Infinity;
+  }
+  return (1.0 + magnitude) / (1.0 - magnitude);
+}
+
+double returnLossDbFromReflection(std::complex<double> gamma)
+{
+  const double magnitude = std::abs(gamma);
+  if (magnitude == 0.0)
+  {
+    return Infinity;
+  }
+  return -20.0 * std::log10(magnitude);
+}
+
+SmithChartReadoutValues makeSmithChartReadout(
+  double frequencyHz, std::complex<double> gamma, double referenceOhms)
+{
+  SmithChartReadoutValues values;
+  values.frequencyHz = frequencyHz;
+  values.gamma = gamma;
+  values.referenceOhms = referenceOhms;
+  values.impedance = impedanceFromReflection(gamma, referenceOhms);
+  values.admittance = admittanceFromReflection(gamma, referenceOhms);
+  values.vswr = vswrFromReflection(gamma);
+  values.returnLossDb = returnLossDbFromReflection(gamma);
+  return values;
+}
+
+std::string formatFrequency(double hertz)
+{
+  static const char* const Prefixes[] = { "Hz", "kHz", "MHz", "GHz", "THz" };
+  int prefix = 0;
+  double mantissa = hertz;
+  while (prefix < 4 && std::abs(mantissa) >= 1000.0)
+  {
+    mantissa /= 1000.0;
+    ++prefix;
+  }
+  return number(mantissa) + " " + Prefixes[prefix];
+}
+
+std::string formatSmithChartReadout(const SmithChartReadoutValues& values)
+{
+  return formatFrequency(values.frequencyHz) + "\n|Gamma| " + number(std::abs(values.gamma)) +
+         " at " + number(std::arg(values.gamma) * DegreesPerRadian) + " deg\nZ " +
+         complexText(values.impedance, "ohm") + "\nY " + complexText(values.admittance, "S") +
+         "\nVSWR " + number(values.vswr) + "\nRL " + number(values.returnLossDb) + " dB";
+}
+
+} // namespace nori
