@@ -1,5 +1,7 @@
 #include "SmithChartNetworkProvider.h"
 
+#include "NetworkData.h"
+
 #include <vtkActor.h>
 #include <vtkCellArray.h>
 #include <vtkNew.h>
@@ -84,6 +86,25 @@ bool SmithChartNetworkProvider::setReflection(
     vertices->InsertNextCell(1, &i);
   }
   this->markers->SetVerts(vertices);
+  return true;
+}
+
+bool SmithChartNetworkProvider::setNetwork(const NetworkData& network, int port)
+{
+  if (port < 0 || port >= network.portCount())
+  {
+    return false;
+  }
+  std::vector<std::complex<double>> gamma(network.frequencyCount());
+  for (size_t f = 0; f < gamma.size(); ++f)
+  {
+    gamma[f] = network.s(f, port, port);
+  }
+  if (!this->setReflection(network.frequencies(), gamma))
+  {
+    return false;
+  }
+  this->setReferenceImpedance(network.references()[static_cast<size_t>(port)].real());
   return true;
 }
 

@@ -15,14 +15,16 @@ class vtkPolyData;
 namespace nori
 {
 
+class NetworkData;
+
 /// Shows one reflection parameter on the Smith chart: given frequencies and the complex
 /// reflection coefficient Gamma at each, it builds a marker at every frequency and a poly-line
 /// through them in frequency order, in the chart plane of SmithChartCoordinateActor and
 /// SmithChartGrid (x = Re Gamma, y = Im Gamma, z = 0). A second provider with other colours puts
 /// a second network on the same chart. SmithChartReadout picks its markers.
 ///
-/// Host sequence: setReflection, then add getCurveActor() and getMarkersActor() to the renderer
-/// that shows the grid. Colours may change at any time.
+/// Host sequence: setReflection or setNetwork, then add getCurveActor() and getMarkersActor() to
+/// the renderer that shows the grid. Colours may change at any time.
 class NORI_EXPORT SmithChartNetworkProvider
 {
 public:
@@ -36,6 +38,11 @@ public:
   /// the previous data kept, when the lengths differ or a value is not finite.
   bool setReflection(
     const std::vector<double>& frequenciesHz, const std::vector<std::complex<double>>& gamma);
+
+  /// Shows the reflection S(port+1)(port+1) of NETWORK (PORT 0-based, as in NetworkData::s: 0
+  /// shows S11) and takes the real part of that port's reference impedance for the readouts.
+  /// False, with the previous data kept, when the port does not exist.
+  bool setNetwork(const NetworkData& network, int port);
 
   /// Reference impedance in ohms that readouts of this curve use (default 50); a value that is
   /// not finite and positive is ignored.

@@ -1,5 +1,7 @@
 #include "SmithChartReadoutValues.h"
 
+#include "NetworkConversions.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -32,51 +34,20 @@ std::string complexText(std::complex<double> value, const char* unit)
 
 std::complex<double> impedanceFromReflection(std::complex<double> gamma, double referenceOhms)
 {
-  const std::complex<double> denominator = 1.0 - gamma;
-  if (denominator == 0.0)
+  if (gamma == 1.0)
   {
     return { Infinity, 0.0 };
   }
-  return referenceOhms * (1.0 + gamma) / denominator;
+  return inputImpedance(gamma, referenceOhms);
 }
 
 std::complex<double> admittanceFromReflection(std::complex<double> gamma, double referenceOhms)
 {
-  const std::complex<double> denominator = referenceOhms * (1.0 + gamma);
-  if (denominator == 0.0)
+  if (gamma == -1.0)
   {
     return { Infinity, 0.0 };
   }
-  return (1.0 - gamma) / denominator;
-}
-
-std::complex<double> reflectionFromImpedance(std::complex<double> impedance, double referenceOhms)
-{
-  if (std::isinf(impedance.real()) || std::isinf(impedance.imag()))
-  {
-    return 1.0;
-  }
-  return (impedance - referenceOhms) / (impedance + referenceOhms);
-}
-
-double vswrFromReflection(std::complex<double> gamma)
-{
-  const double magnitude = std::abs(gamma);
-  if (magnitude >= 1.0)
-  {
-    return Infinity;
-  }
-  return (1.0 + magnitude) / (1.0 - magnitude);
-}
-
-double returnLossDbFromReflection(std::complex<double> gamma)
-{
-  const double magnitude = std::abs(gamma);
-  if (magnitude == 0.0)
-  {
-    return Infinity;
-  }
-  return -20.0 * std::log10(magnitude);
+  return inputAdmittance(gamma, referenceOhms);
 }
 
 SmithChartReadoutValues makeSmithChartReadout(
@@ -88,8 +59,8 @@ SmithChartReadoutValues makeSmithChartReadout(
   values.referenceOhms = referenceOhms;
   values.impedance = impedanceFromReflection(gamma, referenceOhms);
   values.admittance = admittanceFromReflection(gamma, referenceOhms);
-  values.vswr = vswrFromReflection(gamma);
-  values.returnLossDb = returnLossDbFromReflection(gamma);
+  values.vswr = vswr(gamma);
+  values.returnLossDb = returnLossDb(gamma);
   return values;
 }
 

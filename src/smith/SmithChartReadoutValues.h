@@ -34,26 +34,18 @@ struct NORI_EXPORT SmithChartReadoutValues
   std::size_t index = 0;
 };
 
-/// Z = Z0 (1 + Gamma) / (1 - Gamma), in ohms for a reference of Z0 ohms.
+/// Z = Z0 (1 + Gamma) / (1 - Gamma), in ohms for a reference of Z0 ohms; (inf, 0) for the open
+/// circuit Gamma = 1, where the plain formula divides by zero.
 NORI_EXPORT std::complex<double> impedanceFromReflection(
   std::complex<double> gamma, double referenceOhms);
 
-/// Y = (1 - Gamma) / (Z0 (1 + Gamma)), in siemens for a reference of Z0 ohms.
+/// Y = (1 - Gamma) / (Z0 (1 + Gamma)), in siemens for a reference of Z0 ohms; (inf, 0) for the
+/// short circuit Gamma = -1.
 NORI_EXPORT std::complex<double> admittanceFromReflection(
   std::complex<double> gamma, double referenceOhms);
 
-/// Gamma = (Z - Z0) / (Z + Z0) for an impedance in ohms.
-NORI_EXPORT std::complex<double> reflectionFromImpedance(
-  std::complex<double> impedance, double referenceOhms);
-
-/// VSWR = (1 + |Gamma|) / (1 - |Gamma|); infinite when |Gamma| >= 1.
-NORI_EXPORT double vswrFromReflection(std::complex<double> gamma);
-
-/// Return loss -20 log10 |Gamma| in dB; infinite when Gamma = 0.
-NORI_EXPORT double returnLossDbFromReflection(std::complex<double> gamma);
-
 /// Every readout value of a marker at FREQUENCYHZ with reflection GAMMA on a chart referenced
-/// to REFERENCEOHMS.
+/// to REFERENCEOHMS (VSWR and return loss as nori::vswr and nori::returnLossDb give them).
 NORI_EXPORT SmithChartReadoutValues makeSmithChartReadout(
   double frequencyHz, std::complex<double> gamma, double referenceOhms);
 

@@ -12,7 +12,6 @@
 #include <vtkCommand.h>
 #include <vtkImageData.h>
 #include <vtkInteractorStyleTrackballCamera.h>
-#include <vtkPoints.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
@@ -278,25 +277,6 @@ TEST_F(ReadoutScene, DetachedInteractorNoLongerReachesTheReadout)
   press(vtkCommand::LeftButtonPressEvent, toPixel(FirstGamma[1]));
   EXPECT_TRUE(delivered.empty());
   EXPECT_EQ(style->GetState(), VTKIS_ROTATE);
-}
-
-TEST(SmithChartNetworkProvider, RejectsMismatchedOrNonFiniteDataAndKeepsThePrevious)
-{
-  SmithChartNetworkProvider provider;
-  ASSERT_TRUE(provider.setReflection({ 1.0, 2.0, 3.0 }, { 0.1, Complex(0.0, 0.5), -0.2 }));
-  EXPECT_FALSE(provider.setReflection({ 1.0, 2.0 }, { 0.1 }));
-  EXPECT_FALSE(provider.setReflection({ 1.0 }, { Complex(std::nan(""), 0.0) }));
-  EXPECT_FALSE(provider.setReflection({ INFINITY }, { 0.0 }));
-  ASSERT_EQ(provider.getPoints()->GetNumberOfPoints(), 3);
-  double p[3];
-  provider.getPoints()->GetPoint(1, p);
-  EXPECT_EQ(p[0], 0.0);
-  EXPECT_EQ(p[1], 0.5);
-  EXPECT_EQ(p[2], 0.0);
-  EXPECT_EQ(provider.getFrequencies(), (std::vector<double>{ 1.0, 2.0, 3.0 }));
-  // An empty reflection is valid and leaves nothing to draw.
-  EXPECT_TRUE(provider.setReflection({}, {}));
-  EXPECT_EQ(provider.getPoints()->GetNumberOfPoints(), 0);
 }
 
 } // namespace

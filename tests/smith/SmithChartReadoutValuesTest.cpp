@@ -82,17 +82,8 @@ TEST_P(ReadoutMath, DerivedValuesMatchHandResults)
   expectNear(c.y.imag(), v.admittance.imag(), "B");
   expectNear(c.vswr, v.vswr, "VSWR");
   expectNear(c.returnLossDb, v.returnLossDb, "RL");
-  // The free functions give the same as the bundle.
-  EXPECT_EQ(nori::vswrFromReflection(c.gamma), v.vswr);
-  EXPECT_EQ(nori::returnLossDbFromReflection(c.gamma), v.returnLossDb);
-}
-
-TEST_P(ReadoutMath, ImpedanceLeadsBackToTheSameReflection)
-{
-  const ReadoutCase& c = GetParam();
-  const Complex back = nori::reflectionFromImpedance(c.z, c.z0);
-  EXPECT_NEAR(back.real(), c.gamma.real(), Tolerance);
-  EXPECT_NEAR(back.imag(), c.gamma.imag(), Tolerance);
+  expectNear(c.z.real(), nori::impedanceFromReflection(c.gamma, c.z0).real(), "R alone");
+  expectNear(c.y.imag(), nori::admittanceFromReflection(c.gamma, c.z0).imag(), "B alone");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadoutMath, ::testing::ValuesIn(ReadoutCases),
@@ -100,9 +91,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadoutMath, ::testing::ValuesIn(ReadoutCases),
 
 TEST(ReadoutMath, ReflectionBeyondTheRimHasNoFiniteVswr)
 {
-  // An active load (|G| > 1) has negative return loss and no standing-wave ratio.
-  EXPECT_EQ(nori::vswrFromReflection(Complex(0.0, 2.0)), Inf);
-  EXPECT_NEAR(nori::returnLossDbFromReflection(2.0), -20.0 * std::log10(2.0), Tolerance);
+  // An active load (|G| = 2) has negative return loss and no standing-wave ratio.
+  const SmithChartReadoutValues v = makeSmithChartReadout(1.0, Complex(0.0, 2.0), 50.0);
+  EXPECT_EQ(v.vswr, Inf);
+  EXPECT_NEAR(v.returnLossDb, -20.0 * std::log10(2.0), Tolerance);
+  // z = (1 + 2j)/(1 - 2j) = (-3 + 4j)/5: negative resistance.
+  EXPECT_NEAR(v.impedance.real(), -30.0, 1e-12);
+  EXPECT_NEAR(v.impedance.imag(), 40.0, 1e-12);
 }
 
 TEST(ReadoutCaption, ListsEveryQuantityWithUnits)
