@@ -21,6 +21,14 @@
 #include "SmithChartCoordinateActor.h"
 #include "SmithChartDataProvider.h"
 #endif
+#ifdef NORI_HAS_NETWORK
+#include "NetworkData.h"
+#include "TouchstoneReader.h"
+#endif
+#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH)
+#include "SmithChartGrid.h"
+#include "SmithChartNetworkProvider.h"
+#endif
 #ifdef NORI_HAS_DATASET
 #include "MutiVTKFilesReader.h"
 #include "STLActorGenerator.h"
@@ -251,6 +259,23 @@ std::string axisTitle(const QString& name, const QString& unit)
 {
   return unit.isEmpty() ? name.toStdString() : name.toStdString() + "(" + unit.toStdString() + ")";
 }
+
+// PLOT's chart in an offscreen context view with the chart's own interactor style, as a host
+// shows it, rendered and written.
+bool finishChart(
+  ChartXYPlot& plot, const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  vtkNew<vtkContextView> view;
+  useSharedDisplay(view->GetRenderWindow());
+  view->GetRenderWindow()->SetSize(options.width, options.height);
+  view->GetRenderWindow()->SetMultiSamples(0);
+  view->GetRenderWindow()->OffScreenRenderingOn();
+  view->GetRenderer()->SetBackground(1, 1, 1);
+  view->GetScene()->AddItem(plot.GetChartXY());
+  plot.GetInteractorStyle()->SetScene(view->GetScene());
+  view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
+  return finish(view->GetRenderWindow(), options, progress, error);
+}
 } // namespace
 
 bool renderResultChart(const RenderOptions& options, RenderProgress& progress, std::string& error)
@@ -427,21 +452,12 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
                           : QString::fromStdString(axisTitle(valueName,
                               chosen.size() == 1 ? valueUnits.value(chosen.front()) : "")));
 
-  vtkNew<vtkContextView> view;
-  useSharedDisplay(view->GetRenderWindow());
-  view->GetRenderWindow()->SetSize(options.width, options.height);
-  view->GetRenderWindow()->SetMultiSamples(0);
-  view->GetRenderWindow()->OffScreenRenderingOn();
-  view->GetRenderer()->SetBackground(1, 1, 1);
-  view->GetScene()->AddItem(plot.GetChartXY());
-  plot.GetInteractorStyle()->SetScene(view->GetScene());
-  view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
   if (!progress.quiet())
   {
     std::cout << "nori-render: " << lines->GetNumberOfColumns() - 1 << " curve(s) of "
               << lines->GetNumberOfRows() << " points" << std::endl;
   }
-  return finish(view->GetRenderWindow(), options, progress, error);
+  return finishChart(plot, options, progress, error);
 }
 #endif
 
@@ -725,6 +741,22 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
 #endif
 
 #ifdef NORI_HAS_SMITH
+namespace
+{
+// The chart plane face on, the unit circle and its labels inside the window whatever its shape.
+void frameSmithChart(vtkRenderer* renderer, const RenderOptions& options)
+{
+  vtkCamera* camera = renderer->GetActiveCamera();
+  camera->ParallelProjectionOn();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(0, 0, 5);
+  camera->SetViewUp(0, 1, 0);
+  const double aspect = static_cast<double>(options.width) / options.height;
+  camera->SetParallelScale(1.12 * std::max(1.0, 1.0 / aspect));
+  renderer->ResetCameraClippingRange(-1.2, 1.2, -1.2, 1.2, -0.1, 0.1);
+}
+} // namespace
+
 bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   SmithChartDataProvider data;
@@ -743,14 +775,7 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
   scene.renderer->AddActor(grid.getSmithChartCoordinateActor());
   scene.renderer->AddActor(data.getDataCurveActor());
   scene.renderer->AddActor(data.getDataPointsActor());
-  vtkCamera* camera = scene.renderer->GetActiveCamera();
-  camera->ParallelProjectionOn();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(0, 0, 5);
-  camera->SetViewUp(0, 1, 0);
-  const double aspect = static_cast<double>(options.width) / options.height;
-  camera->SetParallelScale(1.12 * std::max(1.0, 1.0 / aspect));
-  scene.renderer->ResetCameraClippingRange(-1.2, 1.2, -1.2, 1.2, -0.1, 0.1);
+  frameSmithChart(scene.renderer, options);
   if (!progress.quiet())
   {
     std::cout << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points"
@@ -1090,6 +1115,172 @@ bool renderStl(const RenderOptions& options, RenderProgress& progress, std::stri
   scene.renderer->AddActor(generator.GetActor());
   scene.frameOblique();
   return finish(scene.window, options, progress, error);
+}
+#endif
+
+#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
+  defined(NORI_HAS_CHART)
+namespace
+{
+// A parameter of the command line: 1-based ports I and J of "Sij" (one digit each) or "Si_j".
+struct PortPair
+{
+  std::string name;
+  int i;
+  int j;
+};
+
+bool parsePortPair(const std::string& text, int ports, PortPair& pair, std::string& error)
+{
+  const std::string body =
+    text.size() > 1 && (text[0] == 'S' || text[0] == 's') ? text.substr(1) : std::string();
+  const size_t underscore = body.find('_');
+  std::string first;
+  std::string second;
+  if (underscore != std::string::npos)
+  {
+    first = body.substr(0, underscore);
+    second = body.substr(underscore + 1);
+  }
+  else if (body.size() == 2)
+  {
+    first = body.substr(0, 1);
+    second = body.substr(1);
+  }
+  const auto port = [ports](const std::string& digits, int& out)
+  {
+    if (digits.empty() || digits.size() > 6 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+    {
+      return false;
+    }
+    out = std::stoi(digits);
+    return out >= 1 && out <= ports;
+  };
+  if (!port(first, pair.i) || !port(second, pair.j))
+  {
+    const std::string n = std::to_string(ports);
+    error = "no parameter \"" + text + "\" in a " + n + "-port network (S11 ... S" + n +
+            (ports > 9 ? "_" : "") + n + ")";
+    return false;
+  }
+  pair.name = ports > 9 ? "S" + std::to_string(pair.i) + "_" + std::to_string(pair.j)
+                        : "S" + std::to_string(pair.i) + std::to_string(pair.j);
+  return true;
+}
+
+// The parameters asked for, or the default: S11, and S21 of a two-port on the XY views.
+bool chooseParameters(const RenderOptions& options, int ports, bool reflectionsOnly,
+  std::vector<PortPair>& pairs, std::string& error)
+{
+  std::vector<std::string> names = options.params;
+  if (names.empty())
+  {
+    names.emplace_back("S11");
+    if (ports >= 2 && !reflectionsOnly)
+    {
+      names.emplace_back("S21");
+    }
+  }
+  for (const std::string& name : names)
+  {
+    PortPair pair;
+    if (!parsePortPair(name, ports, pair, error))
+    {
+      return false;
+    }
+    if (reflectionsOnly && pair.i != pair.j)
+    {
+      error = name + " is a transmission; the Smith chart shows reflections (S11 ... SNN)";
+      return false;
+    }
+    pairs.push_back(pair);
+  }
+  return true;
+}
+
+std::string ohmsText(std::complex<double> z)
+{
+  return number(z.real()) +
+         (z.imag() == 0.0 ? "" : (z.imag() < 0 ? " - j" : " + j") + number(std::abs(z.imag())));
+}
+
+bool renderNetworkSmith(const RenderOptions& options, const NetworkData& network,
+  RenderProgress& progress, std::string& error)
+{
+  std::vector<PortPair> pairs;
+  if (!chooseParameters(options, network.portCount(), true, pairs, error))
+  {
+    return false;
+  }
+  Scene scene(options);
+  SmithChartGrid grid;
+  scene.renderer->AddActor(grid.getAssembly());
+  std::vector<std::unique_ptr<SmithChartNetworkProvider>> curves;
+  for (size_t k = 0; k < pairs.size(); ++k)
+  {
+    auto curve = std::make_unique<SmithChartNetworkProvider>();
+    curve->setNetwork(network, pairs[k].i - 1);
+    const double* colour = palette[k % paletteSize];
+    curve->setCurveColor(colour[0], colour[1], colour[2]);
+    curve->setMarkerColor(colour[0], colour[1], colour[2]);
+    curve->setMarkerSize(network.frequencyCount() > 100 ? 3.0 : 6.0);
+    curve->setCurveWidth(2.0);
+    scene.renderer->AddActor(curve->getCurveActor());
+    scene.renderer->AddActor(curve->getMarkersActor());
+
+    // A legend line in the curve's colour, with the port's reference.
+    vtkNew<vtkTextActor> legend;
+    legend->SetInput((pairs[k].name + "  (Z0 " +
+                      ohmsText(network.references()[static_cast<size_t>(pairs[k].i - 1)]) + " ohm)")
+                       .c_str());
+    legend->GetTextProperty()->SetFontSize(16);
+    legend->GetTextProperty()->SetColor(colour[0], colour[1], colour[2]);
+    legend->SetDisplayPosition(12, options.height - 28 - 22 * static_cast<int>(k));
+    scene.renderer->AddActor2D(legend);
+    curves.push_back(std::move(curve));
+  }
+  vtkNew<vtkTextActor> title;
+  title->SetInput(baseName(options.input).c_str());
+  title->GetTextProperty()->SetFontSize(16);
+  title->GetTextProperty()->SetColor(0.1, 0.1, 0.1);
+  title->GetTextProperty()->SetJustificationToRight();
+  title->SetDisplayPosition(options.width - 12, options.height - 28);
+  scene.renderer->AddActor2D(title);
+  frameSmithChart(scene.renderer, options);
+  if (!progress.quiet())
+  {
+    std::cout << "nori-render: " << pairs.size() << " reflection(s) of " << network.frequencyCount()
+              << " frequencies" << std::endl;
+  }
+  return finish(scene.window, options, progress, error);
+}
+} // namespace
+
+bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  TouchstoneReader reader;
+  reader.SetFileName(options.input);
+  progress.begin("reading network parameters " + baseName(options.input));
+  const bool read = reader.Update();
+  progress.end();
+  if (!read)
+  {
+    error = reader.GetErrorMessage();
+    return false;
+  }
+  const NetworkData& network = reader.GetNetwork();
+  if (network.frequencyCount() == 0)
+  {
+    error = options.input + " holds no frequencies to draw";
+    return false;
+  }
+  if (options.view.empty() || options.view == "smith")
+  {
+    return renderNetworkSmith(options, network, progress, error);
+  }
+  error = "--view " + options.view + " of network files is not built yet";
+  return false;
 }
 #endif
 

@@ -26,6 +26,7 @@ constexpr double ChordLength = 0.01;
 // A point this little outside the rim still counts as on the chart (rounding of the samples).
 constexpr double RimTolerance = 1e-9;
 constexpr double LabelScale = 0.04;
+constexpr double AdmittanceLabelDrop = 0.05;
 
 std::string shortNumber(double value)
 {
@@ -247,8 +248,11 @@ void SmithChartGrid::buildFamily(
   vtkNew<vtkPoints> points;
   points->SetDataTypeToDouble();
   vtkNew<vtkCellArray> cells;
-  // The admittance grid is the impedance grid seen from -Gamma: every coordinate mirrored.
+  // The admittance grid is the impedance grid seen from -Gamma: every coordinate mirrored. Its
+  // labels would then fall on those of the impedance grid (the g circle crosses the axis where
+  // the r = 1/g circle does), so they sit one text line lower.
   const double m = family == Admittance ? -1.0 : 1.0;
+  const double drop = family == Admittance ? -AdmittanceLabelDrop : 0.0;
   switch (family)
   {
     case Frame:
@@ -261,7 +265,7 @@ void SmithChartGrid::buildFamily(
       {
         addClippedCircle(m * r / (r + 1.0), 0.0, 1.0 / (r + 1.0), points, cells);
         labels.push_back(
-          { this->circleLabel(r, family == Admittance), m * (r - 1.0) / (r + 1.0), 0.0 });
+          { this->circleLabel(r, family == Admittance), m * (r - 1.0) / (r + 1.0), drop });
       }
       for (double magnitude : this->arcValues)
       {
@@ -270,8 +274,8 @@ void SmithChartGrid::buildFamily(
           addClippedCircle(m, m / x, 1.0 / magnitude, points, cells);
           // Where the arc meets the rim: ((x^2 - 1) / (x^2 + 1), 2x / (x^2 + 1)).
           const double d = x * x + 1.0;
-          labels.push_back(
-            { this->arcLabel(x, family == Admittance), m * (x * x - 1.0) / d, m * 2.0 * x / d });
+          labels.push_back({ this->arcLabel(x, family == Admittance), m * (x * x - 1.0) / d,
+            m * 2.0 * x / d + drop });
         }
       }
       break;

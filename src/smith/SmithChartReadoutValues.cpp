@@ -24,9 +24,20 @@ std::string number(double value)
   return buffer;
 }
 
+// Below this fraction of the larger part, a part of a complex value is rounding noise.
+constexpr double NoiseFraction = 1e-12;
+// A reflection this small is a match to the precision of any measurement.
+constexpr double MatchedMagnitude = 1e-12;
+
+double cleanPart(double part, double other)
+{
+  return std::abs(part) < NoiseFraction * std::abs(other) ? 0.0 : part;
+}
+
 // "R + jX UNIT" with the sign of X in front of the j (a negative zero reads + j0).
 std::string complexText(std::complex<double> value, const char* unit)
 {
+  value = { cleanPart(value.real(), value.imag()), cleanPart(value.imag(), value.real()) };
   const double im = value.imag();
   return number(value.real()) + (im < 0.0 ? " - j" : " + j") + number(std::abs(im)) + " " + unit;
 }
@@ -77,8 +88,12 @@ std::string formatFrequency(double hertz)
   return number(mantissa) + " " + Prefixes[prefix];
 }
 
-std::string formatSmithChartReadout(const SmithChartReadoutValues& values)
+std::string formatSmithChartReadout(const SmithChartReadoutValues& given)
 {
+  const SmithChartReadoutValues values =
+    std::abs(given.gamma) < MatchedMagnitude
+      ? makeSmithChartReadout(given.frequencyHz, 0.0, given.referenceOhms)
+      : given;
   return formatFrequency(values.frequencyHz) + "\n|Gamma| " + number(std::abs(values.gamma)) +
          " at " + number(std::arg(values.gamma) * DegreesPerRadian) + " deg\nZ " +
          complexText(values.impedance, "ohm") + "\nY " + complexText(values.admittance, "S") +

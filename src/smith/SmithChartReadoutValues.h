@@ -51,7 +51,9 @@ NORI_EXPORT SmithChartReadoutValues makeSmithChartReadout(
 
 /// The caption text of a readout, one quantity a line, ASCII only (the chart fonts need not hold
 /// Greek letters): frequency with an SI prefix, |Gamma| and its angle in degrees, Z in ohms,
-/// Y in siemens, VSWR and return loss in dB, four significant digits.
+/// Y in siemens, VSWR and return loss in dB, four significant digits. Rounding noise is not
+/// shown: a part of Z or Y below 1e-12 of the other reads 0, and |Gamma| below 1e-12 reads as a
+/// perfect match.
 NORI_EXPORT std::string formatSmithChartReadout(const SmithChartReadoutValues& values);
 
 /// A frequency in hertz with the SI prefix that keeps the mantissa in [1, 1000): "1.5 GHz".

@@ -113,6 +113,26 @@ TEST(ReadoutCaption, ListsEveryQuantityWithUnits)
     "2.5 MHz\n|Gamma| 0 at 0 deg\nZ 75 + j0 ohm\nY 0.01333 + j0 S\nVSWR 1\nRL inf dB");
 }
 
+TEST(ReadoutCaption, RoundingNoiseReadsAsZero)
+{
+  // A computed match leaves |G| near 1e-17 and parts near 1e-15 ohm: the caption shows the
+  // match, while the values handed over stay as computed.
+  const SmithChartReadoutValues tiny =
+    makeSmithChartReadout(2.45e9, Complex(1e-18, -1.2e-17), 50.0);
+  EXPECT_GT(tiny.returnLossDb, 300.0);
+  EXPECT_EQ(formatSmithChartReadout(tiny),
+    "2.45 GHz\n|Gamma| 0 at 0 deg\nZ 50 + j0 ohm\nY 0.02 + j0 S\nVSWR 1\nRL inf dB");
+  // G = 0.5 + 1e-14j: z = (1.5 + 1e-14j)/(0.5 - 1e-14j), an imaginary part 1e-13 of the real
+  // one reads 0 while |G| and its tiny angle are shown as they are.
+  EXPECT_EQ(formatSmithChartReadout(makeSmithChartReadout(1e9, Complex(0.5, 1e-14), 50.0)),
+    "1 GHz\n|Gamma| 0.5 at 1.146e-12 deg\nZ 150 + j0 ohm\nY 0.006667 + j0 S\nVSWR 3\n"
+    "RL 6.021 dB");
+  // A small but real part stays: G = 0.5 + 1e-6j gives z = 3 + 8e-6j to first order.
+  const std::string small =
+    formatSmithChartReadout(makeSmithChartReadout(1e9, Complex(0.5, 1e-6), 50.0));
+  EXPECT_NE(small.find("\nZ 150 + j0.0004 ohm\n"), std::string::npos) << small;
+}
+
 TEST(ReadoutCaption, FrequencyTakesThePrefixThatKeepsItBelowAThousand)
 {
   const std::pair<double, const char*> cases[] = {
