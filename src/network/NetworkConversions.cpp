@@ -129,6 +129,56 @@ ComplexMatrix hybridSwap(const ComplexMatrix& m)
   return { det / m[3], m[1] / m[3], -m[2] / m[3], 1.0 / m[3] };
 }
 
+// Port voltages and currents of unit power waves: V = Va a + Vb b, I = Ia a + Ib b, per port,
+// from a = F (V + Zr I), b = F (V - Zr* I): Va = Zr* / sqrt(r), Vb = Zr / sqrt(r),
+// Ia = 1 / sqrt(r), Ib = -1 / sqrt(r), r = Re Zr.
+struct WaveTerms
+{
+  std::vector<Complex> va, vb, ia, ib;
+};
+
+WaveTerms waveTerms(const std::vector<Complex>& refs)
+{
+  WaveTerms t;
+  for (const Complex& zr : refs)
+  {
+    const double root = zr.real() > 0 ? std::sqrt(zr.real()) : kNaN;
+    t.va.push_back(std::conj(zr) / root);
+    t.vb.push_back(zr / root);
+    t.ia.push_back(1.0 / root);
+    t.ib.push_back(-1.0 / root);
+  }
+  return t;
+}
+
+// S of the network whose voltages and currents satisfy P V + Q I = 0:
+// S = -(P Vb + Q Ib)^-1 (P Va + Q Ia). Exists whenever S does, which Z or Y need not.
+ComplexMatrix sFromRelation(
+  const ComplexMatrix& p, const ComplexMatrix& q, const std::vector<Complex>& refs)
+{
+  const WaveTerms t = waveTerms(refs);
+  const ComplexMatrix left = add(scaleColumns(p, t.vb), scaleColumns(q, t.ib), 1.0);
+  const ComplexMatrix right = add(scaleColumns(p, t.va), scaleColumns(q, t.ia), 1.0);
+  return scaleRows(std::vector<Complex>(refs.size(), -1.0), multiply(invert(left), right));
+}
+
+// Rows of the voltages (V = Va + Vb S) and currents (I = Ia + Ib S) per unit incident wave; the
+// two-port hybrid matrices are ratios of a choice of these rows: H = [V1; I2] [I1; V2]^-1,
+// G = [I1; V2] [V1; I2]^-1.
+ComplexMatrix hybridFromS(const ComplexMatrix& s, const std::vector<Complex>& refs, bool h)
+{
+  if (s.size() != 4 || refs.size() != 2)
+  {
+    return nanMatrix(s.size());
+  }
+  const WaveTerms t = waveTerms(refs);
+  const ComplexMatrix v = add(diagonal(t.va), scaleRows(t.vb, s), 1.0);
+  const ComplexMatrix i = add(diagonal(t.ia), scaleRows(t.ib, s), 1.0);
+  const ComplexMatrix vFirst = { v[0], v[1], i[2], i[3] }; // [V1; I2]
+  const ComplexMatrix iFirst = { i[0], i[1], v[2], v[3] }; // [I1; V2]
+  return h ? multiply(vFirst, invert(iFirst)) : multiply(iFirst, invert(vFirst));
+}
+
 bool finite(const ComplexMatrix& m)
 {
   for (const Complex& c : m)
@@ -274,22 +324,32 @@ ComplexMatrix gToY(const ComplexMatrix& g)
 
 ComplexMatrix sToH(const ComplexMatrix& s, const std::vector<Complex>& refs)
 {
-  return zToH(sToZ(s, refs));
+  return hybridFromS(s, refs, true);
 }
 
 ComplexMatrix hToS(const ComplexMatrix& h, const std::vector<Complex>& refs)
 {
-  return zToS(hToZ(h), refs);
+  if (h.size() != 4)
+  {
+    return nanMatrix(h.size());
+  }
+  // V1 - h11 I1 - h12 V2 = 0, I2 - h21 I1 - h22 V2 = 0.
+  return sFromRelation({ 1.0, -h[1], 0.0, -h[3] }, { -h[0], 0.0, -h[2], 1.0 }, refs);
 }
 
 ComplexMatrix sToG(const ComplexMatrix& s, const std::vector<Complex>& refs)
 {
-  return yToG(sToY(s, refs));
+  return hybridFromS(s, refs, false);
 }
 
 ComplexMatrix gToS(const ComplexMatrix& g, const std::vector<Complex>& refs)
 {
-  return yToS(gToY(g), refs);
+  if (g.size() != 4)
+  {
+    return nanMatrix(g.size());
+  }
+  // I1 - g11 V1 - g12 I2 = 0, V2 - g21 V1 - g22 I2 = 0.
+  return sFromRelation({ -g[0], 0.0, -g[2], 1.0 }, { 1.0, -g[1], 0.0, -g[3] }, refs);
 }
 
 ComplexMatrix renormalise(
@@ -323,7 +383,14 @@ std::vector<double> unwrapPhaseDeg(const std::vector<double>& phasesDeg)
     if (k > 0)
     {
       const double step = phasesDeg[k] + offset - out[k - 1];
-      offset -= 360.0 * std::round(step / 360.0);
+      if (step > 180.0)
+      {
+        offset -= 360.0 * std::ceil((step - 180.0) / 360.0);
+      }
+      else if (step < -180.0)
+      {
+        offset += 360.0 * std::ceil((-step - 180.0) / 360.0);
+      }
     }
     out[k] = phasesDeg[k] + offset;
   }

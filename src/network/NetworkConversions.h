@@ -47,13 +47,16 @@ NORI_EXPORT ComplexMatrix hToZ(const ComplexMatrix& h);
 NORI_EXPORT ComplexMatrix yToG(const ComplexMatrix& y);
 /// Y of a two-port from G: y11 = det G / g22, y12 = g12 / g22, y21 = -g21 / g22, y22 = 1 / g22.
 NORI_EXPORT ComplexMatrix gToY(const ComplexMatrix& g);
-/// H of a two-port from S (through Z).
+/// H of a two-port from S: H = [V1; I2] [I1; V2]^-1, the rows of the port voltages and currents
+/// per unit incident wave (exists where Z or Y does not, for a series element or a through line).
 NORI_EXPORT ComplexMatrix sToH(const ComplexMatrix& s, const std::vector<Complex>& refs);
-/// S of a two-port from H (through Z).
+/// S of a two-port from H, from V1 - h11 I1 - h12 V2 = 0 and I2 - h21 I1 - h22 V2 = 0 written in
+/// waves.
 NORI_EXPORT ComplexMatrix hToS(const ComplexMatrix& h, const std::vector<Complex>& refs);
-/// G of a two-port from S (through Y).
+/// G of a two-port from S: G = [I1; V2] [V1; I2]^-1 (see sToH).
 NORI_EXPORT ComplexMatrix sToG(const ComplexMatrix& s, const std::vector<Complex>& refs);
-/// S of a two-port from G (through Y).
+/// S of a two-port from G, from I1 - g11 V1 - g12 I2 = 0 and V2 - g21 V1 - g22 I2 = 0 written in
+/// waves.
 NORI_EXPORT ComplexMatrix gToS(const ComplexMatrix& g, const std::vector<Complex>& refs);
 
 /// S referenced to TO from S referenced to FROM: through Z, or through Y where Z does not exist
@@ -66,7 +69,7 @@ NORI_EXPORT double magnitudeDb(Complex c);
 /// Phase in degrees, wrapped to (-180, 180].
 NORI_EXPORT double phaseDeg(Complex c);
 /// PHASES (degrees) unwrapped: each step of more than 180 degrees from the previous value is
-/// brought back by whole turns.
+/// brought back by whole turns (a step of exactly 180 is kept).
 NORI_EXPORT std::vector<double> unwrapPhaseDeg(const std::vector<double>& phasesDeg);
 /// Group delay in seconds of a transfer sampled at FREQUENCIES (hertz): -d(phase)/d(omega), from
 /// the unwrapped phase in degrees; central differences inside, one-sided at the ends (NaN for a

@@ -3,4 +3,6 @@
 set(nori_classes
   NetworkData
   NetworkConversions
-  TouchstoneReader)
+  TouchstoneReader
+  NetworkCurves
+  NetworkTextWriter)
