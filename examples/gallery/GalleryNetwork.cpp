@@ -1,22 +1,30 @@
 #include "Gallery.h"
 
-// The network section draws with the Smith chart classes; without them it has nothing to show.
-#ifdef NORI_HAS_SMITH
+// The network section draws with the Smith chart and XY chart classes; without them it has
+// nothing to show.
+#if defined(NORI_HAS_SMITH) && defined(NORI_HAS_CHART)
 
+#include "ChartXYPlot.h"
+#include "MouseInteractorStyle.h"
+#include "NetworkCurves.h"
 #include "NetworkData.h"
 #include "SmithChartGrid.h"
 #include "SmithChartNetworkProvider.h"
 #include "SmithChartReadout.h"
 #include "TouchstoneReader.h"
+#include "vtkMyChartXY.h"
 
 #include <vtkActor.h>
 #include <vtkAssembly.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
+#include <vtkContextScene.h>
+#include <vtkContextView.h>
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkTable.h>
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
 
@@ -167,6 +175,39 @@ void runNetworkGallery(Gallery& gallery)
         " frequencies) over VSWR 1.5 and 2 circles. A left press on the antenna's best-matched "
         "marker opened the readout, which the host also received: " +
         oneLine + ".");
+  }
+
+  {
+    // The filter's pass band in dB: the curve table goes to the XY chart unchanged.
+    std::string error;
+    vtkSmartPointer<vtkTable> table = NetworkCurves::makeTable(filter,
+      { { 0, 0, NetworkCurves::MagnitudeDb }, { 1, 0, NetworkCurves::MagnitudeDb } }, error);
+    ChartXYPlot plot;
+    plot.SetInputTable(table);
+    plot.UpdateInnerData();
+    if (!table || !plot.UpdatePlot())
+    {
+      gallery.fail("network: no dB curves of the filter: " + error);
+      return;
+    }
+    plot.SetChartTitle("Band-pass filter");
+    plot.ChangeXAxisTitle(NetworkCurves::frequencyColumnName());
+    plot.ChangeYAxisTitle("Magnitude (dB)");
+    plot.SetLegendOn(true);
+    vtkNew<vtkContextView> view;
+    view->GetRenderWindow()->SetSize(800, 520);
+    view->GetRenderWindow()->SetMultiSamples(0);
+    view->GetRenderWindow()->OffScreenRenderingOn();
+    view->GetRenderer()->SetBackground(1, 1, 1);
+    view->GetScene()->AddItem(plot.GetChartXY());
+    plot.GetInteractorStyle()->SetScene(view->GetScene());
+    view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
+    gallery.addRender(view->GetRenderWindow(), "network_filter_db.png",
+      "Band-pass filter |S11| and |S21| in dB",
+      "NetworkCurves::makeTable(MagnitudeDb of S11 and S21); ChartXYPlot::SetInputTable, "
+      "UpdateInnerData, UpdatePlot, SetLegendOn",
+      "The same filter file in dB against frequency: the transmission (S21) passes the band round "
+      "2.4 GHz with its 300 MHz width, where the reflection (S11) drops into its notch.");
   }
 
   {

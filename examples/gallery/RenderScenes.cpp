@@ -22,6 +22,7 @@
 #include "SmithChartDataProvider.h"
 #endif
 #ifdef NORI_HAS_NETWORK
+#include "NetworkCurves.h"
 #include "NetworkData.h"
 #include "TouchstoneReader.h"
 #endif
@@ -1122,54 +1123,15 @@ bool renderStl(const RenderOptions& options, RenderProgress& progress, std::stri
   defined(NORI_HAS_CHART)
 namespace
 {
-// A parameter of the command line: 1-based ports I and J of "Sij" (one digit each) or "Si_j".
+// A parameter of the command line with its 0-based ports, "S21" is to = 1, from = 0.
 struct PortPair
 {
   std::string name;
-  int i;
-  int j;
+  int to;
+  int from;
 };
 
-bool parsePortPair(const std::string& text, int ports, PortPair& pair, std::string& error)
-{
-  const std::string body =
-    text.size() > 1 && (text[0] == 'S' || text[0] == 's') ? text.substr(1) : std::string();
-  const size_t underscore = body.find('_');
-  std::string first;
-  std::string second;
-  if (underscore != std::string::npos)
-  {
-    first = body.substr(0, underscore);
-    second = body.substr(underscore + 1);
-  }
-  else if (body.size() == 2)
-  {
-    first = body.substr(0, 1);
-    second = body.substr(1);
-  }
-  const auto port = [ports](const std::string& digits, int& out)
-  {
-    if (digits.empty() || digits.size() > 6 ||
-        digits.find_first_not_of("0123456789") != std::string::npos)
-    {
-      return false;
-    }
-    out = std::stoi(digits);
-    return out >= 1 && out <= ports;
-  };
-  if (!port(first, pair.i) || !port(second, pair.j))
-  {
-    const std::string n = std::to_string(ports);
-    error = "no parameter \"" + text + "\" in a " + n + "-port network (S11 ... S" + n +
-            (ports > 9 ? "_" : "") + n + ")";
-    return false;
-  }
-  pair.name = ports > 9 ? "S" + std::to_string(pair.i) + "_" + std::to_string(pair.j)
-                        : "S" + std::to_string(pair.i) + std::to_string(pair.j);
-  return true;
-}
-
-// The parameters asked for, or the default: S11, and S21 of a two-port on the XY views.
+// The parameters asked for, or the default: S11, and S21 of a two-port where transmissions show.
 bool chooseParameters(const RenderOptions& options, int ports, bool reflectionsOnly,
   std::vector<PortPair>& pairs, std::string& error)
 {
@@ -1184,14 +1146,16 @@ bool chooseParameters(const RenderOptions& options, int ports, bool reflectionsO
   }
   for (const std::string& name : names)
   {
-    PortPair pair;
-    if (!parsePortPair(name, ports, pair, error))
+    PortPair pair{ name, 0, 0 };
+    if (!NetworkCurves::parseParameter(name, ports, pair.to, pair.from, error))
     {
       return false;
     }
-    if (reflectionsOnly && pair.i != pair.j)
+    if (reflectionsOnly && pair.to != pair.from)
     {
-      error = name + " is a transmission; the Smith chart shows reflections (S11 ... SNN)";
+      error = name + " is a transmission; the " +
+              (options.view == "vswr" ? "VSWR view" : "Smith chart") +
+              " shows reflections (S11 ... SNN)";
       return false;
     }
     pairs.push_back(pair);
@@ -1220,7 +1184,7 @@ bool renderNetworkSmith(const RenderOptions& options, const NetworkData& network
   for (size_t k = 0; k < pairs.size(); ++k)
   {
     auto curve = std::make_unique<SmithChartNetworkProvider>();
-    curve->setNetwork(network, pairs[k].i - 1);
+    curve->setNetwork(network, pairs[k].to);
     const double* colour = palette[k % paletteSize];
     curve->setCurveColor(colour[0], colour[1], colour[2]);
     curve->setMarkerColor(colour[0], colour[1], colour[2]);
@@ -1232,7 +1196,7 @@ bool renderNetworkSmith(const RenderOptions& options, const NetworkData& network
     // A legend line in the curve's colour, with the port's reference.
     vtkNew<vtkTextActor> legend;
     legend->SetInput((pairs[k].name + "  (Z0 " +
-                      ohmsText(network.references()[static_cast<size_t>(pairs[k].i - 1)]) + " ohm)")
+                      ohmsText(network.references()[static_cast<size_t>(pairs[k].to)]) + " ohm)")
                        .c_str());
     legend->GetTextProperty()->SetFontSize(16);
     legend->GetTextProperty()->SetColor(colour[0], colour[1], colour[2]);
@@ -1254,6 +1218,63 @@ bool renderNetworkSmith(const RenderOptions& options, const NetworkData& network
               << " frequencies" << std::endl;
   }
   return finish(scene.window, options, progress, error);
+}
+
+// The parameters against frequency in an XY chart: dB, phase, VSWR or group delay.
+bool renderNetworkCurves(const RenderOptions& options, const NetworkData& network,
+  RenderProgress& progress, std::string& error)
+{
+  struct ViewKind
+  {
+    const char* view;
+    NetworkCurves::Quantity quantity;
+    const char* axis;
+  };
+  static const ViewKind kinds[] = { { "db", NetworkCurves::MagnitudeDb, "Magnitude (dB)" },
+    { "phase", NetworkCurves::PhaseDeg, "Phase (deg)" }, { "vswr", NetworkCurves::Vswr, "VSWR" },
+    { "delay", NetworkCurves::GroupDelayNs, "Group delay (ns)" } };
+  const ViewKind* kind = std::find_if(std::begin(kinds), std::end(kinds),
+    [&options](const ViewKind& k) { return options.view == k.view; });
+  if (kind == std::end(kinds))
+  {
+    error = "no network view " + options.view;
+    return false;
+  }
+  std::vector<PortPair> pairs;
+  if (!chooseParameters(options, network.portCount(), options.view == "vswr", pairs, error))
+  {
+    return false;
+  }
+  std::vector<NetworkCurves::Curve> curves;
+  for (const PortPair& pair : pairs)
+  {
+    curves.push_back({ pair.to, pair.from, kind->quantity });
+  }
+  progress.begin("computing " + options.view + " curves");
+  vtkSmartPointer<vtkTable> table = NetworkCurves::makeTable(network, curves, error);
+  progress.end();
+  if (!table)
+  {
+    return false;
+  }
+  ChartXYPlot plot;
+  plot.SetInputTable(table);
+  plot.UpdateInnerData();
+  if (!plot.UpdatePlot())
+  {
+    error = "the XY chart refused the curves of " + options.input;
+    return false;
+  }
+  plot.SetChartTitle(QString::fromStdString(baseName(options.input)));
+  plot.ChangeXAxisTitle(NetworkCurves::frequencyColumnName());
+  plot.ChangeYAxisTitle(kind->axis);
+  plot.SetLegendOn(true);
+  if (!progress.quiet())
+  {
+    std::cout << "nori-render: " << curves.size() << " curve(s) of " << network.frequencyCount()
+              << " frequencies" << std::endl;
+  }
+  return finishChart(plot, options, progress, error);
 }
 } // namespace
 
@@ -1279,8 +1300,7 @@ bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::
   {
     return renderNetworkSmith(options, network, progress, error);
   }
-  error = "--view " + options.view + " of network files is not built yet";
-  return false;
+  return renderNetworkCurves(options, network, progress, error);
 }
 #endif
 

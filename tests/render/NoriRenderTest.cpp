@@ -278,7 +278,16 @@ INSTANTIATE_TEST_SUITE_P(BundledSamples, NoriRenderSamples,
       { "--view", "smith", "--param", "S22,S11" }, 500, 400, "network",
       "network,smith,tabular,chart", cutBlue, 300 },
     SampleCase{ "network_one_port", "antenna_feed.s1p", { "--param", "s11" }, 500, 500, "network",
-      "network,smith,tabular,chart", cutRed, 300 }),
+      "network,smith,tabular,chart", cutRed, 300 },
+    // The XY views draw through ChartXYPlot, whose first curve is red.
+    SampleCase{ "network_db", "bandpass_filter.s2p", { "--view", "db" }, 640, 480, "network",
+      "network,smith,tabular,chart", tableRed, 300 },
+    SampleCase{ "network_phase", "bandpass_filter.s2p", { "--view", "phase", "--param", "S21" },
+      640, 480, "network", "network,smith,tabular,chart", tableRed, 300 },
+    SampleCase{ "network_vswr", "antenna_feed.s1p", { "--view", "vswr" }, 640, 480, "network",
+      "network,smith,tabular,chart", tableRed, 300 },
+    SampleCase{ "network_delay", "bandpass_filter.s2p", { "--view", "delay", "--param", "S21" },
+      640, 480, "network", "network,smith,tabular,chart", tableRed, 300 }),
   [](const ::testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
 
 // The views change the picture: the same file drawn two ways gives two different images.
@@ -295,9 +304,18 @@ TEST(NoriRenderViews, LogViewAndCutPlaneChangeTheImage)
     QStringList first;
     QStringList second;
   };
-  const std::vector<Pair> pairs = { { "pattern_patch.csv", {}, { "--log" } },
+  std::vector<Pair> pairs = { { "pattern_patch.csv", {}, { "--log" } },
     { "pattern_patch.csv", { "--view", "polar" }, { "--view", "polar", "--log" } },
     { "field_sample.vtk", { "--normal", "0,0,1" }, { "--normal", "1,0,0" } } };
+  if (built("network,smith,chart"))
+  {
+    // Each network view and parameter choice draws something else.
+    pairs.push_back({ "bandpass_filter.s2p", { "--view", "db" }, { "--view", "phase" } });
+    pairs.push_back({ "bandpass_filter.s2p", { "--view", "vswr" }, { "--view", "delay" } });
+    pairs.push_back({ "bandpass_filter.s2p", { "--view", "db", "--param", "S21" },
+      { "--view", "db", "--param", "S11" } });
+    pairs.push_back({ "antenna_feed.s1p", {}, { "--view", "db" } });
+  }
   for (size_t p = 0; p < pairs.size(); ++p)
   {
     std::vector<PixelSummary> images;
@@ -532,12 +550,13 @@ TEST_F(NoriRenderErrors, NetworkParametersTheFileDoesNotHold)
   const QString filter = sample("bandpass_filter.s2p");
   this->expectFailure({ filter, "--param", "S21" }, 1,
     "S21 is a transmission; the Smith chart shows reflections (S11 ... SNN)");
+  this->expectFailure({ filter, "--view", "vswr", "--param", "S11,S21" }, 1,
+    "S21 is a transmission; the VSWR view shows reflections (S11 ... SNN)");
+  // Names are read by the library's parameter parser, which gives the reason.
   this->expectFailure(
-    { filter, "--param", "S11,S31" }, 1, "no parameter \"S31\" in a 2-port network (S11 ... S22)");
+    { filter, "--param", "S11,S31" }, 1, "'S31' names a port beyond the 2 of the network");
   this->expectFailure(
-    { filter, "--param", "Z11" }, 1, "no parameter \"Z11\" in a 2-port network (S11 ... S22)");
-  this->expectFailure(
-    { filter, "--param", "S1_" }, 1, "no parameter \"S1_\" in a 2-port network (S11 ... S22)");
+    { filter, "--view", "db", "--param", "Z11" }, 1, "'Z11' is not a parameter name such as S21");
   // A broken file: the reader's one line with the file and the line.
   const std::string broken = this->Dir.writeStd("broken.s1p", "# GHz S RI R 50\n1.0 0.5 x\n");
   this->expectFailure({ QString::fromStdString(broken) }, 1, broken + ":2: ", true);
