@@ -44,6 +44,7 @@ public:
     /// Arcs of constant Q = |x| / r, through Gamma = -1 and 1 with centre (0, -+1/Q) and radius
     /// sqrt(1 + 1/Q^2), one in each half. Hidden by default.
     ConstantQ,
+    /// The number of families (not a family).
     FamilyCount
   };
 
@@ -55,6 +56,7 @@ public:
 
   /// Shows or hides a family of lines with its labels.
   void setFamilyVisible(Family family, bool visible);
+  /// Whether a family is shown (false for a value outside the enumeration).
   bool isFamilyVisible(Family family) const;
 
   /// Normalised values of the impedance and admittance circles (r and g), default
@@ -71,6 +73,7 @@ public:
   /// Reference impedance in ohms for the labels in ohms (default 50); a value that is not finite
   /// and positive is ignored.
   void setReferenceImpedance(double ohms);
+  /// The reference impedance of the labels, ohms.
   double getReferenceImpedance() const;
   /// Off (the default): labels give normalised values (1, j2). On: impedance labels in ohms
   /// (r Z0, jx Z0) and admittance labels in millisiemens (g / Z0), for the reference impedance.

@@ -47,27 +47,34 @@ public:
   /// Reference impedance in ohms that readouts of this curve use (default 50); a value that is
   /// not finite and positive is ignored.
   void setReferenceImpedance(double ohms);
+  /// The reference impedance of the readouts, ohms.
   double getReferenceImpedance() const;
 
   /// A name for the host's lists and legends (empty by default).
   void setName(const std::string& name);
+  /// The name set by setName.
   const std::string& getName() const;
 
-  /// Colours range 0 to 1.
+  /// Colour of the curve, 0 to 1 (default blue 0.1, 0.2, 0.8).
   void setCurveColor(double r, double g, double b);
+  /// Colour of the markers, 0 to 1 (default tomato 1, 0.39, 0.28).
   void setMarkerColor(double r, double g, double b);
-  /// Marker size in pixels (default 8) and curve width in pixels (default 3).
+  /// Marker size in pixels (default 8).
   void setMarkerSize(double pixels);
+  /// Curve width in pixels (default 3).
   void setCurveWidth(double pixels);
 
-  /// The data as given.
+  /// The frequencies as given, hertz.
   const std::vector<double>& getFrequencies() const;
+  /// The reflection coefficients as given, one per frequency.
   const std::vector<std::complex<double>>& getReflections() const;
 
   /// Owned by this provider; not passed to the caller. The points are (Re Gamma, Im Gamma, 0) in
   /// frequency order.
   vtkPoints* getPoints();
+  /// The poly-line through the points (not pickable); owned by this provider.
   vtkActor* getCurveActor();
+  /// A vertex marker at every point; owned by this provider.
   vtkActor* getMarkersActor();
 
 private:

@@ -38,6 +38,7 @@ class NORI_EXPORT SmithChartReadout : public QObject
   Q_OBJECT
 
 public:
+  /// No renderer, interactor or curves; pick tolerance 6 pixels, no readout shown.
   explicit SmithChartReadout(QObject* parent = nullptr);
   ~SmithChartReadout() override;
   SmithChartReadout(const SmithChartReadout&) = delete;
@@ -61,12 +62,14 @@ public:
   /// Removes the readout, as a right press does; false when there was none.
   bool clear();
 
-  /// Whether a readout is shown, and its values (meaningful only while one is shown).
+  /// Whether a readout is shown.
   bool hasReadout() const;
+  /// The values of the readout shown (those of the last one after clear()).
   const SmithChartReadoutValues& currentReadout() const;
 
-  /// The caption and the halo behind the selected marker; owned by this object.
+  /// The caption (a 2D text actor beside the marker); owned by this object.
   vtkTextActor* getCaptionActor();
+  /// The dark halo behind the selected marker; owned by this object.
   vtkActor* getHighlightActor();
 
 Q_SIGNALS:
