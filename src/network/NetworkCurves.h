@@ -47,9 +47,9 @@ public:
   /// One curve: the quantity of S(to+1)(from+1) (0-based ports).
   struct Curve
   {
-    int to;
-    int from;
-    Quantity quantity;
+    int to;            ///< 0-based port the wave leaves (i of Sij, less one)
+    int from;          ///< 0-based port the wave enters (j of Sij, less one)
+    Quantity quantity; ///< what the curve shows
   };
 
   /// Name of the frequency column, "Frequency (GHz)".

@@ -17,14 +17,19 @@ namespace nori
  * A host sets the file name and calls Update(); on failure GetErrorMessage() names the file, the
  * line and the reason, and GetNetwork() still holds the previous result. The file is read in
  * blocks, never whole, and no count written in the file sizes an allocation beyond what the file's
- * length can hold.
+ * length can hold. Comments run from '!' to the end of the line; a row may wrap over any number
+ * of lines, between its (real, imaginary) or (magnitude, angle) pairs.
  */
 class NORI_EXPORT TouchstoneReader
 {
 public:
+  /// A reader without a file name and with an empty network.
   TouchstoneReader();
+  /// Releases the network.
   ~TouchstoneReader();
+  /// Not copyable: copy the network instead.
   TouchstoneReader(const TouchstoneReader&) = delete;
+  /// Not copyable.
   TouchstoneReader& operator=(const TouchstoneReader&) = delete;
 
   /// The file to read. A version 1 file takes its port count from its `.sNp` extension unless

@@ -123,8 +123,8 @@ TEST(NetworkConversions, TransmissionLineSection)
   }
 }
 
-// Round trips through every kind, on the T network (2-port, complex, unequal references) and the
-// star 3-port.
+// Round trips through every kind, on the T network (2-port, complex, non-reciprocal, unequal
+// references) and the non-reciprocal star 3-port.
 // A through connection (V1 = V2, I1 = -I2) has neither Z nor Y, but S = [0 1; 1 0],
 // H = [0 1; -1 0] and G = [0 -1; 1 0].
 TEST(NetworkConversions, ThroughConnection)
@@ -150,9 +150,9 @@ TEST(NetworkConversions, RoundTrips)
   expectMatrix(nori::sToH(s2, refs), hybrid(tNetworkZ(1.3e9)), "H of the T network");
   expectMatrix(nori::sToG(s2, refs), hybrid(inverse2(tNetworkZ(1.3e9))), "G of the T network");
   const Refs r3 = { 50, 50, 50 };
-  const Matrix s3 = starS(2.2e9);
-  expectMatrix(nori::sToZ(s3, r3), starZ(2.2e9), "Z of the star");
-  expectMatrix(nori::sToY(s3, r3), starY(2.2e9), "Y of the star");
+  const Matrix s3 = starS(2.2e9, 50, false);
+  expectMatrix(nori::sToZ(s3, r3), starZ(2.2e9, false), "Z of the star");
+  expectMatrix(nori::sToY(s3, r3), starY(2.2e9, false), "Y of the star");
   expectMatrix(nori::zToS(nori::yToZ(nori::sToY(s3, r3)), r3), s3, "S->Y->Z->S of the star");
 }
 
@@ -181,8 +181,8 @@ TEST(NetworkConversions, Renormalise)
   expectMatrix(nori::renormalise(g50, { 50 }, { 75 }), { (zl - 75.0) / (zl + 75.0) }, "load");
   expectMatrix(nori::renormalise({ 1.0 }, { 50 }, { 75 }), { 1.0 }, "open");
   expectMatrix(nori::renormalise({ -1.0 }, { 50 }, { 75 }), { -1.0 }, "short");
-  expectMatrix(nori::renormalise(tNetworkS(1.7e9), k50x2, { 50, 75 }), tNetworkS(1.7e9, 50, 75),
-    "T network 50/50 -> 50/75");
+  expectMatrix(nori::renormalise(tNetworkS(1.7e9, 50, 50), k50x2, { 50, 75 }),
+    tNetworkS(1.7e9, 50, 75), "T network 50/50 -> 50/75");
 }
 
 TEST(NetworkConversions, InvertAndSingular)

@@ -13,17 +13,18 @@ namespace nori::test::fixture
 using C = std::complex<double>;
 using Matrix = std::vector<C>; // row-major
 inline constexpr double kPi = 3.14159265358979323846;
-inline constexpr double kR = 50.0;
-
-// Closed forms of the fixtures. The 2-port is a T network: series arms Za = 10 + j w 5n,
-// Zb = 30 - j / (w 2p), shunt Zc = 80 + j w 1n (w = 2 pi f), so Z = [Za+Zc, Zc; Zc, Zb+Zc].
-// The 3-port is a star of R_k + j w L_k from each port to a node grounded through Rg, so
-// Z = D + Rg 1 1^T with D = diag(R_k + j w L_k).
+// Closed forms of the fixtures, both non-reciprocal so that a transposed matrix shows.
+// The 2-port is a T network with a transimpedance: series arms Za = 10 + j w 5n,
+// Zb = 30 - j / (w 2p), shunt Zc = 80 + j w 1n, Zm = 40 - 15j (w = 2 pi f), so
+// Z = [Za+Zc, Zc; Zc+Zm, Zb+Zc].
+// The 3-port is a star of R_k + j w L_k from each port to a node grounded through Rg, port j
+// feeding the node with weight v_j: Z = D + Rg 1 v^T with D = diag(R_k + j w L_k),
+// v = (1, 0.6, 0.3), or v = (1, 1, 1) for the symmetric star.
 inline Matrix tNetworkZ(double f)
 {
   const double w = 2 * kPi * f;
-  const C za(10, w * 5e-9), zb(30, -1 / (w * 2e-12)), zc(80, w * 1e-9);
-  return { za + zc, zc, zc, zb + zc };
+  const C za(10, w * 5e-9), zb(30, -1 / (w * 2e-12)), zc(80, w * 1e-9), zm(40, -15);
+  return { za + zc, zc, zc + zm, zb + zc };
 }
 
 inline std::array<C, 3> starArms(double f)
@@ -33,53 +34,62 @@ inline std::array<C, 3> starArms(double f)
 }
 inline constexpr double kRg = 15.0;
 
-inline Matrix starZ(double f)
+inline std::array<double, 3> starWeights(bool symmetric)
+{
+  return symmetric ? std::array<double, 3>{ 1, 1, 1 } : std::array<double, 3>{ 1, 0.6, 0.3 };
+}
+
+inline Matrix starZ(double f, bool symmetric)
 {
   const auto d = starArms(f);
-  Matrix z(9, C(kRg));
+  const auto v = starWeights(symmetric);
+  Matrix z(9);
   for (int i = 0; i < 3; ++i)
   {
-    z[i * 3 + i] += d[i];
+    for (int j = 0; j < 3; ++j)
+    {
+      z[i * 3 + j] = kRg * v[j] + (i == j ? d[i] : 0.0);
+    }
   }
   return z;
 }
 
-// (D + g 1 1^T)^-1 = D^-1 - g D^-1 1 1^T D^-1 / (1 + g sum 1/d_k) (Sherman-Morrison).
-inline Matrix starInverse(const std::array<C, 3>& d, C g)
+// (D + g 1 v^T)^-1 = D^-1 - g (D^-1 1)(v^T D^-1) / (1 + g sum v_k / d_k) (Sherman-Morrison).
+inline Matrix starInverse(const std::array<C, 3>& d, C g, const std::array<double, 3>& v)
 {
   C sum = 0;
-  for (C v : d)
+  for (int k = 0; k < 3; ++k)
   {
-    sum += 1.0 / v;
+    sum += v[k] / d[k];
   }
   Matrix inv(9);
   for (int i = 0; i < 3; ++i)
   {
     for (int j = 0; j < 3; ++j)
     {
-      inv[i * 3 + j] = (i == j ? 1.0 / d[i] : 0.0) - g / (d[i] * d[j] * (1.0 + g * sum));
+      inv[i * 3 + j] = (i == j ? 1.0 / d[i] : 0.0) - g * v[j] / (d[i] * d[j] * (1.0 + g * sum));
     }
   }
   return inv;
 }
 
-inline Matrix starY(double f)
+inline Matrix starY(double f, bool symmetric)
 {
-  return starInverse(starArms(f), kRg);
+  return starInverse(starArms(f), kRg, starWeights(symmetric));
 }
 
-// S = I - 2 R (Z + R I)^-1 for equal real references R.
-inline Matrix starS(double f)
+// S = (Z - R I)(Z + R I)^-1 = I - 2 R (Z + R I)^-1 for equal real references R.
+inline Matrix starS(double f, double r, bool symmetric)
 {
   auto d = starArms(f);
   for (C& v : d)
   {
-    v += kR;
+    v += r;
   }
-  Matrix s = starInverse(d, kRg);
+  Matrix s = starInverse(d, kRg, starWeights(symmetric));
   for (int k = 0; k < 9; ++k)
   {
-    s[k] = (k % 4 == 0 ? 1.0 : 0.0) - 2 * kR * s[k];
+    s[k] = (k % 4 == 0 ? 1.0 : 0.0) - 2 * r * s[k];
   }
   return s;
 }
@@ -88,16 +98,6 @@ inline Matrix inverse2(const Matrix& m)
 {
   const C det = m[0] * m[3] - m[1] * m[2];
   return { m[3] / det, -m[1] / det, -m[2] / det, m[0] / det };
-}
-
-// S of the T network: (Z - R I)(Z + R I)^-1.
-inline Matrix tNetworkS(double f)
-{
-  const Matrix z = tNetworkZ(f);
-  const Matrix a = { z[0] - kR, z[1], z[2], z[3] - kR };
-  const Matrix b = inverse2({ z[0] + kR, z[1], z[2], z[3] + kR });
-  return { a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3], a[2] * b[0] + a[3] * b[2],
-    a[2] * b[1] + a[3] * b[3] };
 }
 
 // H: [V1; I2] = H [I1; V2]: from V = Z I, h11 = det/z22, h12 = z12/z22, h21 = -z21/z22,

@@ -184,7 +184,13 @@ TEST(NoriNetwork, FileErrorsGiveOneLineAndStatusOne)
   EXPECT_EQ(r.out, "freq_hz,S1_1_re,S1_1_im\n1000000000,0.5,0\n");
 }
 
-class Usage : public ::testing::TestWithParam<std::vector<const char*>>
+struct UsageCase
+{
+  const char* label;
+  std::vector<const char*> args; // "FILE" stands for a readable file
+};
+
+class Usage : public ::testing::TestWithParam<UsageCase>
 {
 };
 
@@ -193,22 +199,25 @@ TEST_P(Usage, WrongCommandLinesGiveStatusTwo)
   nori::test::TempDir dir;
   const QString file = dir.write("a.s1p", "1 0 0\n");
   QStringList args;
-  for (const char* a : GetParam())
+  for (const char* a : GetParam().args)
   {
     args << (std::string(a) == "FILE" ? file : QString(a));
   }
   const ToolRun r = run(args);
   EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("nori-network: error: ", 0), 0u) << r.err;
-  EXPECT_EQ(lines(r.err).size(), 1u);
+  EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(NoriNetwork, Usage,
-  ::testing::Values(std::vector<const char*>{}, std::vector<const char*>{ "FILE", "--bogus" },
-    std::vector<const char*>{ "FILE", "--csv", "--noise-csv" },
-    std::vector<const char*>{ "FILE", "FILE" }, std::vector<const char*>{ "FILE", "--ports" },
-    std::vector<const char*>{ "FILE", "--ports", "0" },
-    std::vector<const char*>{ "FILE", "--ports", "two" }));
+  ::testing::Values(UsageCase{ "NoFile", {} }, UsageCase{ "UnknownOption", { "FILE", "--bogus" } },
+    UsageCase{ "BothCsvKinds", { "FILE", "--csv", "--noise-csv" } },
+    UsageCase{ "TwoFiles", { "FILE", "FILE" } },
+    UsageCase{ "PortsWithoutValue", { "FILE", "--ports" } },
+    UsageCase{ "PortsZero", { "FILE", "--ports", "0" } },
+    UsageCase{ "PortsNotANumber", { "FILE", "--ports", "two" } }),
+  [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
 
 TEST(NoriNetwork, HelpAndVersion)
 {

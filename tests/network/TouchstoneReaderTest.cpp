@@ -21,6 +21,9 @@ namespace
 
 using namespace nori::test::fixture;
 
+// The reference resistance of the option line of the fixtures written in every form.
+constexpr double kFileR = 75.0;
+
 struct Form
 {
   int version;
@@ -55,12 +58,12 @@ Matrix parameterMatrix(int ports, char p, double f, int version)
   switch (p)
   {
     case 'S':
-      return two ? tNetworkS(f) : starS(f);
+      return two ? tNetworkS(f, kFileR, kFileR) : starS(f, kFileR, false);
     case 'Z':
-      m = two ? tNetworkZ(f) : starZ(f);
+      m = two ? tNetworkZ(f) : starZ(f, false);
       break;
     case 'Y':
-      m = two ? inverse2(tNetworkZ(f)) : starY(f);
+      m = two ? inverse2(tNetworkZ(f)) : starY(f, false);
       break;
     case 'H':
       m = hybrid(tNetworkZ(f));
@@ -74,10 +77,10 @@ Matrix parameterMatrix(int ports, char p, double f, int version)
     for (size_t k = 0; k < m.size(); ++k)
     {
       const bool diag = k % (ports + 1) == 0;
-      const double scale = p == 'Z'   ? 1 / kR
-                           : p == 'Y' ? kR
-                           : p == 'H' ? (diag ? (k == 0 ? 1 / kR : kR) : 1.0)
-                                      : (diag ? (k == 0 ? kR : 1 / kR) : 1.0);
+      const double scale = p == 'Z'   ? 1 / kFileR
+                           : p == 'Y' ? kFileR
+                           : p == 'H' ? (diag ? (k == 0 ? 1 / kFileR : kFileR) : 1.0)
+                                      : (diag ? (k == 0 ? kFileR : 1 / kFileR) : 1.0);
       m[k] *= scale;
     }
   }
@@ -95,7 +98,7 @@ std::string writeNetwork(int ports, const Form& form)
   {
     text += "[Version] 2.0\n";
   }
-  text += std::string("# MHz ") + form.parameter + " " + form.format + " R 50\n";
+  text += std::string("# MHz ") + form.parameter + " " + form.format + " R 75\n";
   if (form.version == 2)
   {
     text += "[Number of Ports] " + std::to_string(ports) + "\n";
@@ -170,12 +173,12 @@ TEST_P(EveryForm, GivesTheClosedFormS)
     std::string(nori::parameterName(net.sourceParameter())), std::string(1, form.parameter));
   EXPECT_EQ(std::string(nori::formatName(net.sourceFormat())), form.format);
   ASSERT_EQ(net.references().size(), static_cast<size_t>(ports));
-  EXPECT_EQ(net.references()[ports - 1], C(50));
+  EXPECT_EQ(net.references()[ports - 1], C(kFileR));
   for (size_t f = 0; f < kFrequenciesMHz.size(); ++f)
   {
     const double hz = kFrequenciesMHz[f] * 1e6;
     EXPECT_DOUBLE_EQ(net.frequencies()[f], hz);
-    const Matrix s = ports == 2 ? tNetworkS(hz) : starS(hz);
+    const Matrix s = ports == 2 ? tNetworkS(hz, kFileR, kFileR) : starS(hz, kFileR, false);
     for (int i = 0; i < ports; ++i)
     {
       for (int j = 0; j < ports; ++j)
@@ -366,7 +369,7 @@ TEST(TouchstoneReaderVersion2, PerPortReferencesApplyToZData)
   }
 }
 
-// Lower and Upper matrix formats of the symmetric 3-port give its full matrices.
+// Lower and Upper matrix formats of the symmetric star 3-port give its full matrices.
 TEST(TouchstoneReaderVersion2, TriangularMatricesAreMirrored)
 {
   for (const std::string layout : { "Lower", "Upper", "Full" })
@@ -374,7 +377,7 @@ TEST(TouchstoneReaderVersion2, TriangularMatricesAreMirrored)
     std::string text = "[Version] 2.0\n# GHz S RI\n[Number of Ports] 3\n"
                        "[Number of Frequencies] 1\n[Matrix Format] " +
                        layout + "\n[Network Data]\n1";
-    const Matrix s = starS(1e9);
+    const Matrix s = starS(1e9, 50, true);
     for (int i = 0; i < 3; ++i)
     {
       for (int j = 0; j < 3; ++j)
@@ -481,7 +484,7 @@ TEST_P(Refusals, NameFileLineAndReasonAndKeepThePreviousNetwork)
   "[Version] 2.0\n# GHz S RI R 50\n[Number of Ports] " #ports "\n"                                 \
   "[Number of Frequencies] " #freqs "\n"
 
-const Refusal kRefusals[] = {
+const Refusal kFileRefusals[] = {
   { "LetterInNumber", "a.s1p", "# GHz S RI R 50\n1 0.5 0.25\n2 0.5 0.2x5\n", 3,
     "'0.2x5' is not a number" },
   { "NotFinite", "a.s1p", "# GHz S RI R 50\n1 nan 0\n", 2, "'nan' is not a number" },
@@ -545,7 +548,7 @@ const Refusal kRefusals[] = {
   { "NegativeFrequency", "a.s1p", "-1 0 0\n", 1, "negative frequency" },
 };
 
-INSTANTIATE_TEST_SUITE_P(TouchstoneReader, Refusals, ::testing::ValuesIn(kRefusals),
+INSTANTIATE_TEST_SUITE_P(TouchstoneReader, Refusals, ::testing::ValuesIn(kFileRefusals),
   [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
 
 // Missing files and folders are refused without a line.
