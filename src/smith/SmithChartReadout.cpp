@@ -18,6 +18,7 @@
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -151,6 +152,7 @@ bool SmithChartReadout::selectAt(int x, int y)
   double best = this->tolerance * this->tolerance;
   int bestCurve = -1;
   size_t bestIndex = 0;
+  std::array<double, 2> bestPixel = { 0.0, 0.0 };
   for (size_t c = 0; c < this->curves.size(); ++c)
   {
     SmithChartNetworkProvider* curve = this->curves[c];
@@ -168,9 +170,9 @@ bool SmithChartReadout::selectAt(int x, int y)
       {
         continue;
       }
-      const double dx = origin[0] + (view[0] / view[3] + 1.0) * 0.5 * size[0] - x;
-      const double dy = origin[1] + (view[1] / view[3] + 1.0) * 0.5 * size[1] - y;
-      const double distance = dx * dx + dy * dy;
+      const double px = origin[0] + (view[0] / view[3] + 1.0) * 0.5 * size[0];
+      const double py = origin[1] + (view[1] / view[3] + 1.0) * 0.5 * size[1];
+      const double distance = (px - x) * (px - x) + (py - y) * (py - y);
       if (distance <= best)
       {
         // Strictly nearer wins, so of two markers at one spot the first attached curve's stays.
@@ -179,6 +181,7 @@ bool SmithChartReadout::selectAt(int x, int y)
           best = distance;
           bestCurve = static_cast<int>(c);
           bestIndex = i;
+          bestPixel = { px, py };
         }
       }
     }
@@ -193,20 +196,20 @@ bool SmithChartReadout::selectAt(int x, int y)
     curve->getFrequencies()[bestIndex], gamma, curve->getReferenceImpedance());
   picked.curve = bestCurve;
   picked.index = bestIndex;
-  this->show(picked, gamma.real(), gamma.imag());
+  // The caption opens towards the middle of the renderer, so it stays inside the window.
+  this->show(picked, gamma.real(), gamma.imag(), bestPixel[0] > origin[0] + 0.5 * size[0],
+    bestPixel[1] > origin[1] + 0.5 * size[1]);
   return true;
 }
 
-void SmithChartReadout::show(const SmithChartReadoutValues& picked, double x, double y)
+void SmithChartReadout::show(
+  const SmithChartReadoutValues& picked, double x, double y, bool right, bool top)
 {
   this->values = picked;
   this->shown = true;
   this->caption->SetInput(formatSmithChartReadout(picked).c_str());
   this->caption->GetPositionCoordinate()->GetReferenceCoordinate()->SetValue(x, y, 0.0);
-  // The caption opens towards the centre of the chart, so it stays inside the window.
   vtkTextProperty* text = this->caption->GetTextProperty();
-  const bool right = x > 0.0;
-  const bool top = y > 0.0;
   text->SetJustification(right ? VTK_TEXT_RIGHT : VTK_TEXT_LEFT);
   text->SetVerticalJustification(top ? VTK_TEXT_TOP : VTK_TEXT_BOTTOM);
   this->caption->GetPositionCoordinate()->SetValue(

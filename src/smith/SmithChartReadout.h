@@ -23,11 +23,12 @@ class SmithChartNetworkProvider;
 
 /// Marker readouts on a Smith chart. Installed on the host's interactor, it watches the mouse
 /// presses there: a left press within the pick tolerance of a data marker of an attached curve
-/// selects the nearest one and shows a caption beside it (frequency, |Gamma| and angle, Z in
-/// ohms, Y in siemens, VSWR, return loss) with a dark halo behind the marker; a left press on
-/// another marker moves the readout there; a right press anywhere removes it. Each change is also
-/// handed to the host through readoutChanged / readoutCleared. Presses it acts on do not reach the
-/// interactor style (the camera does not move); all others do.
+/// selects the nearest one and shows a caption beside it, opening towards the middle of the view
+/// (frequency, |Gamma| and angle, Z in ohms, Y in siemens, VSWR, return loss) with a dark halo
+/// behind the marker; a left press on another marker moves the readout there; a right press
+/// anywhere removes it. Each change is also handed to the host through readoutChanged /
+/// readoutCleared. Presses it acts on do not reach the interactor style (the camera does not move);
+/// all others do.
 ///
 /// Host sequence: setRenderer (the caption and halo are added to it), addCurve for every
 /// SmithChartNetworkProvider shown, then setInteractor. The renderer and interactor are
@@ -80,7 +81,9 @@ Q_SIGNALS:
 
 private:
   static void onPress(vtkObject* caller, unsigned long event, void* self, void* data);
-  void show(const SmithChartReadoutValues& values, double x, double y);
+  // Shows VALUES at the chart point (x, y); the caption opens to the left when RIGHT (the marker
+  // is in the right half of the renderer) and downwards when TOP.
+  void show(const SmithChartReadoutValues& values, double x, double y, bool right, bool top);
 
   vtkSmartPointer<vtkRenderer> renderer;
   vtkSmartPointer<vtkRenderWindowInteractor> interactor;

@@ -113,13 +113,13 @@ protected:
       nullptr);
   }
 
-  // Caption background pixels (text covers part of it) in the 50 x 30 box at the corner that opens
-  // from the marker at G towards the centre of the chart, 12 pixels off the marker.
+  // Caption background pixels (text covers part of it) in the 50 x 30 box at the corner that
+  // opens from the marker at G towards the middle of the 400 x 400 window, 12 pixels off it.
   int captionBeside(vtkImageData* image, Complex g)
   {
     const auto p = toPixel(g);
-    const int x0 = g.real() > 0 ? p[0] - 62 : p[0] + 12;
-    const int y0 = g.imag() > 0 ? p[1] - 42 : p[1] + 12;
+    const int x0 = p[0] > 200 ? p[0] - 62 : p[0] + 12;
+    const int y0 = p[1] > 200 ? p[1] - 42 : p[1] + 12;
     return countColor(image, Caption, 6, x0, y0, x0 + 50, y0 + 30);
   }
 
@@ -260,6 +260,27 @@ INSTANTIATE_TEST_SUITE_P(Offsets, PickDistance,
   ::testing::Values(DistanceCase{ 0, 0, true }, DistanceCase{ 3, 3, true },
     DistanceCase{ -5, 0, true }, DistanceCase{ 5, 5, false }, DistanceCase{ 0, -8, false },
     DistanceCase{ 40, 40, false }));
+
+TEST_F(ReadoutScene, PickingFollowsTheCamera)
+{
+  // Zoomed in twice and panned onto the upper-right marker: its pixel moves, and so does the
+  // place a press has to hit.
+  const auto before = toPixel(FirstGamma[1]);
+  vtkCamera* camera = scene.Renderer->GetActiveCamera();
+  camera->SetParallelScale(0.55);
+  camera->SetFocalPoint(0.3, 0.3, 0.0);
+  camera->SetPosition(0.3, 0.3, 5.0);
+  const auto after = toPixel(FirstGamma[1]);
+  ASSERT_GT(std::hypot(after[0] - before[0], after[1] - before[1]), 50.0);
+  click(vtkCommand::LeftButtonPressEvent, before);
+  EXPECT_TRUE(delivered.empty());
+  click(vtkCommand::LeftButtonPressEvent, after);
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].index, 1u);
+  vtkSmartPointer<vtkImageData> image = grabImage(scene.Window);
+  writePng(image, "smith_readout_zoomed");
+  EXPECT_GT(captionBeside(image, FirstGamma[1]), 600);
+}
 
 TEST_F(ReadoutScene, MarkersOfAHiddenOrDetachedCurveAreNotPicked)
 {
