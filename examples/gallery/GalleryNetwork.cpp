@@ -16,7 +16,6 @@
 
 #include <vtkActor.h>
 #include <vtkAssembly.h>
-#include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkContextScene.h>
 #include <vtkContextView.h>
@@ -36,17 +35,6 @@ namespace nori::gallery
 {
 namespace
 {
-void frameChart(vtkRenderer* renderer)
-{
-  vtkCamera* camera = renderer->GetActiveCamera();
-  camera->ParallelProjectionOn();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(0, 0, 5);
-  camera->SetViewUp(0, 1, 0);
-  camera->SetParallelScale(1.12);
-  renderer->ResetCameraClippingRange(-1.2, 1.2, -1.2, 1.2, -0.1, 0.1);
-}
-
 bool readNetwork(Gallery& gallery, const std::string& file, NetworkData& network)
 {
   TouchstoneReader reader;
@@ -132,7 +120,7 @@ void runNetworkGallery(Gallery& gallery)
     }
     addLegend(renderer, "band-pass filter S11", filterColour, 0);
     addLegend(renderer, "antenna feed S11", antennaColour, 1);
-    frameChart(renderer);
+    SmithChartGrid::frameChart(renderer);
 
     SmithChartReadout readout;
     readout.setRenderer(renderer);
@@ -226,7 +214,7 @@ void runNetworkGallery(Gallery& gallery)
     grid.setReferenceImpedance(75.0);
     grid.setLabelsInOhms(true);
     renderer->AddActor(grid.getAssembly());
-    frameChart(renderer);
+    SmithChartGrid::frameChart(renderer);
     gallery.addRender(window, "network_smith_grids.png",
       "Impedance and admittance grids with constant-Q arcs, 75 ohm",
       "SmithChartGrid::setFamilyVisible(Admittance, ConstantQ), setQValues, setCircleValues, "

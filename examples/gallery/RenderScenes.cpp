@@ -20,6 +20,7 @@
 #ifdef NORI_HAS_SMITH
 #include "SmithChartCoordinateActor.h"
 #include "SmithChartDataProvider.h"
+#include "SmithChartGrid.h"
 #endif
 #ifdef NORI_HAS_NETWORK
 #include "NetworkCurves.h"
@@ -27,7 +28,6 @@
 #include "TouchstoneReader.h"
 #endif
 #if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH)
-#include "SmithChartGrid.h"
 #include "SmithChartNetworkProvider.h"
 #endif
 #ifdef NORI_HAS_DATASET
@@ -742,22 +742,6 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
 #endif
 
 #ifdef NORI_HAS_SMITH
-namespace
-{
-// The chart plane face on, the unit circle and its labels inside the window whatever its shape.
-void frameSmithChart(vtkRenderer* renderer, const RenderOptions& options)
-{
-  vtkCamera* camera = renderer->GetActiveCamera();
-  camera->ParallelProjectionOn();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(0, 0, 5);
-  camera->SetViewUp(0, 1, 0);
-  const double aspect = static_cast<double>(options.width) / options.height;
-  camera->SetParallelScale(1.12 * std::max(1.0, 1.0 / aspect));
-  renderer->ResetCameraClippingRange(-1.2, 1.2, -1.2, 1.2, -0.1, 0.1);
-}
-} // namespace
-
 bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   SmithChartDataProvider data;
@@ -776,7 +760,7 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
   scene.renderer->AddActor(grid.getSmithChartCoordinateActor());
   scene.renderer->AddActor(data.getDataCurveActor());
   scene.renderer->AddActor(data.getDataPointsActor());
-  frameSmithChart(scene.renderer, options);
+  SmithChartGrid::frameChart(scene.renderer);
   if (!progress.quiet())
   {
     std::cout << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points"
@@ -1211,7 +1195,7 @@ bool renderNetworkSmith(const RenderOptions& options, const NetworkData& network
   title->GetTextProperty()->SetJustificationToRight();
   title->SetDisplayPosition(options.width - 12, options.height - 28);
   scene.renderer->AddActor2D(title);
-  frameSmithChart(scene.renderer, options);
+  SmithChartGrid::frameChart(scene.renderer);
   if (!progress.quiet())
   {
     std::cout << "nori-render: " << pairs.size() << " reflection(s) of " << network.frequencyCount()

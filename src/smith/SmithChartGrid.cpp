@@ -2,6 +2,7 @@
 
 #include <vtkActor.h>
 #include <vtkAssembly.h>
+#include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkFollower.h>
 #include <vtkNew.h>
@@ -10,6 +11,7 @@
 #include <vtkPolyDataMapper.h>
 #include <vtkProp3DCollection.h>
 #include <vtkProperty.h>
+#include <vtkRenderer.h>
 #include <vtkVectorText.h>
 
 #include <algorithm>
@@ -304,6 +306,25 @@ void SmithChartGrid::buildFamily(
   }
   lines->SetPoints(points);
   lines->SetLines(cells);
+}
+
+void SmithChartGrid::frameChart(vtkRenderer* renderer, double margin)
+{
+  if (!renderer)
+  {
+    return;
+  }
+  vtkCamera* camera = renderer->GetActiveCamera();
+  camera->ParallelProjectionOn();
+  camera->SetFocalPoint(0.0, 0.0, 0.0);
+  camera->SetPosition(0.0, 0.0, 5.0);
+  camera->SetViewUp(0.0, 1.0, 0.0);
+  // The parallel scale is half the viewport's height in world units: a viewport narrower than it
+  // is tall needs more of it for the chart's width.
+  const double aspect = renderer->GetTiledAspectRatio();
+  camera->SetParallelScale(margin * std::max(1.0, aspect > 0.0 ? 1.0 / aspect : 1.0));
+  renderer->ResetCameraClippingRange(
+    -margin - 0.1, margin + 0.1, -margin - 0.1, margin + 0.1, -0.1, 0.1);
 }
 
 void SmithChartGrid::rebuild()

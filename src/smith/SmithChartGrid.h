@@ -11,6 +11,7 @@
 class vtkActor;
 class vtkAssembly;
 class vtkPolyData;
+class vtkRenderer;
 
 namespace nori
 {
@@ -95,6 +96,12 @@ public:
   vtkPolyData* getFamilyLines(Family family);
   /// The label texts of a family in the order they are drawn (empty while hidden or labels off).
   std::vector<std::string> getFamilyLabels(Family family);
+
+  /// Points RENDERER's active camera at the chart face on (parallel projection, +y up, from +z)
+  /// so that the unit circle with MARGIN - 1 chart radii round it fits the renderer's viewport,
+  /// whatever its shape; the window size must be set before. Any chart of this library, this
+  /// grid's or SmithChartCoordinateActor's, is framed this way.
+  static void frameChart(vtkRenderer* renderer, double margin = 1.12);
 
 private:
   struct Style

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -300,6 +301,55 @@ TEST(SmithChartGrid, HidingFamiliesAndLabelsRebuildsTheSameAssembly)
   EXPECT_FALSE(grid.isFamilyVisible(SmithChartGrid::Impedance));
   EXPECT_TRUE(grid.isFamilyVisible(SmithChartGrid::Vswr));
 }
+
+struct FrameCase
+{
+  int width;
+  int height;
+  // Where the rim's right end (1, 0) and top (0, 1) fall. The wider side leaves room: with
+  // margin 1.12 the shorter side spans 2.24 chart radii, so a radius is side / 2.24 pixels.
+  double rightX;
+  double topY;
+};
+
+class FrameChart : public ::testing::TestWithParam<FrameCase>
+{
+};
+
+TEST_P(FrameChart, UnitCircleFitsTheShorterSideWithItsMargin)
+{
+  const FrameCase& c = GetParam();
+  RenderScene scene(c.width, c.height);
+  SmithChartGrid grid;
+  scene.Renderer->AddActor(grid.getAssembly());
+  SmithChartGrid::frameChart(scene.Renderer);
+  const auto displayOf = [&scene](double x, double y)
+  {
+    scene.Renderer->SetWorldPoint(x, y, 0.0, 1.0);
+    scene.Renderer->WorldToDisplay();
+    const double* d = scene.Renderer->GetDisplayPoint();
+    return std::array<double, 2>{ d[0], d[1] };
+  };
+  const auto centre = displayOf(0.0, 0.0);
+  EXPECT_NEAR(centre[0], c.width / 2.0, 0.5);
+  EXPECT_NEAR(centre[1], c.height / 2.0, 0.5);
+  EXPECT_NEAR(displayOf(1.0, 0.0)[0], c.rightX, 0.5);
+  EXPECT_NEAR(displayOf(0.0, 1.0)[1], c.topY, 0.5);
+  // The rim is drawn there, inside the window.
+  vtkSmartPointer<vtkImageData> image = grabImage(scene.Window);
+  const int x = static_cast<int>(std::lround(c.rightX));
+  const int y = static_cast<int>(std::lround(c.height / 2.0));
+  EXPECT_GT(nori::test::countPixels(
+              image, [](int r, int g, int b) { return r < 250 || g < 250 || b < 250; }, x - 2,
+              y + 4, x + 3, y + 20),
+    0);
+}
+
+// 400 x 200: radius 200 / 2.24 = 89.29 px; 200 x 400: the same radius across the width.
+INSTANTIATE_TEST_SUITE_P(Windows, FrameChart,
+  ::testing::Values(FrameCase{ 400, 400, 200.0 + 200.0 / 1.12, 200.0 + 200.0 / 1.12 },
+    FrameCase{ 400, 200, 200.0 + 100.0 / 1.12, 100.0 + 100.0 / 1.12 },
+    FrameCase{ 200, 400, 100.0 + 100.0 / 1.12, 200.0 + 100.0 / 1.12 }));
 
 // The grid drawn face on, each family in its own opaque colour, read back on the pixels.
 class GridPixels : public ::testing::Test
