@@ -357,13 +357,7 @@ class GridPixels : public ::testing::Test
 protected:
   void SetUp() override
   {
-    vtkCamera* camera = scene.Renderer->GetActiveCamera();
-    camera->ParallelProjectionOn();
-    camera->SetFocalPoint(0, 0, 0);
-    camera->SetPosition(0, 0, 5);
-    camera->SetViewUp(0, 1, 0);
-    camera->SetParallelScale(1.1);
-    scene.Renderer->ResetCameraClippingRange(-1.2, 1.2, -1.2, 1.2, -0.1, 0.1);
+    SmithChartGrid::frameChart(scene.Renderer);
     grid.setLabelsVisible(false);
     grid.setFamilyColor(SmithChartGrid::Frame, 0.0, 0.0, 0.0, 1.0);
     grid.setFamilyColor(SmithChartGrid::Impedance, 0.0, 0.0, 1.0, 1.0);

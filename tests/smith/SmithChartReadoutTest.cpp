@@ -67,13 +67,7 @@ protected:
       scene.Renderer->AddActor(p->getCurveActor());
       scene.Renderer->AddActor(p->getMarkersActor());
     }
-    vtkCamera* camera = scene.Renderer->GetActiveCamera();
-    camera->ParallelProjectionOn();
-    camera->SetFocalPoint(0, 0, 0);
-    camera->SetPosition(0, 0, 5);
-    camera->SetViewUp(0, 1, 0);
-    camera->SetParallelScale(1.1);
-    scene.Renderer->ResetCameraClippingRange(-1.2, 1.2, -1.2, 1.2, -0.1, 0.1);
+    SmithChartGrid::frameChart(scene.Renderer);
 
     iren->SetRenderWindow(scene.Window);
     iren->SetInteractorStyle(style);
