@@ -18,8 +18,8 @@ class NORI_EXPORT NetworkTextWriter
 {
 public:
   /// CSV of the scattering parameters: a header "freq_hz" and, for i, j = 1..N in row-major order,
-  /// "S<i>_<j>_re,S<i>_<j>_im", then one line per frequency; frequencies in hertz, values with 17
-  /// significant digits. S<i>_<j> is the wave out of port i for a wave into port j (S2_1 the
+  /// `S<i>_<j>_re,S<i>_<j>_im`, then one line per frequency; frequencies in hertz, values with 17
+  /// significant digits. `S<i>_<j>` is the wave out of port i for a wave into port j (S2_1 the
   /// transmission from port 1 to port 2), referenced to the network's reference impedances.
   static void writeScatteringCsv(const NetworkData& network, std::ostream& out);
 
