@@ -29,9 +29,10 @@ struct NetworkFile
   const char* label;
   int ports;
   long frequencies;
+  int iterations; // per benchmark run: about a second of reading each
 };
 
-const NetworkFile kFiles[] = { { "2port_1M", 2, 1000000 }, { "16port_2k", 16, 2000 } };
+const NetworkFile kFiles[] = { { "2port_1M", 2, 1000000, 5 }, { "16port_2k", 16, 2000, 40 } };
 
 // Writes the file once per run: a smooth, lossy all-pass-like response, 9 significant digits.
 std::string networkFile(const NetworkFile& spec)
@@ -296,7 +297,7 @@ int main(int argc, char** argv)
       benchmark::RegisterBenchmark((std::string(name) + spec.label).c_str(), fn, &spec)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(spec.iterations);
     }
   }
   int count = static_cast<int>(args.size());

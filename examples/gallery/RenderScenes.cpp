@@ -80,6 +80,7 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -85,6 +85,19 @@ public:
   /// Reference impedance of each port, ohms.
   const std::vector<std::complex<double>>& references() const { return this->References; }
 
+  /// The matrix of kind KIND at frequency F, row-major, converted from S at references(): ohms for
+  /// Z, siemens for Y, the mixed units of H and G. Entries are non-finite where the kind does not
+  /// exist (Z of a series element, Y of a shunt one); empty for H or G of a network that is not a
+  /// two-port.
+  std::vector<std::complex<double>> parameters(NetworkParameter kind, size_t f) const;
+
+  /**
+   * Re-references every scattering matrix to REFERENCES (one per port, ohms, each with a positive
+   * real part). False, with nothing changed, when the count is wrong, a reference has no positive
+   * resistance or a matrix has no finite form at the new references.
+   */
+  bool renormalise(const std::vector<std::complex<double>>& references);
+
   /// Noise parameters (two-ports only; empty when the file holds none).
   const std::vector<NoisePoint>& noise() const { return this->Noise; }
   /// Replaces the noise parameters.

@@ -22,6 +22,7 @@ namespace
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 constexpr size_t kBlockBytes = size_t(1) << 20;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF"; // UTF-8, skipped at the start
 
 bool isBlank(char c)
 {
@@ -102,6 +103,45 @@ public:
     return true;
   }
 
+  // The next token as a finite number (a leading '+' allowed): false at the end of the text. BAD
+  // is set, with TOKEN the offending text, when the token is not such a number. Converts in place,
+  // without finding the token's end first: this is the inner loop of the data.
+  bool nextNumber(double& value, std::string_view& token, bool& bad)
+  {
+    const char* const begin = this->Text.data();
+    const char* const last = begin + this->Text.size();
+    const char* p = begin + this->Pos;
+    while (p < last && isBlank(*p))
+    {
+      ++p;
+    }
+    if (p == last)
+    {
+      this->Pos = this->Text.size();
+      return false;
+    }
+    const char* first = p;
+    if (*first == '+')
+    {
+      ++first;
+    }
+    const auto result = std::from_chars(first, last, value);
+    bad = result.ec != std::errc() || (result.ptr != last && !isBlank(*result.ptr)) ||
+          !std::isfinite(value) || (first != p && (*first == '-' || *first == '+'));
+    const char* stop = result.ptr;
+    if (bad)
+    {
+      stop = p;
+      while (stop < last && !isBlank(*stop))
+      {
+        ++stop;
+      }
+      token = std::string_view(p, static_cast<size_t>(stop - p));
+    }
+    this->Pos = static_cast<size_t>(stop - begin);
+    return true;
+  }
+
 private:
   std::string_view Text;
   size_t Pos = 0;
@@ -164,11 +204,13 @@ enum class Section
   Ended
 };
 
+} // namespace
+
 // The line-by-line state machine. Every refusal goes through fail(), which keeps the first.
-class Parser
+class TouchstoneParser
 {
 public:
-  Parser(std::uint64_t totalBytes, int portHint, const std::string& name)
+  TouchstoneParser(std::uint64_t totalBytes, int portHint, const std::string& name)
     : TotalBytes(totalBytes)
   {
     this->NamePorts = portHint > 0 ? static_cast<std::uint64_t>(portHint) : portsFromName(name);
@@ -235,6 +277,7 @@ private:
   double PendingHalf = 0;
   double RecordFrequency = 0;
   std::vector<int> Positions; // matrix entry of each pair of a row
+  size_t RecordBase = 0;      // first entry of the row's matrix in SData
   double NoiseValues[5] = {};
 
   std::vector<double> Frequencies;
@@ -242,7 +285,7 @@ private:
   std::vector<NetworkData::NoisePoint> Noise;
 };
 
-bool Parser::line(std::string_view text, long number, size_t bytes)
+bool TouchstoneParser::line(std::string_view text, long number, size_t bytes)
 {
   this->Consumed += bytes;
   if (this->Where == Section::Ended)
@@ -290,7 +333,7 @@ bool Parser::line(std::string_view text, long number, size_t bytes)
   return this->dataLine(text, number);
 }
 
-bool Parser::optionLine(std::string_view text, long number)
+bool TouchstoneParser::optionLine(std::string_view text, long number)
 {
   if (this->OptionSeen || this->RecordLength > 0 || this->Where != Section::Header)
   {
@@ -334,7 +377,7 @@ bool Parser::optionLine(std::string_view text, long number)
   return true;
 }
 
-bool Parser::keyword(std::string_view text, long number)
+bool TouchstoneParser::keyword(std::string_view text, long number)
 {
   const size_t close = text.find(']');
   if (close == std::string_view::npos)
@@ -363,7 +406,7 @@ bool Parser::keyword(std::string_view text, long number)
   return this->keywordValue(name, trim(text.substr(close + 1)), number);
 }
 
-bool Parser::keywordValue(const std::string& name, std::string_view value, long number)
+bool TouchstoneParser::keywordValue(const std::string& name, std::string_view value, long number)
 {
   const bool inData = this->Where == Section::Network || this->Where == Section::Noise;
   if (name == "begin information")
@@ -500,7 +543,7 @@ bool Parser::keywordValue(const std::string& name, std::string_view value, long 
   return true;
 }
 
-bool Parser::setPorts(std::uint64_t ports, long number)
+bool TouchstoneParser::setPorts(std::uint64_t ports, long number)
 {
   // One row holds 1 + 2 N^2 numbers of at least two bytes each (digit and separator).
   const double rowBytes = 2.0 * (1.0 + 2.0 * static_cast<double>(ports) * ports) - 1.0;
@@ -521,7 +564,7 @@ bool Parser::setPorts(std::uint64_t ports, long number)
   return true;
 }
 
-bool Parser::referenceValues(std::string_view text, long number)
+bool TouchstoneParser::referenceValues(std::string_view text, long number)
 {
   Tokens tokens(text);
   std::string_view token;
@@ -544,7 +587,7 @@ bool Parser::referenceValues(std::string_view text, long number)
   return true;
 }
 
-bool Parser::startNetworkData(long number)
+bool TouchstoneParser::startNetworkData(long number)
 {
   if (this->Ports == 0)
   {
@@ -575,7 +618,7 @@ bool Parser::startNetworkData(long number)
   return true;
 }
 
-bool Parser::checkNetworkCount(long number)
+bool TouchstoneParser::checkNetworkCount(long number)
 {
   if (this->Version == 2 && this->Frequencies.size() != this->DeclaredFrequencies)
   {
@@ -586,14 +629,14 @@ bool Parser::checkNetworkCount(long number)
   return true;
 }
 
-std::string Parser::recordName() const
+std::string TouchstoneParser::recordName() const
 {
   return std::to_string(this->Have) + " values where a " +
          (this->InNoise ? std::string("noise row") : std::to_string(this->Ports) + "-port row") +
          " needs " + std::to_string(this->RecordLength);
 }
 
-bool Parser::dataLine(std::string_view text, long number)
+bool TouchstoneParser::dataLine(std::string_view text, long number)
 {
   if (this->Version == 2 && this->Where != Section::Network && this->Where != Section::Noise)
   {
@@ -653,7 +696,9 @@ bool Parser::dataLine(std::string_view text, long number)
   long completedLine = 0;
   Tokens tokens(text);
   std::string_view token;
-  while (tokens.next(token))
+  double v = 0;
+  bool bad = false;
+  while (tokens.nextNumber(v, token, bad))
   {
     if (completedLine != 0)
     {
@@ -673,8 +718,7 @@ bool Parser::dataLine(std::string_view text, long number)
       return this->fail(
         completedLine, "row is short: " + this->recordName() + " (does the port count match?)");
     }
-    double v = 0;
-    if (!toNumber(token, v))
+    if (bad)
     {
       return this->fail(number, "'" + std::string(token) + "' is not a number");
     }
@@ -707,7 +751,7 @@ bool Parser::dataLine(std::string_view text, long number)
   return true;
 }
 
-bool Parser::value(double v, long number)
+bool TouchstoneParser::value(double v, long number)
 {
   if (this->Have == 0)
   {
@@ -738,12 +782,11 @@ bool Parser::value(double v, long number)
       c = std::polar(std::pow(10.0, this->PendingHalf / 20.0), v * kDegree);
       break;
   }
-  const size_t size = static_cast<size_t>(this->Ports) * this->Ports;
-  this->SData[this->SData.size() - size + this->Positions[index / 2]] = c;
+  this->SData[this->RecordBase + static_cast<size_t>(this->Positions[index / 2])] = c;
   return true;
 }
 
-void Parser::reserveRecords()
+void TouchstoneParser::reserveRecords()
 {
   // Rows still to come, from the bytes left and the mean row length so far, with 5 % to spare:
   // an estimate that falls short would make the vectors regrow near the end, at twice the size.
@@ -759,7 +802,7 @@ void Parser::reserveRecords()
   this->SData.reserve((rows + more) * size);
 }
 
-bool Parser::startRecord(double frequency, long number)
+bool TouchstoneParser::startRecord(double frequency, long number)
 {
   if (frequency < 0)
   {
@@ -805,11 +848,12 @@ bool Parser::startRecord(double frequency, long number)
     this->reserveRecords();
   }
   this->Frequencies.push_back(frequency);
+  this->RecordBase = this->SData.size();
   this->SData.resize(this->SData.size() + size);
   return true;
 }
 
-bool Parser::completeRecord()
+bool TouchstoneParser::completeRecord()
 {
   if (this->InNoise)
   {
@@ -899,7 +943,7 @@ bool Parser::completeRecord()
   return true;
 }
 
-bool Parser::finish(long lastLine)
+bool TouchstoneParser::finish(long lastLine)
 {
   if (this->ReferencesWanted > 0)
   {
@@ -932,7 +976,7 @@ bool Parser::finish(long lastLine)
   return true;
 }
 
-NetworkData Parser::take()
+NetworkData TouchstoneParser::take()
 {
   NetworkData network;
   std::vector<Complex> refs(this->References.begin(), this->References.end());
@@ -944,9 +988,13 @@ NetworkData Parser::take()
   return network;
 }
 
+namespace
+{
+
 // Feeds the complete lines of [BEGIN, END) to PARSER (the last partial one too when FINAL);
 // returns the bytes used, or npos after a refusal.
-size_t feedLines(const char* begin, const char* end, bool final, long& lineNumber, Parser& parser)
+size_t feedLines(
+  const char* begin, const char* end, bool final, long& lineNumber, TouchstoneParser& parser)
 {
   const char* p = begin;
   while (p < end)
@@ -981,11 +1029,18 @@ void TouchstoneReader::SetFileName(const std::string& fileName)
 
 bool TouchstoneReader::ReadBuffer(const char* data, size_t size, const std::string& name)
 {
-  Parser parser(size, this->PortCount, name);
+  TouchstoneParser parser(size, this->PortCount, name);
   long lineNumber = 0;
-  size_t skip = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
-  if (feedLines(data + skip, data + size, true, lineNumber, parser) == std::string::npos ||
-      !parser.finish(std::max(lineNumber, 1L)))
+  const size_t skip = size >= 3 && std::memcmp(data, kByteOrderMark, 3) == 0 ? 3 : 0;
+  const bool fed =
+    feedLines(data + skip, data + size, true, lineNumber, parser) != std::string::npos;
+  return this->conclude(parser, fed, lineNumber, name);
+}
+
+bool TouchstoneReader::conclude(
+  TouchstoneParser& parser, bool fed, long lines, const std::string& name)
+{
+  if (!fed || !parser.finish(std::max(lines, 1L)))
   {
     this->ErrorLine = static_cast<int>(parser.ErrorLine);
     this->ErrorMessage = name + ":" + std::to_string(parser.ErrorLine) + ": " + parser.Reason;
@@ -1026,12 +1081,12 @@ bool TouchstoneReader::Update()
   {
     return refuse("cannot open the file");
   }
-  Parser parser(static_cast<std::uint64_t>(info.st_size), this->PortCount, name);
+  TouchstoneParser parser(static_cast<std::uint64_t>(info.st_size), this->PortCount, name);
   std::vector<char> block(kBlockBytes);
   size_t held = 0;
   long lineNumber = 0;
   bool first = true;
-  bool ok = true;
+  bool fed = true;
   for (;;)
   {
     if (held == block.size())
@@ -1046,7 +1101,7 @@ bool TouchstoneReader::Update()
     held += got;
     const bool final = got == 0;
     size_t skip = 0;
-    if (first && held >= 3 && std::memcmp(block.data(), "\xEF\xBB\xBF", 3) == 0)
+    if (first && held >= 3 && std::memcmp(block.data(), kByteOrderMark, 3) == 0)
     {
       skip = 3;
     }
@@ -1055,7 +1110,7 @@ bool TouchstoneReader::Update()
       feedLines(block.data() + skip, block.data() + held, final, lineNumber, parser);
     if (used == std::string::npos)
     {
-      ok = false;
+      fed = false;
       break;
     }
     std::memmove(block.data(), block.data() + skip + used, held - skip - used);
@@ -1065,16 +1120,7 @@ bool TouchstoneReader::Update()
       break;
     }
   }
-  if (!ok || !parser.finish(std::max(lineNumber, 1L)))
-  {
-    this->ErrorLine = static_cast<int>(parser.ErrorLine);
-    this->ErrorMessage = name + ":" + std::to_string(parser.ErrorLine) + ": " + parser.Reason;
-    return false;
-  }
-  this->Network = parser.take();
-  this->ErrorLine = 0;
-  this->ErrorMessage.clear();
-  return true;
+  return this->conclude(parser, fed, lineNumber, name);
 }
 
 } // namespace nori

@@ -9,6 +9,8 @@
 namespace nori
 {
 
+class TouchstoneParser;
+
 /**
  * Reads a network parameter file (version 1, `.s1p` ... `.sNp`, or version 2 with its bracketed
  * keywords) into a NetworkData: S, Y, Z, H or G data in RI, MA or DB format, converted to S
@@ -61,6 +63,9 @@ public:
   const NetworkData& GetNetwork() const { return this->Network; }
 
 private:
+  // Finishes a read: the error fields on failure, the network on success.
+  bool conclude(TouchstoneParser& parser, bool fed, long lines, const std::string& name);
+
   std::string FileName;
   int PortCount = 0;
   std::string ErrorMessage;

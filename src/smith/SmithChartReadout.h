@@ -33,7 +33,8 @@ class SmithChartNetworkProvider;
 /// Host sequence: setRenderer (the caption and halo are added to it), addCurve for every
 /// SmithChartNetworkProvider shown, then setInteractor. The renderer and interactor are
 /// referenced until replaced or until this object dies; the curves are not owned and must stay
-/// alive while attached (removeCurves detaches them).
+/// alive while attached (removeCurves detaches them). A readout keeps the values it showed when
+/// its curve's data change; the next press reads the new data.
 class NORI_EXPORT SmithChartReadout : public QObject
 {
   Q_OBJECT

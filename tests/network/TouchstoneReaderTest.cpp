@@ -345,7 +345,8 @@ TEST(TouchstoneReaderVersion2, PerPortReferencesApplyToZData)
   std::string text = "[VERSION] 2.0\n# Hz Z RI R 50\n[number of ports] 2\n"
                      "[Begin Information]\n[Whatever] 12\nstuff\n[End Information]\n"
                      "[Two-Port Data Order] 21_12\n[Number of Frequencies] 2\n"
-                     "[Reference] 50 ! first port\n 75\n[Network Data]\n";
+                     "[Reference] 50 ! first port\n 75\n[Mixed-Mode Order] S1 S2\n"
+                     "[Network Data]\n";
   for (double f : { 1e9, 2e9 })
   {
     const Matrix z = tNetworkZ(f);
@@ -545,6 +546,10 @@ const Refusal kFileRefusals[] = {
     V2_HEAD(2, 1) "[Two-Port Data Order] 12_21\n[Number of Noise Frequencies] 2\n"
                   "[Network Data]\n1 0 0 0 0 0 0 0 0\n[Noise Data]\n1 1 0.5 0 0.2\n[End]\n",
     11, "1 noise frequencies where [Number of Noise Frequencies] says 2" },
+  { "MoreNoiseFrequencies", "a.ts",
+    V2_HEAD(2, 1) "[Two-Port Data Order] 12_21\n[Number of Noise Frequencies] 1\n"
+                  "[Network Data]\n1 0 0 0 0 0 0 0 0\n[Noise Data]\n1 1 0.5 0 0.2\n2 1 0.5 0 0.2\n",
+    11, "more noise rows than [Number of Noise Frequencies] 1" },
   { "NegativeFrequency", "a.s1p", "-1 0 0\n", 1, "negative frequency" },
 };
 
