@@ -103,18 +103,14 @@ void runNetworkGallery(Gallery& gallery)
 
     SmithChartNetworkProvider filterS11;
     filterS11.setNetwork(filter, 0);
-    filterS11.setCurveColor(filterColour[0], filterColour[1], filterColour[2]);
-    filterS11.setMarkerColor(filterColour[0], filterColour[1], filterColour[2]);
-    filterS11.setMarkerSize(3);
-    filterS11.setCurveWidth(2);
+    filterS11.setColor(filterColour[0], filterColour[1], filterColour[2]);
     SmithChartNetworkProvider antennaS11;
     antennaS11.setNetwork(antenna, 0);
-    antennaS11.setCurveColor(antennaColour[0], antennaColour[1], antennaColour[2]);
-    antennaS11.setMarkerColor(antennaColour[0], antennaColour[1], antennaColour[2]);
-    antennaS11.setMarkerSize(3);
-    antennaS11.setCurveWidth(2);
+    antennaS11.setColor(antennaColour[0], antennaColour[1], antennaColour[2]);
     for (SmithChartNetworkProvider* curve : { &filterS11, &antennaS11 })
     {
+      curve->setMarkerSize(3);
+      curve->setCurveWidth(2);
       renderer->AddActor(curve->getCurveActor());
       renderer->AddActor(curve->getMarkersActor());
     }

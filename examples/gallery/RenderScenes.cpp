@@ -1171,8 +1171,7 @@ bool renderNetworkSmith(const RenderOptions& options, const NetworkData& network
     auto curve = std::make_unique<SmithChartNetworkProvider>();
     curve->setNetwork(network, pairs[k].to);
     const double* colour = palette[k % paletteSize];
-    curve->setCurveColor(colour[0], colour[1], colour[2]);
-    curve->setMarkerColor(colour[0], colour[1], colour[2]);
+    curve->setColor(colour[0], colour[1], colour[2]);
     curve->setMarkerSize(network.frequencyCount() > 100 ? 3.0 : 6.0);
     curve->setCurveWidth(2.0);
     scene.renderer->AddActor(curve->getCurveActor());

@@ -141,6 +141,12 @@ void SmithChartNetworkProvider::setMarkerColor(double r, double g, double b)
   this->markersActor->GetProperty()->SetColor(r, g, b);
 }
 
+void SmithChartNetworkProvider::setColor(double r, double g, double b)
+{
+  this->setCurveColor(r, g, b);
+  this->setMarkerColor(r, g, b);
+}
+
 void SmithChartNetworkProvider::setMarkerSize(double pixels)
 {
   this->markersActor->GetProperty()->SetPointSize(static_cast<float>(pixels));

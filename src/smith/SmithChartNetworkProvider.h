@@ -59,6 +59,8 @@ public:
   void setCurveColor(double r, double g, double b);
   /// Colour of the markers, 0 to 1 (default tomato 1, 0.39, 0.28).
   void setMarkerColor(double r, double g, double b);
+  /// Curve and markers in one colour, 0 to 1: how a host tells networks apart on one chart.
+  void setColor(double r, double g, double b);
   /// Marker size in pixels (default 8).
   void setMarkerSize(double pixels);
   /// Curve width in pixels (default 3).

@@ -80,6 +80,14 @@ TEST(SmithChartNetworkProvider, CurveJoinsTheMarkersInFrequencyOrder)
   EXPECT_EQ(provider.getMarkersActor()->GetProperty()->GetColor()[2], 1.0);
   EXPECT_EQ(provider.getMarkersActor()->GetProperty()->GetPointSize(), 12.0f);
   EXPECT_EQ(provider.getCurveActor()->GetProperty()->GetLineWidth(), 1.5f);
+  provider.setColor(0.5, 0.25, 0.75);
+  for (vtkActor* actor : { provider.getCurveActor(), provider.getMarkersActor() })
+  {
+    const double* c = actor->GetProperty()->GetColor();
+    EXPECT_EQ(c[0], 0.5);
+    EXPECT_EQ(c[1], 0.25);
+    EXPECT_EQ(c[2], 0.75);
+  }
 }
 
 TEST(SmithChartNetworkProvider, NetworkGivesTheReflectionOfThePortAndItsReference)

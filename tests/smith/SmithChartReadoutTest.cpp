@@ -57,8 +57,8 @@ protected:
     ASSERT_TRUE(first.setReflection(FirstFrequencies, FirstGamma));
     ASSERT_TRUE(second.setReflection(SecondFrequencies, SecondGamma));
     second.setReferenceImpedance(75.0);
+    second.setColor(0.6, 0.0, 0.6);
     second.setMarkerColor(0.0, 160.0 / 255.0, 0.0);
-    second.setCurveColor(0.6, 0.0, 0.6);
 
     grid.setLabelsVisible(false);
     scene.Renderer->AddActor(grid.getAssembly());
