@@ -41,6 +41,7 @@ void chart(vtkTable* lines);
 void pattern();
 void smith();
 void network();
+void smithNetwork();
 vtkSmartPointer<vtkPointSet> dataset();
 void field(vtkPointSet* data);
 
