@@ -40,6 +40,8 @@ vtkSmartPointer<vtkTable> tabular();
 void chart(vtkTable* lines);
 void pattern();
 void smith();
+void network();
+void smithNetwork();
 vtkSmartPointer<vtkPointSet> dataset();
 void field(vtkPointSet* data);
 

@@ -1,5 +1,6 @@
 // Runs the README's tour on the sample files in DATA_DIR, named as the tour names them
-// (sweep.csv, pattern.csv, load.csv, model.vtk, part.stl); exit status 0 when every check holds.
+// (sweep.csv, pattern.csv, load.csv, filter.s2p, model.vtk, part.stl); exit status 0 when every
+// check holds.
 #include "Tour.h"
 
 #include <QApplication>
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
   tour::chart(lines);
   tour::pattern();
   tour::smith();
+  tour::network();
+  tour::smithNetwork();
   vtkSmartPointer<vtkPointSet> data = tour::dataset();
   if (tour::expect(data != nullptr, "the dataset step returns the dataset"))
   {

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -126,6 +128,59 @@ bool isPatternHeader(const std::vector<std::string>& fields)
   return true;
 }
 
+// The extension .s1p, .s2p, ... .sNp of a network file.
+bool isNetworkSuffix(const QString& suffix)
+{
+  if (suffix.size() < 3 || !suffix.startsWith('s') || !suffix.endsWith('p'))
+  {
+    return false;
+  }
+  bool digits = false;
+  const int ports = suffix.mid(1, suffix.size() - 2).toInt(&digits);
+  return digits && ports > 0;
+}
+
+// The first line that is not blank or a comment ("!") opens a network file: a version 2
+// keyword, or an option line "# [unit] [parameter] [format] [R ref]" of known words.
+bool isNetworkText(const std::vector<std::string>& rows)
+{
+  for (const std::string& row : rows)
+  {
+    const std::string line = trimmed(row.substr(0, row.find('!')));
+    if (line.empty())
+    {
+      continue;
+    }
+    std::string lower(line);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (startsWith(lower, "[version]"))
+    {
+      return true;
+    }
+    if (lower[0] != '#')
+    {
+      return false;
+    }
+    std::istringstream words(lower.substr(1));
+    std::string word;
+    // A bare "#" is an option line too: every option at its default.
+    while (words >> word)
+    {
+      static const char* const known[] = { "hz", "khz", "mhz", "ghz", "s", "y", "z", "h", "g", "ri",
+        "ma", "db", "r" };
+      const bool isKnown = std::any_of(
+        std::begin(known), std::end(known), [&word](const char* k) { return word == k; });
+      if (!isKnown && !isNumber(word))
+      {
+        return false;
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
 // At least three columns, and columns 1 and 2 of the first rows a point of the chart plane.
 bool isSmithTable(const std::vector<std::string>& rows)
 {
@@ -161,6 +216,8 @@ const char* fileKindName(FileKind kind)
       return "smith";
     case FileKind::LegacyVTK:
       return "vtk";
+    case FileKind::Network:
+      return "network";
     case FileKind::STL:
       return "stl";
     case FileKind::Unknown:
@@ -171,8 +228,8 @@ const char* fileKindName(FileKind kind)
 
 FileKind fileKindFromName(const std::string& name)
 {
-  for (FileKind kind :
-    { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::LegacyVTK, FileKind::STL })
+  for (FileKind kind : { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::LegacyVTK,
+         FileKind::STL, FileKind::Network })
   {
     if (name == fileKindName(kind))
     {
@@ -235,9 +292,14 @@ FileKind detectFileKind(const std::string& path, std::string& error)
   {
     return FileKind::STL;
   }
+  if (isNetworkSuffix(suffix))
+  {
+    return FileKind::Network;
+  }
   const std::string unsupported = path +
                                   ": unsupported file: not a result file, a pattern table, a "
-                                  "Smith chart data file, a legacy VTK file or an STL file";
+                                  "Smith chart data file, a legacy VTK file, an STL file or a "
+                                  "network parameter file";
   if (head.find('\0') != std::string::npos)
   {
     error = unsupported + " (binary data; --kind names the kind)";
@@ -260,6 +322,10 @@ FileKind detectFileKind(const std::string& path, std::string& error)
   {
     error = unsupported + " (no text lines)";
     return FileKind::Unknown;
+  }
+  if (isNetworkText(lines(text, 200)))
+  {
+    return FileKind::Network;
   }
   const std::vector<std::string> header = splitFields(rows[0]);
   if (rows[0].find("||") != std::string::npos)

@@ -13,10 +13,11 @@ enum class FileKind
   Pattern, // column 0 theta, every further column name=phi: a 3D surface or polar cuts
   Smith,   // header line, then x and y of the chart plane in columns 1 and 2
   LegacyVTK,
-  STL
+  STL,
+  Network // network parameter file (.sNp, or an option line / [Version] block first)
 };
 
-// "result", "pattern", "smith", "vtk", "stl"; "unknown" for Unknown.
+// "result", "pattern", "smith", "vtk", "stl", "network"; "unknown" for Unknown.
 const char* fileKindName(FileKind kind);
 // The kind of a name given by the user; Unknown for any other text.
 FileKind fileKindFromName(const std::string& name);
@@ -26,7 +27,8 @@ FileKind fileKindFromName(const std::string& name);
 bool checkInputFile(const std::string& path, std::string& error);
 
 // Looks at the first bytes (and, for binary STL, the size) of the file at PATH: the first line
-// of a legacy VTK file, an STL solid, the header line of a delimited table. Unknown with ERROR
+// of a legacy VTK file, an STL solid, a network file's extension, option line or [Version]
+// keyword, the header line of a delimited table. Unknown with ERROR
 // when the file matches none of them.
 FileKind detectFileKind(const std::string& path, std::string& error);
 

@@ -58,6 +58,7 @@ void runTabularGallery(Gallery& gallery);
 void runChartGallery(Gallery& gallery);
 void runPatternGallery(Gallery& gallery);
 void runSmithGallery(Gallery& gallery);
+void runNetworkGallery(Gallery& gallery);
 void runDatasetGallery(Gallery& gallery);
 void runFieldGallery(Gallery& gallery);
 void runCutterGallery(Gallery& gallery);

@@ -2,10 +2,10 @@
 
 #include "SmithChartCoordinateActor.h"
 #include "SmithChartDataProvider.h"
+#include "SmithChartGrid.h"
 
 #include <vtkActor.h>
 #include <vtkAssembly.h>
-#include <vtkCamera.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkRenderWindow.h>
@@ -15,21 +15,6 @@
 
 namespace nori::gallery
 {
-namespace
-{
-// The chart plane face on: radius 1 at the origin, with a small margin for the labels.
-void frameChart(vtkRenderer* renderer)
-{
-  vtkCamera* camera = renderer->GetActiveCamera();
-  camera->ParallelProjectionOn();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(0, 0, 5);
-  camera->SetViewUp(0, 1, 0);
-  camera->SetParallelScale(1.12);
-  renderer->ResetCameraClippingRange(-1.2, 1.2, -1.2, 1.2, -0.1, 0.1);
-}
-} // namespace
-
 // The reflection coefficient of a resonant load (data/smith_resonant_load.csv, written by
 // scripts/make-smith-sample.py) on the Smith chart grid, as a host shows it.
 void runSmithGallery(Gallery& gallery)
@@ -53,7 +38,7 @@ void runSmithGallery(Gallery& gallery)
     renderer->AddActor(data.getDataCurveActor());
     renderer->AddActor(data.getDataPointsActor());
     window->AddRenderer(renderer);
-    frameChart(renderer);
+    SmithChartGrid::frameChart(renderer);
     gallery.addRender(window, "smith_resonant_load.png",
       "Smith chart: reflection coefficient of a series RLC load, 0.6 to 1.6 GHz",
       "SmithChartCoordinateActor::getSmithChartCoordinateActor; "
@@ -76,7 +61,7 @@ void runSmithGallery(Gallery& gallery)
     renderer->AddActor(data.getDataCurveActor());
     renderer->AddActor(data.getDataPointsActor());
     window->AddRenderer(renderer);
-    frameChart(renderer);
+    SmithChartGrid::frameChart(renderer);
     gallery.addRender(window, "smith_grid_recoloured.png", "Smith chart grid recoloured",
       "SmithChartCoordinateActor::setActorColor(0.85, 0.85, 0.6, 0.5)",
       "setActorColor gives every circle, arc, the real axis and every label one colour and "

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -93,16 +94,20 @@ std::string renderUsage()
   return "usage: nori-render FILE [options] -o OUT.png\n"
          "Draws one graph of FILE offscreen and writes it as PNG. The kind of FILE is found from\n"
          "its content: a result file (header fields name || unit || KEY|VALUE), a pattern table\n"
-         "(theta, then name=phi columns), a Smith chart data file, a legacy VTK file or an STL\n"
-         "file.\n"
+         "(theta, then name=phi columns), a Smith chart data file, a legacy VTK file, an STL\n"
+         "file or a network parameter file (.s1p ... .sNp).\n"
          "\n"
          "options:\n"
          "  -o, --output OUT.png      the image to write (required)\n"
-         "  --kind KIND               result, pattern, smith, vtk or stl: skips the detection\n"
+         "  --kind KIND               result, pattern, smith, vtk, stl or network: skips the\n"
+         "                            detection\n"
          "  --size WxH                image size in pixels (default 800x600)\n"
          "  --log                     log view: 10 log10 of the values (charts, patterns, fields)\n"
          "  --view VIEW               pattern: surface (default) or polar;\n"
-         "                            vtk: field (default), geometry, vectors or cut\n"
+         "                            vtk: field (default), geometry, vectors or cut;\n"
+         "                            network: smith (default), db, phase, vswr or delay\n"
+         "  --param S11[,S21...]      network: the parameters drawn (default S11, and S21 of a\n"
+         "                            two-port on the XY views; Sii only on the Smith chart)\n"
          "  --scan KEY                result: the key column along X (default: the one with the\n"
          "                            most values)\n"
          "  --hold KEY=V1[,V2...]     result: values at which another key column is held (default\n"
@@ -182,7 +187,7 @@ bool parseRenderArguments(
       options.kind = fileKindFromName(text);
       if (options.kind == FileKind::Unknown)
       {
-        error = "unknown kind \"" + text + "\" (result, pattern, smith, vtk or stl)";
+        error = "unknown kind \"" + text + "\" (result, pattern, smith, vtk, stl or network)";
         return false;
       }
     }
@@ -192,11 +197,13 @@ bool parseRenderArguments(
       {
         return false;
       }
-      if (options.view != "surface" && options.view != "polar" && options.view != "field" &&
-          options.view != "geometry" && options.view != "vectors" && options.view != "cut")
+      static const char* const views[] = { "surface", "polar", "field", "geometry", "vectors",
+        "cut", "smith", "db", "phase", "vswr", "delay" };
+      if (std::find(std::begin(views), std::end(views), options.view) == std::end(views))
       {
-        error =
-          "unknown view \"" + options.view + "\" (surface, polar, field, geometry, vectors or cut)";
+        error = "unknown view \"" + options.view +
+                "\" (surface, polar, field, geometry, vectors, cut, smith, db, phase, vswr or "
+                "delay)";
         return false;
       }
     }
@@ -245,6 +252,14 @@ bool parseRenderArguments(
         return false;
       }
       options.values = split(text, ',');
+    }
+    else if (arg == "--param")
+    {
+      if (!value(text))
+      {
+        return false;
+      }
+      options.params = split(text, ',');
     }
     else if (arg == "--phi")
     {
@@ -370,15 +385,24 @@ int runRender(const RenderOptions& given)
   const bool patternView = view.empty() || view == "surface" || view == "polar";
   const bool datasetView =
     view.empty() || view == "field" || view == "geometry" || view == "vectors" || view == "cut";
+  const bool networkView = view.empty() || view == "smith" || view == "db" || view == "phase" ||
+                           view == "vswr" || view == "delay";
+  const bool viewedKind = options.kind == FileKind::Pattern ||
+                          options.kind == FileKind::LegacyVTK || options.kind == FileKind::Network;
   if ((options.kind == FileKind::Pattern && !patternView) ||
       (options.kind == FileKind::LegacyVTK && !datasetView) ||
-      (options.kind != FileKind::Pattern && options.kind != FileKind::LegacyVTK && !view.empty()))
+      (options.kind == FileKind::Network && !networkView) || (!viewedKind && !view.empty()))
   {
     return fail(
       "--view " + view + " does not apply to " + std::string(fileKindName(options.kind)) + " files",
       ExitUsage);
   }
-  if (options.log && (options.kind == FileKind::Smith || options.kind == FileKind::STL))
+  if (!options.params.empty() && options.kind != FileKind::Network)
+  {
+    return fail("--param applies to network files only", ExitUsage);
+  }
+  if (options.log && (options.kind == FileKind::Smith || options.kind == FileKind::STL ||
+                       options.kind == FileKind::Network))
   {
     return fail(
       "--log does not apply to " + std::string(fileKindName(options.kind)) + " files", ExitUsage);
@@ -438,6 +462,14 @@ int runRender(const RenderOptions& given)
     case FileKind::STL:
 #ifdef NORI_HAS_DATASET
       ok = renderStl(options, progress, error);
+#else
+      built = false;
+#endif
+      break;
+    case FileKind::Network:
+#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
+  defined(NORI_HAS_CHART)
+      ok = renderNetwork(options, progress, error);
 #else
       built = false;
 #endif

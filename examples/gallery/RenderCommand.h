@@ -17,8 +17,11 @@ struct RenderOptions
   std::string output;
   FileKind kind = FileKind::Unknown; // Unknown: found from the file
   // pattern: "surface" (default) or "polar"; vtk: "field" (default when the dataset has an
-  // array), "geometry", "vectors" or "cut".
+  // array), "geometry", "vectors" or "cut"; network: "smith" (default), "db", "phase", "vswr" or
+  // "delay".
   std::string view;
+  // Network files: the parameters drawn, as S11, S21 (or S10_2 past nine ports).
+  std::vector<std::string> params;
   bool log = false;
   bool normalize = false; // result charts: every curve divided by its largest value
   // Result files: the scan key column, held values per other key column, the value columns.

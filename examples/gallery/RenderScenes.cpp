@@ -20,6 +20,15 @@
 #ifdef NORI_HAS_SMITH
 #include "SmithChartCoordinateActor.h"
 #include "SmithChartDataProvider.h"
+#include "SmithChartGrid.h"
+#endif
+#ifdef NORI_HAS_NETWORK
+#include "NetworkCurves.h"
+#include "NetworkData.h"
+#include "TouchstoneReader.h"
+#endif
+#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH)
+#include "SmithChartNetworkProvider.h"
 #endif
 #ifdef NORI_HAS_DATASET
 #include "MutiVTKFilesReader.h"
@@ -71,6 +80,7 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -251,6 +261,23 @@ std::string axisTitle(const QString& name, const QString& unit)
 {
   return unit.isEmpty() ? name.toStdString() : name.toStdString() + "(" + unit.toStdString() + ")";
 }
+
+// PLOT's chart in an offscreen context view with the chart's own interactor style, as a host
+// shows it, rendered and written.
+bool finishChart(
+  ChartXYPlot& plot, const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  vtkNew<vtkContextView> view;
+  useSharedDisplay(view->GetRenderWindow());
+  view->GetRenderWindow()->SetSize(options.width, options.height);
+  view->GetRenderWindow()->SetMultiSamples(0);
+  view->GetRenderWindow()->OffScreenRenderingOn();
+  view->GetRenderer()->SetBackground(1, 1, 1);
+  view->GetScene()->AddItem(plot.GetChartXY());
+  plot.GetInteractorStyle()->SetScene(view->GetScene());
+  view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
+  return finish(view->GetRenderWindow(), options, progress, error);
+}
 } // namespace
 
 bool renderResultChart(const RenderOptions& options, RenderProgress& progress, std::string& error)
@@ -427,21 +454,12 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
                           : QString::fromStdString(axisTitle(valueName,
                               chosen.size() == 1 ? valueUnits.value(chosen.front()) : "")));
 
-  vtkNew<vtkContextView> view;
-  useSharedDisplay(view->GetRenderWindow());
-  view->GetRenderWindow()->SetSize(options.width, options.height);
-  view->GetRenderWindow()->SetMultiSamples(0);
-  view->GetRenderWindow()->OffScreenRenderingOn();
-  view->GetRenderer()->SetBackground(1, 1, 1);
-  view->GetScene()->AddItem(plot.GetChartXY());
-  plot.GetInteractorStyle()->SetScene(view->GetScene());
-  view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
   if (!progress.quiet())
   {
     std::cout << "nori-render: " << lines->GetNumberOfColumns() - 1 << " curve(s) of "
               << lines->GetNumberOfRows() << " points" << std::endl;
   }
-  return finish(view->GetRenderWindow(), options, progress, error);
+  return finishChart(plot, options, progress, error);
 }
 #endif
 
@@ -743,14 +761,7 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
   scene.renderer->AddActor(grid.getSmithChartCoordinateActor());
   scene.renderer->AddActor(data.getDataCurveActor());
   scene.renderer->AddActor(data.getDataPointsActor());
-  vtkCamera* camera = scene.renderer->GetActiveCamera();
-  camera->ParallelProjectionOn();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(0, 0, 5);
-  camera->SetViewUp(0, 1, 0);
-  const double aspect = static_cast<double>(options.width) / options.height;
-  camera->SetParallelScale(1.12 * std::max(1.0, 1.0 / aspect));
-  scene.renderer->ResetCameraClippingRange(-1.2, 1.2, -1.2, 1.2, -0.1, 0.1);
+  SmithChartGrid::frameChart(scene.renderer);
   if (!progress.quiet())
   {
     std::cout << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points"
@@ -1090,6 +1101,190 @@ bool renderStl(const RenderOptions& options, RenderProgress& progress, std::stri
   scene.renderer->AddActor(generator.GetActor());
   scene.frameOblique();
   return finish(scene.window, options, progress, error);
+}
+#endif
+
+#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
+  defined(NORI_HAS_CHART)
+namespace
+{
+// A parameter of the command line with its 0-based ports, "S21" is to = 1, from = 0.
+struct PortPair
+{
+  std::string name;
+  int to;
+  int from;
+};
+
+// The parameters asked for, or the default: S11, and S21 of a two-port where transmissions show.
+bool chooseParameters(const RenderOptions& options, int ports, bool reflectionsOnly,
+  std::vector<PortPair>& pairs, std::string& error)
+{
+  std::vector<std::string> names = options.params;
+  if (names.empty())
+  {
+    names.emplace_back("S11");
+    if (ports >= 2 && !reflectionsOnly)
+    {
+      names.emplace_back("S21");
+    }
+  }
+  for (const std::string& name : names)
+  {
+    PortPair pair{ name, 0, 0 };
+    if (!NetworkCurves::parseParameter(name, ports, pair.to, pair.from, error))
+    {
+      return false;
+    }
+    if (reflectionsOnly && pair.to != pair.from)
+    {
+      error = name + " is a transmission; the " +
+              (options.view == "vswr" ? "VSWR view" : "Smith chart") +
+              " shows reflections (S11 ... SNN)";
+      return false;
+    }
+    pairs.push_back(pair);
+  }
+  return true;
+}
+
+std::string ohmsText(std::complex<double> z)
+{
+  return number(z.real()) +
+         (z.imag() == 0.0 ? "" : (z.imag() < 0 ? " - j" : " + j") + number(std::abs(z.imag())));
+}
+
+bool renderNetworkSmith(const RenderOptions& options, const NetworkData& network,
+  RenderProgress& progress, std::string& error)
+{
+  std::vector<PortPair> pairs;
+  if (!chooseParameters(options, network.portCount(), true, pairs, error))
+  {
+    return false;
+  }
+  Scene scene(options);
+  SmithChartGrid grid;
+  scene.renderer->AddActor(grid.getAssembly());
+  std::vector<std::unique_ptr<SmithChartNetworkProvider>> curves;
+  for (size_t k = 0; k < pairs.size(); ++k)
+  {
+    auto curve = std::make_unique<SmithChartNetworkProvider>();
+    curve->setNetwork(network, pairs[k].to);
+    const double* colour = palette[k % paletteSize];
+    curve->setColor(colour[0], colour[1], colour[2]);
+    curve->setMarkerSize(network.frequencyCount() > 100 ? 3.0 : 6.0);
+    curve->setCurveWidth(2.0);
+    scene.renderer->AddActor(curve->getCurveActor());
+    scene.renderer->AddActor(curve->getMarkersActor());
+
+    // A legend line in the curve's colour, with the port's reference.
+    vtkNew<vtkTextActor> legend;
+    legend->SetInput((pairs[k].name + "  (Z0 " +
+                      ohmsText(network.references()[static_cast<size_t>(pairs[k].to)]) + " ohm)")
+                       .c_str());
+    legend->GetTextProperty()->SetFontSize(16);
+    legend->GetTextProperty()->SetColor(colour[0], colour[1], colour[2]);
+    legend->SetDisplayPosition(12, options.height - 28 - 22 * static_cast<int>(k));
+    scene.renderer->AddActor2D(legend);
+    curves.push_back(std::move(curve));
+  }
+  vtkNew<vtkTextActor> title;
+  title->SetInput(baseName(options.input).c_str());
+  title->GetTextProperty()->SetFontSize(16);
+  title->GetTextProperty()->SetColor(0.1, 0.1, 0.1);
+  title->GetTextProperty()->SetJustificationToRight();
+  title->SetDisplayPosition(options.width - 12, options.height - 28);
+  scene.renderer->AddActor2D(title);
+  SmithChartGrid::frameChart(scene.renderer);
+  if (!progress.quiet())
+  {
+    std::cout << "nori-render: " << pairs.size() << " reflection(s) of " << network.frequencyCount()
+              << " frequencies" << std::endl;
+  }
+  return finish(scene.window, options, progress, error);
+}
+
+// The parameters against frequency in an XY chart: dB, phase, VSWR or group delay.
+bool renderNetworkCurves(const RenderOptions& options, const NetworkData& network,
+  RenderProgress& progress, std::string& error)
+{
+  struct ViewKind
+  {
+    const char* view;
+    NetworkCurves::Quantity quantity;
+    const char* axis;
+  };
+  static const ViewKind kinds[] = { { "db", NetworkCurves::MagnitudeDb, "Magnitude (dB)" },
+    { "phase", NetworkCurves::PhaseDeg, "Phase (deg)" }, { "vswr", NetworkCurves::Vswr, "VSWR" },
+    { "delay", NetworkCurves::GroupDelayNs, "Group delay (ns)" } };
+  const ViewKind* kind = std::find_if(std::begin(kinds), std::end(kinds),
+    [&options](const ViewKind& k) { return options.view == k.view; });
+  if (kind == std::end(kinds))
+  {
+    error = "no network view " + options.view;
+    return false;
+  }
+  std::vector<PortPair> pairs;
+  if (!chooseParameters(options, network.portCount(), options.view == "vswr", pairs, error))
+  {
+    return false;
+  }
+  std::vector<NetworkCurves::Curve> curves;
+  for (const PortPair& pair : pairs)
+  {
+    curves.push_back({ pair.to, pair.from, kind->quantity });
+  }
+  progress.begin("computing " + options.view + " curves");
+  vtkSmartPointer<vtkTable> table = NetworkCurves::makeTable(network, curves, error);
+  progress.end();
+  if (!table)
+  {
+    return false;
+  }
+  ChartXYPlot plot;
+  plot.SetInputTable(table);
+  plot.UpdateInnerData();
+  if (!plot.UpdatePlot())
+  {
+    error = "the XY chart refused the curves of " + options.input;
+    return false;
+  }
+  plot.SetChartTitle(QString::fromStdString(baseName(options.input)));
+  plot.ChangeXAxisTitle(NetworkCurves::frequencyColumnName());
+  plot.ChangeYAxisTitle(kind->axis);
+  plot.SetLegendOn(true);
+  if (!progress.quiet())
+  {
+    std::cout << "nori-render: " << curves.size() << " curve(s) of " << network.frequencyCount()
+              << " frequencies" << std::endl;
+  }
+  return finishChart(plot, options, progress, error);
+}
+} // namespace
+
+bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  TouchstoneReader reader;
+  reader.SetFileName(options.input);
+  progress.begin("reading network parameters " + baseName(options.input));
+  const bool read = reader.Update();
+  progress.end();
+  if (!read)
+  {
+    error = reader.GetErrorMessage();
+    return false;
+  }
+  const NetworkData& network = reader.GetNetwork();
+  if (network.frequencyCount() == 0)
+  {
+    error = options.input + " holds no frequencies to draw";
+    return false;
+  }
+  if (options.view.empty() || options.view == "smith")
+  {
+    return renderNetworkSmith(options, network, progress, error);
+  }
+  return renderNetworkCurves(options, network, progress, error);
 }
 #endif
 

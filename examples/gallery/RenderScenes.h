@@ -22,5 +22,8 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
 bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, std::string& error);
 bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::string& error);
 bool renderStl(const RenderOptions& options, RenderProgress& progress, std::string& error);
+// A network file: the Smith chart of its reflections, or an XY chart of its parameters in dB,
+// phase, VSWR or group delay (options.view), for the parameters in options.params.
+bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::string& error);
 
 } // namespace nori::gallery

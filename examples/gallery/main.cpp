@@ -89,6 +89,9 @@ int main(int argc, char** argv)
 #ifdef NORI_HAS_SMITH
   nori::gallery::runSmithGallery(gallery);
 #endif
+#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_CHART)
+  nori::gallery::runNetworkGallery(gallery);
+#endif
 #ifdef NORI_HAS_DATASET
   nori::gallery::runDatasetGallery(gallery);
 #endif

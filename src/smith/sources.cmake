@@ -2,4 +2,8 @@
 # a class once its files exist).
 set(nori_classes
   SmithChartCoordinateActor
-  SmithChartDataProvider)
+  SmithChartDataProvider
+  SmithChartGrid
+  SmithChartNetworkProvider
+  SmithChartReadout
+  SmithChartReadoutValues)

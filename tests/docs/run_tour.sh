@@ -10,6 +10,7 @@ mkdir -p "$work"
 cp "$data/sweep_sample.csv" "$work/sweep.csv"
 cp "$data/pattern_patch.csv" "$work/pattern.csv"
 cp "$data/smith_resonant_load.csv" "$work/load.csv"
+cp "$data/bandpass_filter.s2p" "$work/filter.s2p"
 cp "$data/field_sample.vtk" "$work/model.vtk"
 cp "$data/sample_part.stl" "$work/part.stl"
 status=0

@@ -70,7 +70,8 @@ TEST_P(DetectFileKind, FromTheContent)
   if (c.expected == FileKind::Unknown)
   {
     const std::string head = path + ": unsupported file: not a result file, a pattern table, a "
-                                    "Smith chart data file, a legacy VTK file or an STL file";
+                                    "Smith chart data file, a legacy VTK file, an STL file or a "
+                                    "network parameter file";
     EXPECT_EQ(error, head + c.errorTail);
   }
 }
@@ -99,7 +100,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DetectFileKind,
     KindCase{ "outside_the_unit_circle", "s.csv", "f,x,y\n1,3,4\n", FileKind::Unknown,
       " (--kind names the kind)" },
     KindCase{ "two_columns", "t.csv", "a,b\n1,2\n", FileKind::Unknown, " (--kind names the kind)" },
-    KindCase{ "blank_lines", "b.txt", "\n\n  \n", FileKind::Unknown, " (no text lines)" }),
+    KindCase{ "blank_lines", "b.txt", "\n\n  \n", FileKind::Unknown, " (no text lines)" },
+    // Network files by extension, whatever they hold, or by their first line that is no comment.
+    KindCase{ "network_by_extension", "filter.S2P", "garbage", FileKind::Network, "" },
+    KindCase{ "network_many_ports", "bus.s16p", "! x\n", FileKind::Network, "" },
+    KindCase{ "network_option_line", "load.txt", "! measured\n\n# MHz S RI R 75\n100 0.1 0.2\n",
+      FileKind::Network, "" },
+    KindCase{ "network_bare_option_line", "load.txt", "#\n1 0.5 0\n", FileKind::Network, "" },
+    KindCase{ "network_version_two", "net.dat", "! c\n[Version] 2.0\n# GHz S MA R 50\n",
+      FileKind::Network, "" },
+    KindCase{ "hash_line_of_other_words", "notes.txt", "# my notes\nx,y,z\n1,0.1,0.1\n",
+      FileKind::Unknown, " (--kind names the kind)" },
+    KindCase{ "not_a_port_extension", "x.sxp", "a,b\n1,2\n", FileKind::Unknown,
+      " (--kind names the kind)" }),
   [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 TEST(CheckInputFile, NamesTheReason)
@@ -124,8 +137,8 @@ TEST(CheckInputFile, NamesTheReason)
 
 TEST(FileKindNames, RoundTrip)
 {
-  for (FileKind kind :
-    { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::LegacyVTK, FileKind::STL })
+  for (FileKind kind : { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::LegacyVTK,
+         FileKind::STL, FileKind::Network })
   {
     EXPECT_EQ(nori::gallery::fileKindFromName(nori::gallery::fileKindName(kind)), kind);
   }

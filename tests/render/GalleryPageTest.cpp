@@ -103,7 +103,10 @@ TEST_F(GalleryPage, ShowsEveryKindOfImageWithItsCallsAndCaption)
     { "field_geometry.png", "UpdateGeometryActor" },
     { "field_scalar_potential.png", "UpdateScalarFieldActor" },
     { "field_vectors_E.png", "UpdateVectorsFieldActor" },
-    { "cutter_plane_potential.png", "WidgetCutter" } };
+    { "cutter_plane_potential.png", "WidgetCutter" },
+    { "network_smith_readout.png", "SmithChartReadout" },
+    { "network_smith_grids.png", "SmithChartGrid" },
+    { "network_filter_db.png", "NetworkCurves::makeTable" } };
   const std::map<QString, Entry> found = images();
   for (const auto& [file, call] : wanted)
   {

@@ -167,6 +167,9 @@ bool built(const std::string& needs)
 #ifdef NORI_HAS_FIELD
   have.insert("field");
 #endif
+#ifdef NORI_HAS_NETWORK
+  have.insert("network");
+#endif
   size_t start = 0;
   while (start < needs.size())
   {
@@ -266,7 +269,25 @@ INSTANTIATE_TEST_SUITE_P(BundledSamples, NoriRenderSamples,
       "structured", "sample_structured.vtk", {}, 400, 300, "vtk", "dataset,field", none, 0 },
     SampleCase{ "unstructured", "sample_unstructured.vtk", { "--view", "cut" }, 400, 300, "vtk",
       "dataset,field", none, 0 },
-    SampleCase{ "stl", "sample_part.stl", {}, 480, 360, "stl", "dataset", none, 0 }),
+    SampleCase{ "stl", "sample_part.stl", {}, 480, 360, "stl", "dataset", none, 0 },
+    // The first parameter takes the first palette colour, the second the next.
+    SampleCase{ "network_smith", "bandpass_filter.s2p", {}, 600, 600, "network",
+      "network,smith,tabular,chart", cutRed, 300 },
+    // The filter is symmetric: S11, drawn second in blue, covers S22.
+    SampleCase{ "network_smith_second_port", "bandpass_filter.s2p",
+      { "--view", "smith", "--param", "S22,S11" }, 500, 400, "network",
+      "network,smith,tabular,chart", cutBlue, 300 },
+    SampleCase{ "network_one_port", "antenna_feed.s1p", { "--param", "s11" }, 500, 500, "network",
+      "network,smith,tabular,chart", cutRed, 300 },
+    // The XY views draw through ChartXYPlot, whose first curve is red.
+    SampleCase{ "network_db", "bandpass_filter.s2p", { "--view", "db" }, 640, 480, "network",
+      "network,smith,tabular,chart", tableRed, 300 },
+    SampleCase{ "network_phase", "bandpass_filter.s2p", { "--view", "phase", "--param", "S21" },
+      640, 480, "network", "network,smith,tabular,chart", tableRed, 300 },
+    SampleCase{ "network_vswr", "antenna_feed.s1p", { "--view", "vswr" }, 640, 480, "network",
+      "network,smith,tabular,chart", tableRed, 300 },
+    SampleCase{ "network_delay", "bandpass_filter.s2p", { "--view", "delay", "--param", "S21" },
+      640, 480, "network", "network,smith,tabular,chart", tableRed, 300 }),
   [](const ::testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
 
 // The views change the picture: the same file drawn two ways gives two different images.
@@ -283,9 +304,18 @@ TEST(NoriRenderViews, LogViewAndCutPlaneChangeTheImage)
     QStringList first;
     QStringList second;
   };
-  const std::vector<Pair> pairs = { { "pattern_patch.csv", {}, { "--log" } },
+  std::vector<Pair> pairs = { { "pattern_patch.csv", {}, { "--log" } },
     { "pattern_patch.csv", { "--view", "polar" }, { "--view", "polar", "--log" } },
     { "field_sample.vtk", { "--normal", "0,0,1" }, { "--normal", "1,0,0" } } };
+  if (built("network,smith,chart"))
+  {
+    // Each network view and parameter choice draws something else.
+    pairs.push_back({ "bandpass_filter.s2p", { "--view", "db" }, { "--view", "phase" } });
+    pairs.push_back({ "bandpass_filter.s2p", { "--view", "vswr" }, { "--view", "delay" } });
+    pairs.push_back({ "bandpass_filter.s2p", { "--view", "db", "--param", "S21" },
+      { "--view", "db", "--param", "S11" } });
+    pairs.push_back({ "antenna_feed.s1p", {}, { "--view", "db" } });
+  }
   for (size_t p = 0; p < pairs.size(); ++p)
   {
     std::vector<PixelSummary> images;
@@ -431,12 +461,13 @@ TEST_F(NoriRenderErrors, FilesItCannotShow)
   this->expectFailure({ QString::fromStdString(notes) }, 1,
     notes +
       ": unsupported file: not a result file, a pattern table, a Smith chart data file, a legacy "
-      "VTK file or an STL file (--kind names the kind)");
+      "VTK file, an STL file or a network parameter file (--kind names the kind)");
 
   const std::string binary = this->Dir.writeStd("blob.bin", QByteArray("\x01\x02\x00\x7f", 4));
   this->expectFailure({ QString::fromStdString(binary) }, 1,
     binary + ": unsupported file: not a result file, a pattern table, a Smith chart data file, a "
-             "legacy VTK file or an STL file (binary data; --kind names the kind)");
+             "legacy VTK file, an STL file or a network parameter file (binary data; --kind names "
+             "the kind)");
 
   const std::string empty = this->Dir.writeStd("empty.csv", "");
   this->expectFailure({ QString::fromStdString(empty) }, 1, empty + " is empty");
@@ -510,6 +541,27 @@ TEST_F(NoriRenderErrors, ChoicesTheFileDoesNotHold)
     "the log view needs positive values; potential ranges from ", true);
 }
 
+TEST_F(NoriRenderErrors, NetworkParametersTheFileDoesNotHold)
+{
+  if (!built("network,smith,tabular,chart"))
+  {
+    GTEST_SKIP();
+  }
+  const QString filter = sample("bandpass_filter.s2p");
+  this->expectFailure({ filter, "--param", "S21" }, 1,
+    "S21 is a transmission; the Smith chart shows reflections (S11 ... SNN)");
+  this->expectFailure({ filter, "--view", "vswr", "--param", "S11,S21" }, 1,
+    "S21 is a transmission; the VSWR view shows reflections (S11 ... SNN)");
+  // Names are read by the library's parameter parser, which gives the reason.
+  this->expectFailure(
+    { filter, "--param", "S11,S31" }, 1, "'S31' names a port beyond the 2 of the network");
+  this->expectFailure(
+    { filter, "--view", "db", "--param", "Z11" }, 1, "'Z11' is not a parameter name such as S21");
+  // A broken file: the reader's one line with the file and the line.
+  const std::string broken = this->Dir.writeStd("broken.s1p", "# GHz S RI R 50\n1.0 0.5 x\n");
+  this->expectFailure({ QString::fromStdString(broken) }, 1, broken + ":2: ", true);
+}
+
 TEST_F(NoriRenderErrors, RefusesABlankImage)
 {
   if (!built("dataset,field"))
@@ -531,8 +583,8 @@ TEST_F(NoriRenderErrors, CommandLineMistakes)
   this->expectFailure({ smith, "--frobnicate" }, 2, "unknown option --frobnicate");
   this->expectFailure(
     { smith, "--size", "100" }, 2, "--size wants WxH with 16 to 8192 pixels each, not \"100\"");
-  this->expectFailure(
-    { smith, "--kind", "movie" }, 2, "unknown kind \"movie\" (result, pattern, smith, vtk or stl)");
+  this->expectFailure({ smith, "--kind", "movie" }, 2,
+    "unknown kind \"movie\" (result, pattern, smith, vtk, stl or network)");
   this->expectFailure({ smith, "--normal", "0,0,0" }, 2, "--normal must not be the zero vector");
   this->expectFailure(
     { smith, "--view", "polar" }, 2, "--view polar does not apply to smith files");
@@ -544,6 +596,14 @@ TEST_F(NoriRenderErrors, CommandLineMistakes)
   this->expectFailure(
     { sample("sample_part.stl"), "--log" }, 2, "--log does not apply to stl files");
   this->expectFailure({ smith, "--normalize" }, 2, "--normalize applies to result files only");
+  this->expectFailure({ smith, "--param", "S11" }, 2, "--param applies to network files only");
+  this->expectFailure(
+    { smith, "--view", "smith" }, 2, "--view smith does not apply to smith files");
+  const QString filter = sample("bandpass_filter.s2p");
+  this->expectFailure({ filter, "--log" }, 2, "--log does not apply to network files");
+  this->expectFailure(
+    { filter, "--view", "polar" }, 2, "--view polar does not apply to network files");
+  this->expectFailure({ filter, "--param" }, 2, "--param needs a value", false, false);
 }
 
 TEST_F(NoriRenderErrors, UnwritableOutputAndMissingDisplay)

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "NetworkData.h"
+#include "noriExport.h"
+
+#include <cstddef>
+#include <string>
+
+namespace nori
+{
+
+class TouchstoneParser;
+
+/**
+ * Reads a network parameter file (version 1, `.s1p` ... `.sNp`, or version 2 with its bracketed
+ * keywords) into a NetworkData: S, Y, Z, H or G data in RI, MA or DB format, converted to S
+ * referenced to the file's reference impedances, and the noise parameters of a two-port.
+ *
+ * A host sets the file name and calls Update(); on failure GetErrorMessage() names the file, the
+ * line and the reason, and GetNetwork() still holds the previous result. The file is read in
+ * blocks, never whole, and no count written in the file sizes an allocation beyond what the file's
+ * length can hold. Comments run from '!' to the end of the line; a row may wrap over any number
+ * of lines, between its (real, imaginary) or (magnitude, angle) pairs.
+ */
+class NORI_EXPORT TouchstoneReader
+{
+public:
+  /// A reader without a file name and with an empty network.
+  TouchstoneReader();
+  /// Releases the network.
+  ~TouchstoneReader();
+  /// Not copyable: copy the network instead.
+  TouchstoneReader(const TouchstoneReader&) = delete;
+  /// Not copyable.
+  TouchstoneReader& operator=(const TouchstoneReader&) = delete;
+
+  /// The file to read. A version 1 file takes its port count from its `.sNp` extension unless
+  /// SetPortCount() gives one.
+  void SetFileName(const std::string& fileName);
+  /// The file set by SetFileName().
+  const std::string& GetFileName() const { return this->FileName; }
+
+  /// Port count of version 1 data whose name has no `.sNp` extension; 0 (the default) takes it
+  /// from the name. Version 2 data gives its own.
+  void SetPortCount(int ports) { this->PortCount = ports; }
+  /// The port count set by SetPortCount().
+  int GetPortCount() const { return this->PortCount; }
+
+  /// Reads the file. False on any error, with the previous network kept.
+  bool Update();
+
+  /// Reads SIZE bytes at DATA as the content of a file called NAME (used in messages and, for
+  /// version 1 data, for the `.sNp` port count). Same result and errors as Update().
+  bool ReadBuffer(const char* data, size_t size, const std::string& name);
+
+  /// "FILE:LINE: reason" of the last failure ("FILE: reason" without a line); empty after a
+  /// success.
+  const std::string& GetErrorMessage() const { return this->ErrorMessage; }
+  /// 1-based line of the last failure; 0 when the failure has no line (or after a success).
+  int GetErrorLine() const { return this->ErrorLine; }
+
+  /// The network of the last successful read (empty before one).
+  const NetworkData& GetNetwork() const { return this->Network; }
+
+private:
+  // Finishes a read: the error fields on failure, the network on success.
+  bool conclude(TouchstoneParser& parser, bool fed, long lines, const std::string& name);
+
+  std::string FileName;
+  int PortCount = 0;
+  std::string ErrorMessage;
+  int ErrorLine = 0;
+  NetworkData Network;
+};
+
+} // namespace nori

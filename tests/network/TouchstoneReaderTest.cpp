@@ -1,0 +1,637 @@
+// TouchstoneReader: the same networks written in every version, parameter kind and number format
+// read back to the same scattering matrices; wrapped and commented layouts; noise blocks; and the
+// refusals with their lines.
+#include "TouchstoneReader.h"
+
+#include "NetworkFixtures.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace nori::test::fixture;
+
+// The reference resistance of the option line of the fixtures written in every form.
+constexpr double kFileR = 75.0;
+
+struct Form
+{
+  int version;
+  char parameter;     // S Y Z H G
+  const char* format; // RI MA DB
+};
+
+std::string number(double v)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
+std::string pair(C c, const std::string& format)
+{
+  if (format == "RI")
+  {
+    return number(c.real()) + " " + number(c.imag());
+  }
+  const double angle = std::arg(c) * 180 / kPi;
+  const double mag = format == "MA" ? std::abs(c) : 20 * std::log10(std::abs(c));
+  return number(mag) + " " + number(angle);
+}
+
+// The network parameter matrix of kind P at F, in the units the version writes (version 1 Y, Z,
+// H and G normalised to R).
+Matrix parameterMatrix(int ports, char p, double f, int version)
+{
+  const bool two = ports == 2;
+  Matrix m;
+  switch (p)
+  {
+    case 'S':
+      return two ? tNetworkS(f, kFileR, kFileR) : starS(f, kFileR, false);
+    case 'Z':
+      m = two ? tNetworkZ(f) : starZ(f, false);
+      break;
+    case 'Y':
+      m = two ? inverse2(tNetworkZ(f)) : starY(f, false);
+      break;
+    case 'H':
+      m = hybrid(tNetworkZ(f));
+      break;
+    case 'G':
+      m = hybrid(inverse2(tNetworkZ(f)));
+      break;
+  }
+  if (version == 1)
+  {
+    for (size_t k = 0; k < m.size(); ++k)
+    {
+      const bool diag = k % (ports + 1) == 0;
+      const double scale = p == 'Z'   ? 1 / kFileR
+                           : p == 'Y' ? kFileR
+                           : p == 'H' ? (diag ? (k == 0 ? 1 / kFileR : kFileR) : 1.0)
+                                      : (diag ? (k == 0 ? kFileR : 1 / kFileR) : 1.0);
+      m[k] *= scale;
+    }
+  }
+  return m;
+}
+
+const std::vector<double> kFrequenciesMHz = { 100, 450, 1200, 2500, 4000 };
+
+// The fixture written in FORM: one matrix row per line for three ports, the two-port on one line
+// (version 1 order S11 S21 S12 S22; version 2 order 12_21).
+std::string writeNetwork(int ports, const Form& form)
+{
+  std::string text = "! fixture\n";
+  if (form.version == 2)
+  {
+    text += "[Version] 2.0\n";
+  }
+  text += std::string("# MHz ") + form.parameter + " " + form.format + " R 75\n";
+  if (form.version == 2)
+  {
+    text += "[Number of Ports] " + std::to_string(ports) + "\n";
+    if (ports == 2)
+    {
+      text += "[Two-Port Data Order] 12_21\n";
+    }
+    text += "[Number of Frequencies] " + std::to_string(kFrequenciesMHz.size()) + "\n";
+    text += "[Network Data]\n";
+  }
+  for (double mhz : kFrequenciesMHz)
+  {
+    const Matrix m = parameterMatrix(ports, form.parameter, mhz * 1e6, form.version);
+    text += number(mhz);
+    if (ports == 2)
+    {
+      const int order[] = { 0, form.version == 1 ? 2 : 1, form.version == 1 ? 1 : 2, 3 };
+      for (int k : order)
+      {
+        text += " " + pair(m[k], form.format);
+      }
+      text += "\n";
+      continue;
+    }
+    for (int i = 0; i < ports; ++i)
+    {
+      for (int j = 0; j < ports; ++j)
+      {
+        text += " " + pair(m[i * ports + j], form.format);
+      }
+      text += "\n";
+    }
+  }
+  if (form.version == 2)
+  {
+    text += "[End]\n";
+  }
+  return text;
+}
+
+void expectNear(C actual, C expected, double tolerance, const std::string& what)
+{
+  EXPECT_NEAR(actual.real(), expected.real(), tolerance) << what;
+  EXPECT_NEAR(actual.imag(), expected.imag(), tolerance) << what;
+}
+
+// Reads TEXT as NAME (the .sNp extension gives version 1 its port count).
+bool readText(nori::TouchstoneReader& reader, const std::string& name, const std::string& text)
+{
+  return reader.ReadBuffer(text.data(), text.size(), name);
+}
+
+class EveryForm : public ::testing::TestWithParam<std::tuple<int, Form>>
+{
+};
+
+TEST_P(EveryForm, GivesTheClosedFormS)
+{
+  const int ports = std::get<0>(GetParam());
+  const Form form = std::get<1>(GetParam());
+  const std::string text = writeNetwork(ports, form);
+  nori::test::TempDir dir;
+  const std::string name = "net.s" + std::to_string(ports) + "p";
+  nori::TouchstoneReader reader;
+  reader.SetFileName(dir.writeStd(QString::fromStdString(name), QByteArray::fromStdString(text)));
+  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage() << "\n" << text;
+  const nori::NetworkData& net = reader.GetNetwork();
+  ASSERT_EQ(net.portCount(), ports);
+  ASSERT_EQ(net.frequencyCount(), kFrequenciesMHz.size());
+  EXPECT_EQ(net.sourceVersion(), form.version);
+  EXPECT_EQ(
+    std::string(nori::parameterName(net.sourceParameter())), std::string(1, form.parameter));
+  EXPECT_EQ(std::string(nori::formatName(net.sourceFormat())), form.format);
+  ASSERT_EQ(net.references().size(), static_cast<size_t>(ports));
+  EXPECT_EQ(net.references()[ports - 1], C(kFileR));
+  for (size_t f = 0; f < kFrequenciesMHz.size(); ++f)
+  {
+    const double hz = kFrequenciesMHz[f] * 1e6;
+    EXPECT_DOUBLE_EQ(net.frequencies()[f], hz);
+    const Matrix s = ports == 2 ? tNetworkS(hz, kFileR, kFileR) : starS(hz, kFileR, false);
+    for (int i = 0; i < ports; ++i)
+    {
+      for (int j = 0; j < ports; ++j)
+      {
+        // |S| <= 1 here; 17-digit text and one matrix inversion leave ~1e-13 of error.
+        expectNear(net.s(f, i, j), s[i * ports + j], 1e-11,
+          "S" + std::to_string(i + 1) + std::to_string(j + 1) + " at " + std::to_string(hz));
+      }
+    }
+  }
+  // The same bytes from memory give the same network.
+  nori::TouchstoneReader fromMemory;
+  ASSERT_TRUE(readText(fromMemory, name, text)) << fromMemory.GetErrorMessage();
+  EXPECT_EQ(fromMemory.GetNetwork().sData(), net.sData());
+}
+
+// Every form of the two-port and of the three-port (hybrid parameters are for two-ports only).
+std::vector<std::tuple<int, Form>> allForms()
+{
+  std::vector<std::tuple<int, Form>> forms;
+  for (int ports : { 2, 3 })
+  {
+    for (int version : { 1, 2 })
+    {
+      for (char p : { 'S', 'Y', 'Z', 'H', 'G' })
+      {
+        for (const char* f : { "RI", "MA", "DB" })
+        {
+          if (ports == 2 || (p != 'H' && p != 'G'))
+          {
+            forms.emplace_back(ports, Form{ version, p, f });
+          }
+        }
+      }
+    }
+  }
+  return forms;
+}
+
+INSTANTIATE_TEST_SUITE_P(TouchstoneReader, EveryForm, ::testing::ValuesIn(allForms()),
+  [](const ::testing::TestParamInfo<EveryForm::ParamType>& info)
+  {
+    const Form& f = std::get<1>(info.param);
+    return std::to_string(std::get<0>(info.param)) + "port_v" + std::to_string(f.version) + "_" +
+           f.parameter + "_" + f.format;
+  });
+
+// The tokens of every data line of TEXT re-laid out: the frequency and the first pair on one line,
+// then each pair on its own line, some with a trailing comment, blank and comment-only lines
+// between, CRLF endings, tabs, and a second option line that must be ignored.
+std::string wrapped(const std::string& text)
+{
+  std::string out = "\xEF\xBB\xBF";
+  size_t start = 0;
+  int row = 0;
+  while (start < text.size())
+  {
+    const size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.empty() || line[0] == '!' || line[0] == '[' || line[0] == '#')
+    {
+      out += line + "\r\n";
+      if (line[0] == '#')
+      {
+        out += "# Hz Z DB R 1\r\n"; // only the first option line counts
+      }
+      continue;
+    }
+    std::vector<std::string> tokens;
+    size_t p = 0;
+    while ((p = line.find_first_not_of(' ', p)) != std::string::npos)
+    {
+      const size_t q = line.find(' ', p);
+      tokens.push_back(line.substr(p, q - p));
+      p = q;
+    }
+    size_t k = 0;
+    if (tokens.size() % 2 == 1)
+    {
+      out += tokens[0] + "\t";
+      k = 1;
+    }
+    for (; k + 1 < tokens.size(); k += 2)
+    {
+      out += "  " + tokens[k] + "\t" + tokens[k + 1] + (k % 4 == 1 ? "  ! a pair\r\n" : "\r\n");
+      if (++row % 3 == 0)
+      {
+        out += "\r\n   ! a comment line inside a row\r\n";
+      }
+    }
+  }
+  return out;
+}
+
+class Layouts : public ::testing::TestWithParam<std::tuple<int, Form>>
+{
+};
+
+TEST_P(Layouts, WrappedAndCommentedRowsReadAsOneLineRows)
+{
+  const int ports = std::get<0>(GetParam());
+  const Form form = std::get<1>(GetParam());
+  const std::string name = "net.s" + std::to_string(ports) + "p";
+  const std::string plain = writeNetwork(ports, form);
+  std::string lowered = wrapped(plain);
+  // Units, kinds and formats in any case.
+  const size_t option = lowered.find("# MHz");
+  for (size_t k = option; lowered[k] != '\r'; ++k)
+  {
+    lowered[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[k])));
+  }
+  nori::TouchstoneReader a, b;
+  ASSERT_TRUE(readText(a, name, plain)) << a.GetErrorMessage();
+  ASSERT_TRUE(readText(b, name, lowered)) << b.GetErrorMessage() << "\n" << lowered;
+  EXPECT_EQ(b.GetNetwork().frequencies(), a.GetNetwork().frequencies());
+  EXPECT_EQ(b.GetNetwork().sData(), a.GetNetwork().sData());
+  EXPECT_EQ(b.GetNetwork().sourceParameter(), a.GetNetwork().sourceParameter());
+}
+
+INSTANTIATE_TEST_SUITE_P(TouchstoneReader, Layouts,
+  ::testing::Values(std::make_tuple(2, Form{ 1, 'S', "MA" }),
+    std::make_tuple(2, Form{ 2, 'Z', "RI" }), std::make_tuple(3, Form{ 1, 'Y', "DB" }),
+    std::make_tuple(3, Form{ 2, 'S', "RI" })));
+
+// A 2-port with its noise block. Version 1 starts the noise where the frequency stops increasing
+// (here at the last network frequency); version 2 marks it with [Noise Data].
+TEST(TouchstoneReaderNoise, BothVersionsGiveTheNoiseParameters)
+{
+  const std::string rows = "1 0.5 10 0.8 -20 0.1 5 0.4 30\n"
+                           "2 0.4 20 0.7 -40 0.1 10 0.3 60\n";
+  const std::string noise = "2 1.25 0.5 120 0.3\n"
+                            "3 1.5 0.25 -45 0.35 ! comment\n";
+  const std::string v1 = "# GHz S MA R 50\n" + rows + "! noise\n" + noise;
+  const std::string v2 = "[Version] 2.0\n# GHz S MA R 50\n[Number of Ports] 2\n"
+                         "[Two-Port Data Order] 21_12\n[Number of Frequencies] 2\n"
+                         "[Number of Noise Frequencies] 2\n[Network Data]\n" +
+                         rows + "[Noise Data]\n" + noise + "[End]\n";
+  for (const std::string& text : { v1, v2 })
+  {
+    nori::TouchstoneReader reader;
+    ASSERT_TRUE(readText(reader, "amp.s2p", text)) << reader.GetErrorMessage();
+    const nori::NetworkData& net = reader.GetNetwork();
+    ASSERT_EQ(net.frequencyCount(), 2u);
+    expectNear(net.s(1, 1, 0), std::polar(0.7, -40 * kPi / 180), 1e-15, "S21 at 2 GHz");
+    expectNear(net.s(1, 0, 1), std::polar(0.1, 10 * kPi / 180), 1e-15, "S12 at 2 GHz");
+    ASSERT_EQ(net.noise().size(), 2u);
+    const auto& n0 = net.noise()[0];
+    EXPECT_DOUBLE_EQ(n0.frequency, 2e9);
+    EXPECT_DOUBLE_EQ(n0.nfminDb, 1.25);
+    expectNear(n0.gammaOpt, C(-0.25, 0.5 * std::sqrt(3.0) / 2), 1e-15, "gamma opt");
+    EXPECT_DOUBLE_EQ(n0.rn, 0.3);
+    EXPECT_DOUBLE_EQ(net.noise()[1].frequency, 3e9);
+    expectNear(net.noise()[1].gammaOpt, C(0.25 / std::sqrt(2.0), -0.25 / std::sqrt(2.0)), 1e-15,
+      "gamma opt at 3 GHz");
+    EXPECT_DOUBLE_EQ(net.noiseReference(), 50.0);
+  }
+}
+
+// Version 2 references on several lines, applied to Z data; keywords in any case; an information
+// block ignored.
+TEST(TouchstoneReaderVersion2, PerPortReferencesApplyToZData)
+{
+  std::string text = "[VERSION] 2.0\n# Hz Z RI R 50\n[number of ports] 2\n"
+                     "[Begin Information]\n[Whatever] 12\nstuff\n[End Information]\n"
+                     "[Two-Port Data Order] 21_12\n[Number of Frequencies] 2\n"
+                     "[Reference] 50 ! first port\n 75\n[Mixed-Mode Order] S1 S2\n"
+                     "[Network Data]\n";
+  for (double f : { 1e9, 2e9 })
+  {
+    const Matrix z = tNetworkZ(f);
+    text += number(f) + " " + pair(z[0], "RI") + " " + pair(z[2], "RI") + " " + pair(z[1], "RI") +
+            " " + pair(z[3], "RI") + "\n";
+  }
+  text += "[End]\nanything after the end is not read\n";
+  nori::TouchstoneReader reader;
+  ASSERT_TRUE(readText(reader, "t.ts", text)) << reader.GetErrorMessage();
+  const nori::NetworkData& net = reader.GetNetwork();
+  ASSERT_EQ(net.references().size(), 2u);
+  EXPECT_EQ(net.references()[0], C(50));
+  EXPECT_EQ(net.references()[1], C(75));
+  for (size_t f = 0; f < 2; ++f)
+  {
+    const Matrix s = tNetworkS(net.frequencies()[f], 50, 75);
+    for (int k = 0; k < 4; ++k)
+    {
+      expectNear(net.s(f, k / 2, k % 2), s[k], 1e-12, "S entry " + std::to_string(k));
+    }
+  }
+}
+
+// Lower and Upper matrix formats of the symmetric star 3-port give its full matrices.
+TEST(TouchstoneReaderVersion2, TriangularMatricesAreMirrored)
+{
+  for (const std::string layout : { "Lower", "Upper", "Full" })
+  {
+    std::string text = "[Version] 2.0\n# GHz S RI\n[Number of Ports] 3\n"
+                       "[Number of Frequencies] 1\n[Matrix Format] " +
+                       layout + "\n[Network Data]\n1";
+    const Matrix s = starS(1e9, 50, true);
+    for (int i = 0; i < 3; ++i)
+    {
+      for (int j = 0; j < 3; ++j)
+      {
+        if (layout == "Full" || (layout == "Lower" ? j <= i : j >= i))
+        {
+          text += " " + pair(s[i * 3 + j], "RI");
+        }
+      }
+      text += "\n";
+    }
+    nori::TouchstoneReader reader;
+    ASSERT_TRUE(readText(reader, "star.ts", text)) << layout << ": " << reader.GetErrorMessage();
+    for (int k = 0; k < 9; ++k)
+    {
+      expectNear(reader.GetNetwork().s(0, k / 3, k % 3), s[k], 1e-15,
+        layout + " entry " + std::to_string(k));
+    }
+  }
+}
+
+// Defaults # GHz S MA R 50 without an option line; a port count given for a name without .sNp.
+TEST(TouchstoneReaderVersion1, DefaultsAndPortCountForBareNames)
+{
+  const std::string text = "1.5 0.5 90\n2.5 0.25 180\n";
+  nori::TouchstoneReader reader;
+  EXPECT_FALSE(readText(reader, "load.txt", text));
+  EXPECT_NE(
+    reader.GetErrorMessage().find("load.txt:1: the port count is unknown"), std::string::npos)
+    << reader.GetErrorMessage();
+  reader.SetPortCount(1);
+  ASSERT_TRUE(readText(reader, "load.txt", text)) << reader.GetErrorMessage();
+  const nori::NetworkData& net = reader.GetNetwork();
+  EXPECT_EQ(net.frequencies(), (std::vector<double>{ 1.5e9, 2.5e9 }));
+  expectNear(net.s(0, 0, 0), C(0, 0.5), 1e-16, "S11 at 1.5 GHz");
+  expectNear(net.s(1, 0, 0), C(-0.25, 0), 1e-16, "S11 at 2.5 GHz");
+  EXPECT_EQ(net.references(), (std::vector<C>{ 50 }));
+  EXPECT_EQ(net.sourceFormat(), nori::NetworkFormat::MA);
+  EXPECT_EQ(net.sourceParameter(), nori::NetworkParameter::S);
+}
+
+// The bundled samples read, with the ports and points their generator writes.
+TEST(TouchstoneReaderSamples, BundledFilesRead)
+{
+  struct Sample
+  {
+    const char* file;
+    int ports;
+    size_t points;
+    double first, last;
+  };
+  for (const Sample& sample : { Sample{ "bandpass_filter.s2p", 2, 241, 1.8e9, 3.0e9 },
+         Sample{ "antenna_feed.s1p", 1, 181, 2.0e9, 2.9e9 } })
+  {
+    nori::TouchstoneReader reader;
+    reader.SetFileName(std::string(NORI_SOURCE_DIR) + "/data/" + sample.file);
+    ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+    const nori::NetworkData& net = reader.GetNetwork();
+    EXPECT_EQ(net.portCount(), sample.ports);
+    ASSERT_EQ(net.frequencyCount(), sample.points);
+    EXPECT_NEAR(net.frequencies().front(), sample.first, 1e-3);
+    EXPECT_NEAR(net.frequencies().back(), sample.last, 1e-3);
+  }
+}
+
+// The samples are the circuits their generator names. The antenna feed: a series RLC antenna
+// (73 ohm, 2.45 GHz, Q 8) behind a quarter-wave line of sqrt(50 * 73) ohm,
+// Zin = Zt (ZL + j Zt tan(bl)) / (Zt + j ZL tan(bl)), bl = (pi / 2) f / f0, matched at f0 where
+// Zin = Zt^2 / 73 = 50. The filter: a symmetric, reciprocal, passive two-port.
+TEST(TouchstoneReaderSamples, SamplesAreTheirCircuits)
+{
+  nori::TouchstoneReader antenna;
+  antenna.SetFileName(std::string(NORI_SOURCE_DIR) + "/data/antenna_feed.s1p");
+  ASSERT_TRUE(antenna.Update()) << antenna.GetErrorMessage();
+  const nori::NetworkData& feed = antenna.GetNetwork();
+  const double f0 = 2.45e9, w0 = 2 * kPi * f0, l = 8 * 73 / w0, c = 1 / (w0 * w0 * l);
+  const double zt = std::sqrt(50.0 * 73.0);
+  for (size_t k = 0; k < feed.frequencyCount(); k += 20)
+  {
+    const double f = feed.frequencies()[k], w = 2 * kPi * f;
+    const C zl(73, w * l - 1 / (w * c));
+    const double t = std::tan(kPi / 2 * f / f0);
+    const C zin = zt * (zl + C(0, zt * t)) / (zt + C(0, 1) * zl * t);
+    // The file holds 12 significant digits.
+    expectNear(
+      feed.s(k, 0, 0), (zin - 50.0) / (zin + 50.0), 1e-10, "antenna S11 at " + std::to_string(f));
+  }
+  EXPECT_LT(std::abs(feed.s(90, 0, 0)), 1e-9) << "matched at 2.45 GHz";
+
+  nori::TouchstoneReader filter;
+  filter.SetFileName(std::string(NORI_SOURCE_DIR) + "/data/bandpass_filter.s2p");
+  ASSERT_TRUE(filter.Update()) << filter.GetErrorMessage();
+  const nori::NetworkData& bp = filter.GetNetwork();
+  for (size_t k = 0; k < bp.frequencyCount(); ++k)
+  {
+    EXPECT_EQ(bp.s(k, 0, 1), bp.s(k, 1, 0)) << "reciprocal";
+    EXPECT_EQ(bp.s(k, 0, 0), bp.s(k, 1, 1)) << "symmetric";
+    EXPECT_LE(std::norm(bp.s(k, 0, 0)) + std::norm(bp.s(k, 1, 0)), 1.0 + 1e-8) << "passive";
+  }
+  // The passband centre, 2.4 GHz (row 120), passes; the band edges of 1.8 and 3.0 GHz stop.
+  EXPECT_GT(std::abs(bp.s(120, 1, 0)), 0.85);
+  EXPECT_LT(std::abs(bp.s(0, 1, 0)), 0.02);
+  EXPECT_LT(std::abs(bp.s(240, 1, 0)), 0.05);
+}
+
+struct Refusal
+{
+  const char* label;
+  const char* name;
+  const char* text;
+  int line;
+  const char* reason;
+};
+
+class Refusals : public ::testing::TestWithParam<Refusal>
+{
+};
+
+// Every refusal names the file and the line, and leaves the previous network in place.
+TEST_P(Refusals, NameFileLineAndReasonAndKeepThePreviousNetwork)
+{
+  const Refusal& r = GetParam();
+  nori::test::TempDir dir;
+  nori::TouchstoneReader reader;
+  reader.SetFileName(dir.writeStd("good.s1p", "# GHz S RI R 50\n1 0.5 0.25\n"));
+  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  const std::string path = dir.writeStd(r.name, r.text);
+  reader.SetFileName(path);
+  EXPECT_FALSE(reader.Update());
+  EXPECT_EQ(reader.GetErrorLine(), r.line) << reader.GetErrorMessage();
+  const std::string prefix = path + ":" + std::to_string(r.line) + ": ";
+  EXPECT_EQ(reader.GetErrorMessage().rfind(prefix, 0), 0u) << reader.GetErrorMessage();
+  EXPECT_NE(reader.GetErrorMessage().find(r.reason), std::string::npos) << reader.GetErrorMessage();
+  const nori::NetworkData& net = reader.GetNetwork();
+  ASSERT_EQ(net.frequencyCount(), 1u);
+  EXPECT_EQ(net.s(0, 0, 0), C(0.5, 0.25));
+  // The same bytes from memory: the same line and reason.
+  nori::TouchstoneReader memory;
+  EXPECT_FALSE(readText(memory, path, r.text));
+  EXPECT_EQ(memory.GetErrorMessage(), reader.GetErrorMessage());
+}
+
+#define V2_HEAD(ports, freqs)                                                                      \
+  "[Version] 2.0\n# GHz S RI R 50\n[Number of Ports] " #ports "\n"                                 \
+  "[Number of Frequencies] " #freqs "\n"
+
+const Refusal kFileRefusals[] = {
+  { "LetterInNumber", "a.s1p", "# GHz S RI R 50\n1 0.5 0.25\n2 0.5 0.2x5\n", 3,
+    "'0.2x5' is not a number" },
+  { "NotFinite", "a.s1p", "# GHz S RI R 50\n1 nan 0\n", 2, "'nan' is not a number" },
+  { "ShortRowBeforeNextRow", "a.s2p", "# GHz S RI R 50\n1 1 0 0 0 0 0 1\n2 1 0 0 0 0 0 1 0\n", 2,
+    "row is short: 8 values where a 2-port row needs 9" },
+  { "ShortRowAtEnd", "a.s2p", "# GHz S RI R 50\n1 1 0 0 0 0 0 1 0\n2 1 0 0 0\n", 3,
+    "row is short: 5 values" },
+  { "LongRow", "a.s1p", "# GHz S RI R 50\n1 0.5 0.25\n2 0.5 0 0.1 0\n", 3,
+    "row is long: 5 values where a 1-port row needs 3" },
+  { "OnePortDataInTwoPortName", "a.s2p", "! one port\n1 0.1 0\n2 0.2 0\n", 2,
+    "does the port count match?" },
+  { "PortCountAgainstKeyword", "a.ts", V2_HEAD(1, 1) "[Network Data]\n1 1 0 0 0 0 0 1 0\n", 6,
+    "row is long" },
+  { "FewerFrequencies", "a.ts", V2_HEAD(1, 3) "[Network Data]\n1 0 0\n2 0 0\n[End]\n", 8,
+    "2 frequencies where [Number of Frequencies] says 3" },
+  { "FewerFrequenciesAtEnd", "a.ts", V2_HEAD(1, 3) "[Network Data]\n1 0 0\n2 0 0\n", 7,
+    "2 frequencies where [Number of Frequencies] says 3" },
+  { "MoreFrequencies", "a.ts", V2_HEAD(1, 1) "[Network Data]\n1 0 0\n2 0 0\n[End]\n", 7,
+    "more rows than [Number of Frequencies] 1" },
+  { "UnknownKeyword", "a.ts", V2_HEAD(1, 1) "[Port Names] a\n[Network Data]\n1 0 0\n", 5,
+    "unknown keyword [Port Names]" },
+  { "UnknownFormat", "a.s1p", "# GHz S XY R 50\n1 0 0\n", 1, "unknown option 'XY'" },
+  { "UnknownUnit", "a.s1p", "# THz S RI R 50\n1 0 0\n", 1, "unknown option 'THz'" },
+  { "RWithoutValue", "a.s1p", "# GHz S RI R\n1 0 0\n", 1, "R needs a positive resistance" },
+  { "UnknownMatrixFormat", "a.ts", V2_HEAD(1, 1) "[Matrix Format] Diagonal\n", 5,
+    "unknown matrix format" },
+  { "UnknownTwoPortOrder", "a.ts", V2_HEAD(2, 1) "[Two-Port Data Order] 11_22\n", 5,
+    "unknown two-port data order" },
+  { "NoTwoPortOrder", "a.ts", V2_HEAD(2, 1) "[Network Data]\n1 0 0 0 0 0 0 0 0\n", 5,
+    "a two-port needs [Two-Port Data Order]" },
+  { "HugePortCount", "a.ts", "[Version] 2.0\n[Number of Ports] 100000\n[Number of Frequencies] 1\n",
+    2, "a 100000-port frequency needs more values than the file holds" },
+  { "HugePortCountFromName", "a.s100000p", "1 0 0\n", 1,
+    "a 100000-port frequency needs more values" },
+  { "HugeFrequencyCount", "a.ts", V2_HEAD(1, 4000000000) "[Network Data]\n1 0 0\n", 4,
+    "[Number of Frequencies] 4000000000 is more than the file holds" },
+  { "HugeNoiseCount", "a.ts", V2_HEAD(2, 1) "[Number of Noise Frequencies] 4000000000\n", 5,
+    "is more than the file holds" },
+  { "FrequencyNotIncreasing", "a.s1p", "1 0 0\n2 0 0\n2 0 0\n", 3, "frequencies must increase" },
+  { "NoiseNotIncreasing", "a.s2p", "1 0 0 0 0 0 0 0 0\n1 1 0.5 0 0.2\n1 1 0.5 0 0.2\n", 3,
+    "noise frequencies must increase" },
+  { "HybridOfThreePort", "a.s3p", "# GHz H RI\n1 0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n", 2,
+    "H parameters need a two-port" },
+  { "HybridWithoutS", "a.s2p", "# GHz H RI R 50\n1 0 0 1 0 1 0 0 0\n", 2,
+    "H data without a scattering matrix" },
+  { "KeywordInVersion1", "a.s1p", "# GHz S RI\n[Number of Ports] 1\n", 2, "in a version 1 file" },
+  { "DataBeforeNetworkData", "a.ts", V2_HEAD(1, 1) "1 0 0\n", 5, "data before [Network Data]" },
+  { "ReferenceShort", "a.ts", V2_HEAD(2, 1) "[Reference] 50\n[Network Data]\n", 5,
+    "[Reference] gives 1 of 2 reference impedances" },
+  { "ReferenceLong", "a.ts", V2_HEAD(1, 1) "[Reference] 50 75\n", 5,
+    "[Reference] gives more than 1" },
+  { "NoData", "a.s1p", "! nothing\n# GHz S RI R 50\n", 2, "no network data" },
+  { "NoNetworkData", "a.ts", V2_HEAD(1, 1), 4, "no [Network Data]" },
+  { "UnsupportedVersion", "a.ts", "[Version] 3.0\n", 1, "unsupported version '3.0'" },
+  { "NoiseOfOnePort", "a.ts", V2_HEAD(1, 1) "[Network Data]\n1 0 0\n[Noise Data]\n", 7,
+    "noise data needs a two-port" },
+  { "NoiseCount", "a.ts",
+    V2_HEAD(2, 1) "[Two-Port Data Order] 12_21\n[Number of Noise Frequencies] 2\n"
+                  "[Network Data]\n1 0 0 0 0 0 0 0 0\n[Noise Data]\n1 1 0.5 0 0.2\n[End]\n",
+    11, "1 noise frequencies where [Number of Noise Frequencies] says 2" },
+  { "MoreNoiseFrequencies", "a.ts",
+    V2_HEAD(2, 1) "[Two-Port Data Order] 12_21\n[Number of Noise Frequencies] 1\n"
+                  "[Network Data]\n1 0 0 0 0 0 0 0 0\n[Noise Data]\n1 1 0.5 0 0.2\n2 1 0.5 0 0.2\n",
+    11, "more noise rows than [Number of Noise Frequencies] 1" },
+  { "NegativeFrequency", "a.s1p", "-1 0 0\n", 1, "negative frequency" },
+};
+
+INSTANTIATE_TEST_SUITE_P(TouchstoneReader, Refusals, ::testing::ValuesIn(kFileRefusals),
+  [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
+
+// Missing files and folders are refused without a line.
+TEST(TouchstoneReaderFiles, MissingFileAndFolderAreRefused)
+{
+  nori::test::TempDir dir;
+  nori::TouchstoneReader reader;
+  for (const std::string& path :
+    { dir.filePath("none.s2p").toStdString(), dir.path().toStdString(), std::string() })
+  {
+    reader.SetFileName(path);
+    EXPECT_FALSE(reader.Update()) << path;
+    EXPECT_EQ(reader.GetErrorLine(), 0);
+    EXPECT_EQ(reader.GetErrorMessage().rfind(path + ": ", 0), 0u) << reader.GetErrorMessage();
+  }
+  EXPECT_EQ(reader.GetNetwork().portCount(), 0);
+}
+
+// A file larger than one read block, with a row across the block boundary, reads whole.
+TEST(TouchstoneReaderFiles, RowsAcrossReadBlocks)
+{
+  std::string text = "# Hz S RI R 50\n";
+  const int rows = 40000; // about 1.6 MB
+  for (int k = 1; k <= rows; ++k)
+  {
+    text += std::to_string(k) + " " + number(1.0 / k) + " " + number(-0.5 / k) + "\n";
+  }
+  nori::test::TempDir dir;
+  nori::TouchstoneReader reader;
+  reader.SetFileName(dir.writeStd("big.s1p", QByteArray::fromStdString(text)));
+  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  const nori::NetworkData& net = reader.GetNetwork();
+  ASSERT_EQ(net.frequencyCount(), static_cast<size_t>(rows));
+  for (int k : { 1, 12345, 26000, rows })
+  {
+    EXPECT_EQ(net.frequencies()[k - 1], k);
+    EXPECT_EQ(net.s(k - 1, 0, 0), C(1.0 / k, -0.5 / k));
+  }
+}
+
+} // namespace
