@@ -9,4 +9,12 @@ extern "C" const char* __lsan_default_suppressions()
 {
   return "leak:libdbus-1.so\n";
 }
+
+// The checker's walk of the threads' dynamic TLS, tracked through __tls_get_addr, faults now and
+// then in these GUI processes (the tracer thread dies and the check with it); without that
+// tracking the checker still scans the threads' stacks, registers and static TLS.
+extern "C" const char* __asan_default_options()
+{
+  return "intercept_tls_get_addr=0";
+}
 #endif
