@@ -6,4 +6,16 @@ set(nori_classes
   MutiVTKFilesReader
   STLActorGenerator
   LegacyVTKFileChecker
+  LegacyValueTypes
+  LegacyCursor
+  LegacyArrayReader
+  LegacyFieldSection
+  LegacyAttributeSections
+  LegacyCellSections
+  LegacyHeader
+  LegacyGeometry
+  LegacyPolyDataGeometry
+  LegacyUnstructuredGridGeometry
+  LegacyStructuredGridGeometry
+  LegacyExtentScan
   STLFileChecker)
