@@ -89,6 +89,41 @@ int LegacyCellSections::PointsOfCellType(long long type)
   return -2;
 }
 
+// More ids than the type has points are what converters write for a higher-order cell given the
+// linear type. For these types VTK's cells, surface and geometry extraction, both cutters and the
+// glyphs use only the type's own ids. The others are refused: the surface filters copy every id
+// of vertices, lines, triangles, quads, prisms and the higher-order edges (the display would
+// differ from the cut), and vtkGeometryFilter crashes on a pixel with extra ids.
+bool LegacyCellSections::ExtraIdsIgnored(long long type)
+{
+  switch (type)
+  {
+    case VTK_EMPTY_CELL:
+    case VTK_TETRA:
+    case VTK_VOXEL:
+    case VTK_HEXAHEDRON:
+    case VTK_WEDGE:
+    case VTK_PYRAMID:
+    case VTK_QUADRATIC_TRIANGLE:
+    case VTK_QUADRATIC_QUAD:
+    case VTK_QUADRATIC_TETRA:
+    case VTK_QUADRATIC_HEXAHEDRON:
+    case VTK_QUADRATIC_WEDGE:
+    case VTK_QUADRATIC_PYRAMID:
+    case VTK_BIQUADRATIC_QUAD:
+    case VTK_TRIQUADRATIC_HEXAHEDRON:
+    case VTK_QUADRATIC_LINEAR_QUAD:
+    case VTK_QUADRATIC_LINEAR_WEDGE:
+    case VTK_BIQUADRATIC_QUADRATIC_WEDGE:
+    case VTK_BIQUADRATIC_QUADRATIC_HEXAHEDRON:
+    case VTK_BIQUADRATIC_TRIANGLE:
+    case VTK_TRIQUADRATIC_PYRAMID:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool LegacyCellSections::ReadCells(const std::string& section, long long& cells)
 {
   LegacyCursor& at = this->Reader.Cursor();
@@ -212,11 +247,20 @@ bool LegacyCellSections::Take(long long v, const std::string& section)
         return at.Fail(section + ": polyhedron cells are not supported");
       }
       const std::size_t i = static_cast<std::size_t>(this->CellIndex++);
-      if (wanted >= 0 && i < this->CellSizes.size() && this->CellSizes[i] != wanted)
+      if (wanted < 0 || i >= this->CellSizes.size() || this->CellSizes[i] == wanted)
       {
-        return at.Fail(section + ": cell " + std::to_string(i) + " of type " + std::to_string(v) +
-                       " has " + std::to_string(this->CellSizes[i]) + " points, not " +
-                       std::to_string(wanted));
+        return true;
+      }
+      const std::string cell = section + ": cell " + std::to_string(i) + " of type " +
+                               std::to_string(v) + " has " + std::to_string(this->CellSizes[i]);
+      // Fewer ids than a fixed-size cell has points make VTK's cells read past the cell.
+      if (this->CellSizes[i] < wanted)
+      {
+        return at.Fail(cell + " points, fewer than its " + std::to_string(wanted));
+      }
+      if (!ExtraIdsIgnored(v))
+      {
+        return at.Fail(cell + " points, not " + std::to_string(wanted));
       }
       return true;
     }
