@@ -56,6 +56,12 @@ bool LegacyHeader::Read(LegacyCursor& at, std::string& type)
   {
     return false;
   }
+  // A file of field data alone has its FIELD block where a dataset file has DATASET.
+  if (LegacyValueTypes::Lower(word) == "field")
+  {
+    type.clear();
+    return true;
+  }
   if (LegacyValueTypes::Lower(word) != "dataset")
   {
     return at.Fail("expected DATASET, found '" + word + "'");

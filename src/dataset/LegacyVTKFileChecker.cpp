@@ -3,9 +3,12 @@
 #include "LegacyArrayReader.h"
 #include "LegacyAttributeSections.h"
 #include "LegacyCursor.h"
+#include "LegacyFieldSection.h"
 #include "LegacyHeader.h"
 #include "LegacyPolyDataGeometry.h"
+#include "LegacyRectilinearGridGeometry.h"
 #include "LegacyStructuredGridGeometry.h"
+#include "LegacyStructuredPointsGeometry.h"
 #include "LegacyUnstructuredGridGeometry.h"
 #include "LegacyValueTypes.h"
 
@@ -18,26 +21,54 @@ namespace nori
 namespace
 {
 
-// The geometry reader of the dataset type TYPE (lower case); null for a type that is refused.
+using DatasetType = LegacyVTKFileChecker::DatasetType;
+
+// The geometry reader of the dataset type TYPE (lower case) and the type it stands for; null for
+// a type that is refused. A new dataset type is a geometry class and a line here.
 std::unique_ptr<LegacyGeometry> geometryOf(
-  const std::string& type, LegacyArrayReader& reader, std::size_t typeEnd)
+  const std::string& type, LegacyArrayReader& reader, std::size_t typeEnd, DatasetType& kind)
 {
   if (type == "polydata")
   {
+    kind = DatasetType::PolyData;
     return std::make_unique<LegacyPolyDataGeometry>(reader);
   }
   if (type == "unstructured_grid")
   {
+    kind = DatasetType::UnstructuredGrid;
     return std::make_unique<LegacyUnstructuredGridGeometry>(reader);
   }
   if (type == "structured_grid")
   {
+    kind = DatasetType::StructuredGrid;
     return std::make_unique<LegacyStructuredGridGeometry>(reader, typeEnd);
+  }
+  if (type == "structured_points")
+  {
+    kind = DatasetType::StructuredPoints;
+    return std::make_unique<LegacyStructuredPointsGeometry>(reader, typeEnd);
+  }
+  if (type == "rectilinear_grid")
+  {
+    kind = DatasetType::RectilinearGrid;
+    return std::make_unique<LegacyRectilinearGridGeometry>(reader, typeEnd);
   }
   return nullptr;
 }
 
-bool checkFile(LegacyCursor& at)
+// VTK's field-data reader reads the first FIELD block and stops; anything after it is refused
+// rather than silently dropped.
+bool checkFieldData(LegacyCursor& at, LegacyArrayReader& reader)
+{
+  if (!LegacyFieldSection::Read(reader, -1, "FIELD"))
+  {
+    return false;
+  }
+  std::string word;
+  return !at.Word(word) || at.Fail("unexpected '" + word.substr(0, 40) + "' after the field data");
+}
+
+bool checkFile(LegacyCursor& at, DatasetType& kind)
 {
   std::string type;
   if (!LegacyHeader::Read(at, type))
@@ -45,8 +76,13 @@ bool checkFile(LegacyCursor& at)
     return false;
   }
   LegacyArrayReader reader(at);
+  if (type.empty())
+  {
+    kind = DatasetType::FieldData;
+    return checkFieldData(at, reader);
+  }
   const std::unique_ptr<LegacyGeometry> geometry =
-    geometryOf(LegacyValueTypes::Lower(type), reader, at.Pos);
+    geometryOf(LegacyValueTypes::Lower(type), reader, at.Pos, kind);
   if (!geometry)
   {
     return at.Fail("unsupported dataset type '" + type + "'");
@@ -68,6 +104,13 @@ bool checkFile(LegacyCursor& at)
 
 bool LegacyVTKFileChecker::Check(const std::string& path, std::string& error)
 {
+  DatasetType type = DatasetType::None;
+  return Check(path, error, type);
+}
+
+bool LegacyVTKFileChecker::Check(const std::string& path, std::string& error, DatasetType& type)
+{
+  type = DatasetType::None;
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly))
   {
@@ -77,7 +120,7 @@ bool LegacyVTKFileChecker::Check(const std::string& path, std::string& error)
   const qint64 size = file.size();
   if (size == 0)
   {
-    return CheckBuffer(nullptr, 0, error);
+    return CheckBuffer(nullptr, 0, error, type);
   }
   // Mapped, not copied: dataset files can be large.
   const uchar* data = file.map(0, size);
@@ -86,18 +129,50 @@ bool LegacyVTKFileChecker::Check(const std::string& path, std::string& error)
     error = "cannot be mapped into memory";
     return false;
   }
-  return CheckBuffer(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size), error);
+  return CheckBuffer(
+    reinterpret_cast<const char*>(data), static_cast<std::size_t>(size), error, type);
 }
 
 bool LegacyVTKFileChecker::CheckBuffer(const char* data, std::size_t size, std::string& error)
 {
+  DatasetType type = DatasetType::None;
+  return CheckBuffer(data, size, error, type);
+}
+
+bool LegacyVTKFileChecker::CheckBuffer(
+  const char* data, std::size_t size, std::string& error, DatasetType& type)
+{
   LegacyCursor at(data, size);
-  const bool ok = checkFile(at);
+  DatasetType kind = DatasetType::None;
+  const bool ok = checkFile(at, kind);
+  type = ok ? kind : DatasetType::None;
   if (!ok)
   {
     error = at.Error;
   }
   return ok;
+}
+
+const char* LegacyVTKFileChecker::DatasetClassName(DatasetType type)
+{
+  switch (type)
+  {
+    case DatasetType::PolyData:
+      return "vtkPolyData";
+    case DatasetType::UnstructuredGrid:
+      return "vtkUnstructuredGrid";
+    case DatasetType::StructuredGrid:
+      return "vtkStructuredGrid";
+    case DatasetType::StructuredPoints:
+      return "vtkStructuredPoints";
+    case DatasetType::RectilinearGrid:
+      return "vtkRectilinearGrid";
+    case DatasetType::FieldData:
+      return "vtkDataObject";
+    case DatasetType::None:
+      break;
+  }
+  return "";
 }
 
 std::string LegacyVTKFileChecker::RefusalMessage(const std::string& path, const std::string& error)

@@ -17,5 +17,7 @@ set(nori_classes
   LegacyPolyDataGeometry
   LegacyUnstructuredGridGeometry
   LegacyStructuredGridGeometry
+  LegacyStructuredPointsGeometry
+  LegacyRectilinearGridGeometry
   LegacyExtentScan
   STLFileChecker)
