@@ -71,11 +71,20 @@ bool LegacyArrayReader::Values(const LegacyValueType& type, long long tuples, lo
   {
     check->Begin();
   }
+  if (use == Use::Coordinates)
+  {
+    this->Components = components;
+    for (int c = 0; c < 3; ++c)
+    {
+      this->Low[c] = std::numeric_limits<double>::infinity();
+      this->High[c] = -std::numeric_limits<double>::infinity();
+    }
+  }
   if (count > 0)
   {
     const bool ok = type.kind == Kind::String ? this->Strings(count, section)
                     : this->At.Binary         ? this->BinaryValues(type, count, section, use, check)
-                                              : this->AsciiValues(type, count, section, check);
+                                              : this->AsciiValues(type, count, section, use, check);
     if (!ok)
     {
       return false;
@@ -88,8 +97,24 @@ bool LegacyArrayReader::Values(const LegacyValueType& type, long long tuples, lo
   return this->MetaData(components, section);
 }
 
+void LegacyArrayReader::CoordinateRange(int component, double& low, double& high) const
+{
+  low = this->Low[component];
+  high = this->High[component];
+}
+
+void LegacyArrayReader::Range(long long index, double value)
+{
+  const long long c = index % this->Components;
+  if (c < 3)
+  {
+    this->Low[c] = std::min(this->Low[c], value);
+    this->High[c] = std::max(this->High[c], value);
+  }
+}
+
 bool LegacyArrayReader::AsciiValues(
-  const LegacyValueType& type, long long count, const std::string& section, IdCheck* check)
+  const LegacyValueType& type, long long count, const std::string& section, Use use, IdCheck* check)
 {
   for (long long i = 0; i < count; ++i)
   {
@@ -104,10 +129,15 @@ bool LegacyArrayReader::AsciiValues(
     // its failure paths crash.
     if (type.kind == Kind::Real)
     {
-      if (!Types::ParseReal(view, type.asciiBytes == 4))
+      double value = 0.0;
+      if (!Types::ParseReal(view, type.asciiBytes == 4, value))
       {
         return this->At.Fail(
           section + ": '" + std::string(view.substr(0, 40)) + "' is not a finite " + type.name);
+      }
+      if (use == Use::Coordinates)
+      {
+        this->Range(i, value);
       }
     }
     else
@@ -121,6 +151,10 @@ bool LegacyArrayReader::AsciiValues(
       if (check && !check->Take(v, section))
       {
         return false;
+      }
+      if (use == Use::Coordinates)
+      {
+        this->Range(i, static_cast<double>(v));
       }
     }
   }
@@ -144,14 +178,19 @@ bool LegacyArrayReader::BinaryValues(
                          std::to_string(available) + " bytes remain");
   }
   const unsigned char* p = reinterpret_cast<const unsigned char*>(this->At.Data + this->At.Pos);
-  if (type.kind == Kind::Real && use == Use::Coordinates)
+  if (use == Use::Coordinates)
   {
     for (long long i = 0; i < count; ++i)
     {
-      if (!std::isfinite(Types::BigEndianReal(p + i * type.bytes, type.bytes)))
+      const unsigned char* value = p + i * type.bytes;
+      const double v = type.kind == Kind::Real
+                         ? Types::BigEndianReal(value, type.bytes)
+                         : static_cast<double>(Types::BigEndian(value, type.bytes, type.isSigned));
+      if (!std::isfinite(v))
       {
         return this->At.Fail(section + ": non-finite coordinate");
       }
+      this->Range(i, v);
     }
   }
   else if (check)

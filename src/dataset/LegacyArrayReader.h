@@ -46,13 +46,19 @@ public:
   const LegacyValueType* Type(const std::string& section);
 
   /// TUPLES x COMPONENTS values of TYPE, then an optional METADATA block. CHECK, not owned, is
-  /// required with Use::Ids.
+  /// required with Use::Ids. With Use::Coordinates the range of each of the first three
+  /// components is kept for CoordinateRange.
   bool Values(const LegacyValueType& type, long long tuples, long long components,
     const std::string& section, Use use = Use::Plain, IdCheck* check = nullptr);
 
+  /// The lowest and highest value of COMPONENT (0 to 2) of the last Use::Coordinates block; LOW
+  /// above HIGH when it held no values.
+  void CoordinateRange(int component, double& low, double& high) const;
+
 private:
-  bool AsciiValues(
-    const LegacyValueType& type, long long count, const std::string& section, IdCheck* check);
+  void Range(long long index, double value);
+  bool AsciiValues(const LegacyValueType& type, long long count, const std::string& section,
+    Use use, IdCheck* check);
   bool BinaryValues(const LegacyValueType& type, long long count, const std::string& section,
     Use use, IdCheck* check);
   bool Strings(long long count, const std::string& section);
@@ -60,6 +66,9 @@ private:
   bool InformationKey(const std::string& section);
 
   LegacyCursor& At;
+  long long Components = 1;
+  double Low[3] = { 0.0, 0.0, 0.0 };
+  double High[3] = { 0.0, 0.0, 0.0 };
 };
 
 } // namespace nori

@@ -8,6 +8,7 @@
 #include <vtkStructuredData.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace nori
@@ -75,6 +76,16 @@ bool LegacyGeometry::ReadPoints()
   {
     return false;
   }
+  double low[3];
+  double high[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    this->Reader.CoordinateRange(i, low[i], high[i]);
+  }
+  if (!this->BoxFits(low, high))
+  {
+    return false;
+  }
   this->NumPoints = n;
   return true;
 }
@@ -106,6 +117,23 @@ bool LegacyGeometry::DimensionsMatch(const long long dims[3], long long points)
                          std::to_string(points) + " points");
   }
   return true;
+}
+
+bool LegacyGeometry::BoxFits(const double low[3], const double high[3])
+{
+  double squares = 0.0;
+  for (int i = 0; i < 3; ++i)
+  {
+    if (low[i] <= high[i])
+    {
+      const double side = high[i] - low[i];
+      squares += side * side;
+    }
+  }
+  // The cutters' search structures and the camera work from the diagonal: an infinite one
+  // crashes vtkPlaneCutter.
+  return std::isfinite(squares) ||
+         this->At.Fail("the " + this->TypeName + "'s points span more than VTK can measure");
 }
 
 void LegacyGeometry::StructuredCells(const long long dims[3])

@@ -41,12 +41,16 @@ protected:
   /// Checks the geometry as a whole before attribute data refers to it.
   virtual bool Done() = 0;
 
-  /// A POINTS section: a count, a numeric type and finite coordinates.
+  /// A POINTS section: a count, a numeric type and finite coordinates within a box VTK can
+  /// measure.
   bool ReadPoints();
   /// Three dimensions into DIMS, each at most the int range.
   bool ReadDimensions(long long dims[3]);
   /// Whether DIMS hold exactly POINTS points; fails naming them otherwise.
   bool DimensionsMatch(const long long dims[3], long long points);
+  /// Fails when the box from LOW to HIGH (per axis; an axis with LOW above HIGH is empty) is too
+  /// large for VTK's bounds arithmetic: its diagonal, from squared sides, must be finite.
+  bool BoxFits(const double low[3], const double high[3]);
   /// Sets the cell count of a structured grid of DIMS points.
   void StructuredCells(const long long dims[3]);
 

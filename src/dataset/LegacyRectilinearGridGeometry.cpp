@@ -68,6 +68,7 @@ bool LegacyRectilinearGridGeometry::Coordinates(int axis)
     return false;
   }
   this->Counts[axis] = n;
+  this->Reader.CoordinateRange(0, this->Low[axis], this->High[axis]);
   return true;
 }
 
@@ -95,6 +96,10 @@ bool LegacyRectilinearGridGeometry::Done()
       __builtin_mul_overflow(points, static_cast<int>(this->Dims[2]), &points))
   {
     return this->At.Fail("DIMENSIONS overflow the point count VTK's reader computes");
+  }
+  if (!this->BoxFits(this->Low, this->High))
+  {
+    return false;
   }
   this->NumPoints = points;
   this->StructuredCells(this->Dims);

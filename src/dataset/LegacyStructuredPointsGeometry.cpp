@@ -4,6 +4,9 @@
 #include "LegacyExtentScan.h"
 #include "LegacyValueTypes.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace nori
 {
 
@@ -28,18 +31,19 @@ bool LegacyStructuredPointsGeometry::Section(
   }
   if (key == "origin")
   {
-    return this->Vector(this->HaveOrigin, "ORIGIN");
+    return this->Vector(this->HaveOrigin, this->Origin, "ORIGIN");
   }
   if (key == "spacing" || key == "aspect_ratio")
   {
-    return this->Vector(this->HaveSpacing, "SPACING");
+    return this->Vector(this->HaveSpacing, this->Spacing, "SPACING");
   }
   known = false;
   return false;
 }
 
 // Three finite numbers, as VTK's reader extracts them into doubles.
-bool LegacyStructuredPointsGeometry::Vector(bool& seen, const std::string& section)
+bool LegacyStructuredPointsGeometry::Vector(
+  bool& seen, double values[3], const std::string& section)
 {
   if (seen)
   {
@@ -53,7 +57,7 @@ bool LegacyStructuredPointsGeometry::Vector(bool& seen, const std::string& secti
     {
       return false;
     }
-    if (!LegacyValueTypes::ParseReal(word, false))
+    if (!LegacyValueTypes::ParseReal(word, false, values[i]))
     {
       return this->At.Fail(section + ": '" + word.substr(0, 40) + "' is not a finite number");
     }
@@ -72,6 +76,28 @@ bool LegacyStructuredPointsGeometry::Done()
       __builtin_mul_overflow(points, this->Dims[2], &points))
   {
     return this->At.Fail("DIMENSIONS overflow the point count");
+  }
+  double low[3];
+  double high[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    low[i] = 1.0;
+    high[i] = 0.0;
+    if (this->Dims[i] > 0)
+    {
+      const double end =
+        this->Origin[i] + static_cast<double>(this->Dims[i] - 1) * this->Spacing[i];
+      if (!std::isfinite(end))
+      {
+        return this->At.Fail("ORIGIN and SPACING put points beyond the range of a double");
+      }
+      low[i] = std::min(this->Origin[i], end);
+      high[i] = std::max(this->Origin[i], end);
+    }
+  }
+  if (!this->BoxFits(low, high))
+  {
+    return false;
   }
   this->NumPoints = points;
   this->StructuredCells(this->Dims);

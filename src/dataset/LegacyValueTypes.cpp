@@ -104,6 +104,12 @@ bool LegacyValueTypes::IsSpace(char c)
 
 bool LegacyValueTypes::ParseReal(std::string_view word, bool isFloat)
 {
+  double value = 0.0;
+  return ParseReal(word, isFloat, value);
+}
+
+bool LegacyValueTypes::ParseReal(std::string_view word, bool isFloat, double& value)
+{
   if (word.find_first_not_of("0123456789+-.eE") != std::string_view::npos || !dropPlus(word))
   {
     return false;
@@ -112,12 +118,12 @@ bool LegacyValueTypes::ParseReal(std::string_view word, bool isFloat)
   std::from_chars_result result;
   if (isFloat)
   {
-    float value = 0.0f;
-    result = std::from_chars(word.data(), end, value);
+    float f = 0.0f;
+    result = std::from_chars(word.data(), end, f);
+    value = f;
   }
   else
   {
-    double value = 0.0;
     result = std::from_chars(word.data(), end, value);
   }
   if (result.ptr != end)
@@ -128,8 +134,8 @@ bool LegacyValueTypes::ParseReal(std::string_view word, bool isFloat)
   {
     // Underflow reads as a tiny or zero value, overflow fails; strto* tells them apart.
     const std::string copy(word);
-    return std::isfinite(
-      isFloat ? std::strtof(copy.c_str(), nullptr) : std::strtod(copy.c_str(), nullptr));
+    value = isFloat ? std::strtof(copy.c_str(), nullptr) : std::strtod(copy.c_str(), nullptr);
+    return std::isfinite(value);
   }
   return result.ec == std::errc();
 }

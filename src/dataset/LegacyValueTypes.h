@@ -50,6 +50,8 @@ public:
   static bool IsSpace(char c);
   /// A decimal number (no nan, inf or hexadecimal form) that is finite in float or double.
   static bool ParseReal(std::string_view word, bool isFloat);
+  /// The same, with the number read into VALUE.
+  static bool ParseReal(std::string_view word, bool isFloat, double& value);
   /// A decimal integer within the range of TYPE as VTK's reader extracts it; unsigned values
   /// above the signed 64-bit range come back clamped in VALUE.
   static bool ParseInteger(std::string_view word, const LegacyValueType& type, long long& value);

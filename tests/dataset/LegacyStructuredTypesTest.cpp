@@ -4,8 +4,11 @@
 // file is refused or read by VTK safely; malformed sections are refused with a clear reason.
 #include "LegacyVTKFileChecker.h"
 #include "TempDir.h"
+#include "vtkNoriDataSetMapper.h"
 
+#include <vtkArrowSource.h>
 #include <vtkCellData.h>
+#include <vtkCutter.h>
 #include <vtkDataObject.h>
 #include <vtkDataObjectReader.h>
 #include <vtkDataObjectWriter.h>
@@ -13,10 +16,16 @@
 #include <vtkDoubleArray.h>
 #include <vtkFieldData.h>
 #include <vtkFloatArray.h>
+#include <vtkGlyph3D.h>
 #include <vtkIntArray.h>
 #include <vtkNew.h>
 #include <vtkObject.h>
+#include <vtkPlane.h>
+#include <vtkPlaneCutter.h>
 #include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataAlgorithm.h>
+#include <vtkPolyDataMapper.h>
 #include <vtkRectilinearGrid.h>
 #include <vtkRectilinearGridReader.h>
 #include <vtkRectilinearGridWriter.h>
@@ -316,6 +325,8 @@ const TextCase TextCases[] = {
   { "FieldDataThenMore",
     "# vtk DataFile Version 4.2\ntitle\nASCII\nFIELD f 1\na 1 1 int\n4\nPOINT_DATA 1\n",
     DatasetType::None, "after the field data" },
+  { "UnknownDatasetType", "DATASET UNSTRUCTURED_POINTS\nDIMENSIONS 1 1 1\n", DatasetType::None,
+    "unsupported dataset type 'UNSTRUCTURED_POINTS'" },
   { "ImageWithoutDimensions", "DATASET STRUCTURED_POINTS\nORIGIN 0 0 0\nSPACING 1 1 1\n",
     DatasetType::None, "structured points without DIMENSIONS" },
   { "ImagePointDataCount",
@@ -361,6 +372,26 @@ const TextCase TextCases[] = {
     "DATASET RECTILINEAR_GRID\nDIMENSIONS 1 1 1\nX_COORDINATES 1 float\n0\nX_COORDINATES 1 float\n"
     "0\n",
     DatasetType::None, "second X_COORDINATES section" },
+  { "ImagePointsBeyondDouble",
+    "DATASET STRUCTURED_POINTS\nDIMENSIONS 3 1 1\nORIGIN 1e308 0 0\nSPACING 1e308 1 1\n",
+    DatasetType::None, "ORIGIN and SPACING put points beyond the range of a double" },
+  // Found by the degenerate-grid test: vtkPlaneCutter crashes on a box whose diagonal overflows.
+  { "ImageBoxBeyondMeasure",
+    "DATASET STRUCTURED_POINTS\nDIMENSIONS 2 2 1\nORIGIN -1e308 -1e308 0\nSPACING 1.5e308 1.5e308 "
+    "1\n",
+    DatasetType::None, "the structured_points's points span more than VTK can measure" },
+  { "RectilinearBoxBeyondMeasure",
+    "DATASET RECTILINEAR_GRID\nDIMENSIONS 2 1 1\nX_COORDINATES 2 double\n-1e308 1e308\n"
+    "Y_COORDINATES 1 float\n0\nZ_COORDINATES 1 float\n0\n",
+    DatasetType::None, "the rectilinear_grid's points span more than VTK can measure" },
+  // The same crash on point sets.
+  { "UnstructuredPointsBeyondMeasure",
+    "DATASET UNSTRUCTURED_GRID\nPOINTS 4 double\n-1e308 -1e308 0 1e308 -1e308 0 0 1e308 0 0 0 "
+    "1e308\nCELLS 1 5\n4 0 1 2 3\nCELL_TYPES 1\n10\n",
+    DatasetType::None, "the unstructured_grid's points span more than VTK can measure" },
+  { "PolyDataLargeFinitePoints",
+    "DATASET POLYDATA\nPOINTS 2 double\n-1e150 0 0 1e150 0 0\nLINES 1 3\n2 0 1\n",
+    DatasetType::PolyData, "" },
   { "RectilinearDimensionsWordInData",
     "DATASET RECTILINEAR_GRID\nFIELD f 1\ndimensionsOfX 1 1 int\n5\nDIMENSIONS 1 1 1\n"
     "X_COORDINATES 1 float\n0\nY_COORDINATES 1 float\n0\nZ_COORDINATES 1 float\n0\n",
@@ -445,5 +476,106 @@ TEST(LegacyDatasetType, IsNoneAfterARefusalAndNamesTheOlderTypes)
     nori::LegacyVTKFileChecker::DatasetClassName(DatasetType::StructuredGrid), "vtkStructuredGrid");
   EXPECT_STREQ(nori::LegacyVTKFileChecker::DatasetClassName(DatasetType::None), "");
 }
+
+} // namespace
+
+namespace
+{
+
+struct OddGrid
+{
+  const char* name;
+  const char* text; // after the header
+  bool surface;     // whether the grid has a surface to extract
+};
+
+// Grids the pre-check accepts although they are degenerate: the readers and the filters the
+// library runs on a field (surface, both cutters, glyphs) must handle them.
+const OddGrid DegenerateGrids[] = {
+  { "ZeroSpacing",
+    "DATASET STRUCTURED_POINTS\nDIMENSIONS 3 3 2\nORIGIN 0 0 0\nSPACING 0 1 0\nPOINT_DATA 18\n"
+    "VECTORS v float\n",
+    true },
+  { "NegativeSpacing",
+    "DATASET STRUCTURED_POINTS\nDIMENSIONS 3 3 2\nORIGIN 0 0 0\nSPACING -1 1 -0.5\nPOINT_DATA 18\n"
+    "VECTORS v float\n",
+    true },
+  { "LargeFiniteBox",
+    "DATASET STRUCTURED_POINTS\nDIMENSIONS 3 3 2\nORIGIN -1e150 0 0\nSPACING 1e150 1e150 1e150\n"
+    "POINT_DATA 18\nVECTORS v float\n",
+    true },
+  { "OnePoint",
+    "DATASET STRUCTURED_POINTS\nDIMENSIONS 1 1 1\nORIGIN 0 0 0\nSPACING 1 1 1\nPOINT_DATA 1\n"
+    "VECTORS v float\n",
+    false },
+  { "NoPoints", "DATASET STRUCTURED_POINTS\nDIMENSIONS 0 3 2\nPOINT_DATA 0\nVECTORS v float\n",
+    false },
+  { "UnsortedCoordinates",
+    "DATASET RECTILINEAR_GRID\nDIMENSIONS 3 3 2\nX_COORDINATES 3 float\n2 0 1\n"
+    "Y_COORDINATES 3 float\n0 0 0\nZ_COORDINATES 2 float\n1 -1\nPOINT_DATA 18\nVECTORS v float\n",
+    true },
+  { "RectilinearNoPoints",
+    "DATASET RECTILINEAR_GRID\nDIMENSIONS 0 1 1\nX_COORDINATES 0 float\nY_COORDINATES 1 float\n0\n"
+    "Z_COORDINATES 1 float\n0\nPOINT_DATA 0\nVECTORS v float\n",
+    false },
+};
+
+class OddGrids : public ::testing::TestWithParam<OddGrid>
+{
+};
+
+TEST_P(OddGrids, AreReadAndFilteredSafely)
+{
+  const OddGrid& g = GetParam();
+  std::string text = std::string(Header) + g.text;
+  // The vectors: one per point, as the text's POINT_DATA count says.
+  const std::size_t at = text.find("POINT_DATA ") + 11;
+  const int points = std::stoi(text.substr(at));
+  for (int i = 0; i < points; ++i)
+  {
+    text += std::to_string(i % 3) + " 1 " + std::to_string(0.5 * i) + "\n";
+  }
+  std::string error;
+  DatasetType type = DatasetType::None;
+  ASSERT_TRUE(nori::LegacyVTKFileChecker::CheckBuffer(text.data(), text.size(), error, type))
+    << error;
+  nori::test::TempDir dir;
+  const std::string path = dir.writeStd("odd.vtk", QByteArray::fromStdString(text));
+  vtkObject::GlobalWarningDisplayOff();
+  const vtkSmartPointer<vtkDataSet> read = readWithVtk(type, path);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetNumberOfPoints(), points);
+
+  vtkNew<nori::vtkNoriDataSetMapper> mapper;
+  auto* surface =
+    vtkPolyDataAlgorithm::SafeDownCast(mapper->GetPolyDataMapper()->GetInputAlgorithm());
+  surface->SetInputData(read);
+  surface->Update();
+  vtkNew<vtkPlane> plane;
+  plane->SetOrigin(0.5, 0.5, 0.25);
+  plane->SetNormal(1.0, 0.2, 0.1);
+  vtkNew<vtkCutter> cutter;
+  cutter->SetInputData(read);
+  cutter->SetCutFunction(plane);
+  cutter->Update();
+  vtkNew<vtkPlaneCutter> planeCutter;
+  planeCutter->SetInputData(read);
+  planeCutter->SetPlane(plane);
+  planeCutter->Update();
+  vtkNew<vtkArrowSource> arrow;
+  vtkNew<vtkGlyph3D> glyph;
+  glyph->SetInputData(read);
+  glyph->SetSourceConnection(arrow->GetOutputPort());
+  glyph->SetVectorModeToUseVector();
+  glyph->Update();
+  vtkObject::GlobalWarningDisplayOn();
+  // One arrow a point, whatever the spacing.
+  EXPECT_EQ(
+    glyph->GetOutput()->GetNumberOfPoints(), points * arrow->GetOutput()->GetNumberOfPoints());
+  EXPECT_EQ(surface->GetOutput()->GetNumberOfPoints() > 0, g.surface);
+}
+
+INSTANTIATE_TEST_SUITE_P(Degenerate, OddGrids, ::testing::ValuesIn(DegenerateGrids),
+  [](const ::testing::TestParamInfo<OddGrid>& info) { return std::string(info.param.name); });
 
 } // namespace
