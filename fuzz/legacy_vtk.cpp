@@ -3,7 +3,7 @@
 // reports success on a file the check refuses; and a file the check accepts is read by VTK without
 // a crash, a leak or an allocation beyond the run's limit (-malloc_limit_mb / -rss_limit_mb).
 // Structured points, rectilinear grids and field-data files the check accepts are read with VTK's
-// reader of their type, and the grid's bounds and arrays' ranges are taken.
+// reader of their type; the grid's bounds and arrays' ranges are taken and both cutters cut it.
 
 #include "FuzzSupport.h"
 #include "LegacyVTKFileChecker.h"
@@ -12,11 +12,14 @@
 #include "UnstructuredGridReader.h"
 
 #include <vtkCellData.h>
+#include <vtkCutter.h>
 #include <vtkDataArray.h>
 #include <vtkDataObjectReader.h>
 #include <vtkDataSet.h>
 #include <vtkFieldData.h>
 #include <vtkNew.h>
+#include <vtkPlane.h>
+#include <vtkPlaneCutter.h>
 #include <vtkPointData.h>
 #include <vtkRectilinearGridReader.h>
 #include <vtkSmartPointer.h>
@@ -88,6 +91,18 @@ void readWithVtk(nori::LegacyVTKFileChecker::DatasetType type, const std::string
     data->GetBounds(bounds);
     touchArrays(data->GetPointData());
     touchArrays(data->GetCellData());
+    // A cut through the middle, as the field display's cutters make.
+    vtkNew<vtkPlane> plane;
+    plane->SetOrigin(data->GetCenter());
+    plane->SetNormal(1.0, 0.3, 0.2);
+    vtkNew<vtkCutter> cutter;
+    cutter->SetInputData(data);
+    cutter->SetCutFunction(plane);
+    cutter->Update();
+    vtkNew<vtkPlaneCutter> planeCutter;
+    planeCutter->SetInputData(data);
+    planeCutter->SetPlane(plane);
+    planeCutter->Update();
   }
 }
 

@@ -464,10 +464,10 @@ const BadCase BadCases[] = {
   { "PolyhedronCell",
     "DATASET UNSTRUCTURED_GRID\nPOINTS 1 float\n0 0 0\nCELLS 1 2\n1 0\nCELL_TYPES 1\n42\n",
     "CELL_TYPES: polyhedron cells are not supported", false },
-  { "TriangleWithTwoPoints",
-    "DATASET UNSTRUCTURED_GRID\nPOINTS 4 float\n0 0 0 1 0 0 0 1 0 1 1 0\nCELLS 1 3\n2 0 1\n"
+  { "TriangleWithFourPoints",
+    "DATASET UNSTRUCTURED_GRID\nPOINTS 4 float\n0 0 0 1 0 0 0 1 0 1 1 0\nCELLS 1 5\n4 0 1 2 3\n"
     "CELL_TYPES 1\n5\n",
-    "cell 0 of type 5 has 2 points, fewer than its 3", false },
+    "cell 0 of type 5 has 4 points, not 3", false },
   { "CellsWithoutTypes",
     "DATASET UNSTRUCTURED_GRID\nPOINTS 3 float\n0 0 0 1 0 0 0 1 0\nCELLS 1 4\n3 0 1 2\n",
     "CELLS without CELL_TYPES", false },
