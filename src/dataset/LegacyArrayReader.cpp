@@ -103,19 +103,23 @@ void LegacyArrayReader::CoordinateRange(int component, double& low, double& high
   high = this->High[component];
 }
 
-void LegacyArrayReader::Range(long long index, double value)
+void LegacyArrayReader::Range(long long& component, double value)
 {
-  const long long c = index % this->Components;
-  if (c < 3)
+  if (component < 3)
   {
-    this->Low[c] = std::min(this->Low[c], value);
-    this->High[c] = std::max(this->High[c], value);
+    this->Low[component] = std::min(this->Low[component], value);
+    this->High[component] = std::max(this->High[component], value);
+  }
+  if (++component == this->Components)
+  {
+    component = 0;
   }
 }
 
 bool LegacyArrayReader::AsciiValues(
   const LegacyValueType& type, long long count, const std::string& section, Use use, IdCheck* check)
 {
+  long long component = 0;
   for (long long i = 0; i < count; ++i)
   {
     const std::string_view view = this->At.View();
@@ -137,7 +141,7 @@ bool LegacyArrayReader::AsciiValues(
       }
       if (use == Use::Coordinates)
       {
-        this->Range(i, value);
+        this->Range(component, value);
       }
     }
     else
@@ -154,7 +158,7 @@ bool LegacyArrayReader::AsciiValues(
       }
       if (use == Use::Coordinates)
       {
-        this->Range(i, static_cast<double>(v));
+        this->Range(component, static_cast<double>(v));
       }
     }
   }
@@ -180,6 +184,7 @@ bool LegacyArrayReader::BinaryValues(
   const unsigned char* p = reinterpret_cast<const unsigned char*>(this->At.Data + this->At.Pos);
   if (use == Use::Coordinates)
   {
+    long long component = 0;
     for (long long i = 0; i < count; ++i)
     {
       const unsigned char* value = p + i * type.bytes;
@@ -190,7 +195,7 @@ bool LegacyArrayReader::BinaryValues(
       {
         return this->At.Fail(section + ": non-finite coordinate");
       }
-      this->Range(i, v);
+      this->Range(component, v);
     }
   }
   else if (check)

@@ -56,7 +56,8 @@ public:
   void CoordinateRange(int component, double& low, double& high) const;
 
 private:
-  void Range(long long index, double value);
+  // Widens the range of COMPONENT by VALUE and moves COMPONENT on to the next value's.
+  void Range(long long& component, double value);
   bool AsciiValues(const LegacyValueType& type, long long count, const std::string& section,
     Use use, IdCheck* check);
   bool BinaryValues(const LegacyValueType& type, long long count, const std::string& section,

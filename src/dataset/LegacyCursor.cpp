@@ -26,31 +26,11 @@ bool LegacyCursor::Fail(const std::string& what)
   return false;
 }
 
-void LegacyCursor::SkipSpace()
-{
-  while (this->Pos < this->Size && LegacyValueTypes::IsSpace(this->Data[this->Pos]))
-  {
-    ++this->Pos;
-  }
-}
-
 bool LegacyCursor::Word(std::string& word)
 {
   const std::string_view view = this->View();
   word.assign(view.data(), view.size());
   return !word.empty();
-}
-
-std::string_view LegacyCursor::View()
-{
-  this->SkipSpace();
-  this->ErrorPos = this->Pos;
-  const std::size_t start = this->Pos;
-  while (this->Pos < this->Size && !LegacyValueTypes::IsSpace(this->Data[this->Pos]))
-  {
-    ++this->Pos;
-  }
-  return std::string_view(this->Data + start, this->Pos - start);
 }
 
 bool LegacyCursor::Expect(std::string& word, const std::string& what)

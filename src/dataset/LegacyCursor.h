@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LegacyValueTypes.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,12 +23,28 @@ public:
 
   /// Records WHAT, with the line of the last word read, as the error; always false.
   bool Fail(const std::string& what);
-  /// Moves past whitespace.
-  void SkipSpace();
+  /// Moves past whitespace. Inline, as View: they run on every value of an ASCII file.
+  void SkipSpace()
+  {
+    while (this->Pos < this->Size && LegacyValueTypes::IsSpace(this->Data[this->Pos]))
+    {
+      ++this->Pos;
+    }
+  }
   /// The next whitespace-separated word; false at the end of the file.
   bool Word(std::string& word);
   /// The next whitespace-separated word as a view into the file; empty at the end.
-  std::string_view View();
+  std::string_view View()
+  {
+    this->SkipSpace();
+    this->ErrorPos = this->Pos;
+    const std::size_t start = this->Pos;
+    while (this->Pos < this->Size && !LegacyValueTypes::IsSpace(this->Data[this->Pos]))
+    {
+      ++this->Pos;
+    }
+    return std::string_view(this->Data + start, this->Pos - start);
+  }
   /// A word that must be there, of at most 255 characters; WHAT names it in the error.
   bool Expect(std::string& word, const std::string& what);
   /// A non-negative integer word.

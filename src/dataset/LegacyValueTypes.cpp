@@ -97,11 +97,6 @@ std::string LegacyValueTypes::Lower(std::string text)
   return text;
 }
 
-bool LegacyValueTypes::IsSpace(char c)
-{
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 bool LegacyValueTypes::ParseReal(std::string_view word, bool isFloat)
 {
   double value = 0.0;
@@ -164,35 +159,6 @@ bool LegacyValueTypes::ParseInteger(
             ? std::numeric_limits<long long>::max()
             : static_cast<long long>(u);
   return result.ec == std::errc() && result.ptr == end && u <= high;
-}
-
-long long LegacyValueTypes::BigEndian(const unsigned char* p, int bytes, bool isSigned)
-{
-  std::uint64_t v = 0;
-  for (int i = 0; i < bytes; ++i)
-  {
-    v = (v << 8) | p[i];
-  }
-  if (isSigned && bytes < 8 && (v >> (8 * bytes - 1)) != 0)
-  {
-    v |= ~std::uint64_t(0) << (8 * bytes);
-  }
-  return static_cast<long long>(v);
-}
-
-double LegacyValueTypes::BigEndianReal(const unsigned char* p, int bytes)
-{
-  if (bytes == 4)
-  {
-    const std::uint32_t bits = static_cast<std::uint32_t>(BigEndian(p, 4, false));
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-  }
-  const std::uint64_t bits = static_cast<std::uint64_t>(BigEndian(p, 8, false));
-  double d;
-  std::memcpy(&d, &bits, 8);
-  return d;
 }
 
 } // namespace nori

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -46,8 +48,11 @@ public:
 
   /// TEXT in lower case (ASCII letters only).
   static std::string Lower(std::string text);
-  /// Whitespace as operator>> sees it in the classic locale.
-  static bool IsSpace(char c);
+  /// Whitespace as operator>> sees it in the classic locale. Inline: it runs on every byte.
+  static bool IsSpace(char c)
+  {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  }
   /// A decimal number (no nan, inf or hexadecimal form) that is finite in float or double.
   static bool ParseReal(std::string_view word, bool isFloat);
   /// The same, with the number read into VALUE.
@@ -55,10 +60,36 @@ public:
   /// A decimal integer within the range of TYPE as VTK's reader extracts it; unsigned values
   /// above the signed 64-bit range come back clamped in VALUE.
   static bool ParseInteger(std::string_view word, const LegacyValueType& type, long long& value);
-  /// The big-endian integer of BYTES bytes at P.
-  static long long BigEndian(const unsigned char* p, int bytes, bool isSigned);
+  /// The big-endian integer of BYTES bytes at P. Inline, as the next one: they run on every
+  /// binary value checked.
+  static long long BigEndian(const unsigned char* p, int bytes, bool isSigned)
+  {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+    {
+      v = (v << 8) | p[i];
+    }
+    if (isSigned && bytes < 8 && (v >> (8 * bytes - 1)) != 0)
+    {
+      v |= ~std::uint64_t(0) << (8 * bytes);
+    }
+    return static_cast<long long>(v);
+  }
   /// The big-endian float (BYTES 4) or double (BYTES 8) at P.
-  static double BigEndianReal(const unsigned char* p, int bytes);
+  static double BigEndianReal(const unsigned char* p, int bytes)
+  {
+    if (bytes == 4)
+    {
+      const std::uint32_t bits = static_cast<std::uint32_t>(BigEndian(p, 4, false));
+      float f;
+      std::memcpy(&f, &bits, 4);
+      return f;
+    }
+    const std::uint64_t bits = static_cast<std::uint64_t>(BigEndian(p, 8, false));
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+  }
 };
 
 } // namespace nori
