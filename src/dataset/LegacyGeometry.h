@@ -54,11 +54,11 @@ protected:
   /// Sets the cell count of a structured grid of DIMS points.
   void StructuredCells(const long long dims[3]);
 
-  LegacyArrayReader& Reader;
-  LegacyCursor& At;
-  std::string TypeName;
-  long long NumPoints = -1;
-  long long NumCells = 0;
+  LegacyArrayReader& Reader; ///< the arrays' reader, not owned
+  LegacyCursor& At;          ///< the reader's cursor
+  std::string TypeName;      ///< the dataset type in lower case, for errors
+  long long NumPoints = -1;  ///< points read or implied, -1 before any
+  long long NumCells = 0;    ///< cells read or implied
 };
 
 } // namespace nori
