@@ -285,7 +285,50 @@ TEST_P(WrittenByVtkWriters, EveryPrefixIsRefusedOrReadSafely)
   EXPECT_GT(accepted, 0);
 }
 
+// ASCII files whose lines end in CR LF, as written on Windows, pass and read the same.
+class WrittenAscii : public WrittenByVtkWriters
+{
+};
+
+TEST_P(WrittenAscii, WithCrLfLineEndsPassesAndReadsTheSame)
+{
+  const WrittenCase c = GetParam();
+  nori::test::TempDir dir;
+  const std::string path = writeCase(dir, c, sourceOf(c.type));
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray bytes = file.readAll();
+  bytes.replace("\n", "\r\n");
+  const std::string crlf = dir.writeStd("crlf.vtk", bytes);
+  std::string error;
+  DatasetType type = DatasetType::None;
+  ASSERT_TRUE(nori::LegacyVTKFileChecker::Check(crlf, error, type)) << error;
+  EXPECT_EQ(type, c.type);
+  const vtkSmartPointer<vtkDataSet> lf = readWithVtk(c.type, path);
+  const vtkSmartPointer<vtkDataSet> read = readWithVtk(c.type, crlf);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetNumberOfPoints(), lf->GetNumberOfPoints());
+  expectSameArrays(lf->GetPointData(), read->GetPointData(), "point data");
+  expectSameArrays(lf->GetCellData(), read->GetCellData(), "cell data");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothTypes, WrittenByVtkWriters, ::testing::ValuesIn(writtenCases()),
+  [](const ::testing::TestParamInfo<WrittenCase>& info) { return label(info.param); });
+
+std::vector<WrittenCase> asciiCases()
+{
+  std::vector<WrittenCase> cases;
+  for (const WrittenCase& c : writtenCases())
+  {
+    if (c.encoding == VTK_ASCII)
+    {
+      cases.push_back(c);
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTypes, WrittenAscii, ::testing::ValuesIn(asciiCases()),
   [](const ::testing::TestParamInfo<WrittenCase>& info) { return label(info.param); });
 
 struct TextCase
