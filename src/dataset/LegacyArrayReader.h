@@ -63,8 +63,6 @@ private:
   bool BinaryValues(const LegacyValueType& type, long long count, const std::string& section,
     Use use, IdCheck* check);
   bool Strings(long long count, const std::string& section);
-  bool MetaData(long long components, const std::string& section);
-  bool InformationKey(const std::string& section);
 
   LegacyCursor& At;
   long long Components = 1;

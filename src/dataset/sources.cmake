@@ -9,6 +9,7 @@ set(nori_classes
   LegacyValueTypes
   LegacyCursor
   LegacyArrayReader
+  LegacyMetaData
   LegacyFieldSection
   LegacyAttributeSections
   LegacyCellSections
