@@ -6,4 +6,19 @@ set(nori_classes
   MutiVTKFilesReader
   STLActorGenerator
   LegacyVTKFileChecker
+  LegacyValueTypes
+  LegacyCursor
+  LegacyArrayReader
+  LegacyMetaData
+  LegacyFieldSection
+  LegacyAttributeSections
+  LegacyCellSections
+  LegacyHeader
+  LegacyGeometry
+  LegacyPolyDataGeometry
+  LegacyUnstructuredGridGeometry
+  LegacyStructuredGridGeometry
+  LegacyStructuredPointsGeometry
+  LegacyRectilinearGridGeometry
+  LegacyExtentScan
   STLFileChecker)
