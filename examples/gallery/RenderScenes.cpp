@@ -105,17 +105,6 @@ std::string baseName(const std::string& path)
   return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
 }
 
-void* sharedDisplay = nullptr;
-
-// Every window goes through the display nori-render opened, before its first render.
-void useSharedDisplay(vtkRenderWindow* window)
-{
-  if (sharedDisplay)
-  {
-    window->SetDisplayId(sharedDisplay);
-  }
-}
-
 // The render stage shared by every scene: offscreen, refusing a blank image.
 bool finish(vtkRenderWindow* window, const RenderOptions& options, RenderProgress& progress,
   std::string& error)
@@ -137,7 +126,6 @@ struct Scene
 
   explicit Scene(const RenderOptions& options)
   {
-    useSharedDisplay(this->window);
     this->window->SetSize(options.width, options.height);
     this->window->SetMultiSamples(0);
     this->window->OffScreenRenderingOn();
@@ -210,11 +198,6 @@ const double palette[][3] = { { 0.85, 0.1, 0.1 }, { 0.1, 0.25, 0.85 }, { 0.1, 0.
   { 0.9, 0.55, 0.0 }, { 0.55, 0.2, 0.7 }, { 0.0, 0.6, 0.65 } };
 constexpr int paletteSize = sizeof(palette) / sizeof(palette[0]);
 } // namespace
-
-void shareDisplay(void* display)
-{
-  sharedDisplay = display;
-}
 
 #if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
 namespace
@@ -428,7 +411,6 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
                               chosen.size() == 1 ? valueUnits.value(chosen.front()) : "")));
 
   vtkNew<vtkContextView> view;
-  useSharedDisplay(view->GetRenderWindow());
   view->GetRenderWindow()->SetSize(options.width, options.height);
   view->GetRenderWindow()->SetMultiSamples(0);
   view->GetRenderWindow()->OffScreenRenderingOn();

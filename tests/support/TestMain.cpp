@@ -1,5 +1,7 @@
-// Plays the host: one QApplication for the whole run, multisampling off for stable pixels.
+// Plays the host: one QApplication for the whole run, multisampling off for stable pixels, and
+// one X connection for every render window of the process, opened at the first window.
 #include "GLDriverPin.h"
+#include "SharedDisplay.h"
 
 #include <QApplication>
 
@@ -18,6 +20,9 @@ int main(int argc, char** argv)
   nori::test::keepGLDriverLoaded();
   QApplication app(argc, argv);
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
+  // Many test processes open windows at once on one server: one connection each, asked for
+  // again when the server is busy, keeps them inside its client limit and listen queue.
+  nori::SharedDisplay::ShareWithNewRenderWindows();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
