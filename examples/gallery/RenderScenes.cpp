@@ -1,6 +1,7 @@
 #include "RenderScenes.h"
 
 #include "OffscreenImage.h"
+#include "ReadableText.h"
 #include "RenderProgress.h"
 
 #ifdef NORI_HAS_TABULAR
@@ -56,6 +57,7 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkScalarBarActor.h>
 #include <vtkSmartPointer.h>
 #include <vtkTable.h>
 #include <vtkTextActor.h>
@@ -69,7 +71,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -415,6 +416,8 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
   view->GetRenderWindow()->SetMultiSamples(0);
   view->GetRenderWindow()->OffScreenRenderingOn();
   view->GetRenderer()->SetBackground(1, 1, 1);
+  makeChartAxesReadable(plot.GetChartXY(), options.width);
+  plot.SetLegendFontSizeTitle(readableFontSize(options.width) - 4);
   view->GetScene()->AddItem(plot.GetChartXY());
   plot.GetInteractorStyle()->SetScene(view->GetScene());
   view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
@@ -446,17 +449,7 @@ bool renderPatternSurface(
   Scene scene(options);
   generator.setInteractor(scene.interactor);
   progress.begin("building the gain surface");
-  bool built = false;
-  try
-  {
-    built = generator.update();
-  }
-  catch (const std::exception& e)
-  {
-    progress.end();
-    error = options.input + ": a phi header is not a number (" + e.what() + ")";
-    return false;
-  }
+  const bool built = generator.update();
   progress.end();
   if (!built)
   {
@@ -465,6 +458,11 @@ bool renderPatternSurface(
     return false;
   }
   scene.renderer->AddActor(generator.getGainGraphActor());
+  if (options.log)
+  {
+    generator.getScalarBarActor()->SetTitle("Gain (dB)");
+  }
+  makeScalarBarReadable(generator.getScalarBarActor(), scene.renderer, options.width);
   vtkCamera* camera = scene.renderer->GetActiveCamera();
   camera->SetFocalPoint(0, 0, 0);
   camera->SetPosition(5, -7, 4);
@@ -567,15 +565,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
   }
   PolarCoordinateSystemDataProvider provider;
   provider.setInputTable(table);
-  try
-  {
-    provider.update();
-  }
-  catch (const std::exception& e)
-  {
-    error = options.input + ": a phi header is not a number (" + e.what() + ")";
-    return false;
-  }
+  provider.update();
   const std::vector<double> phis = provider.getPhiHeadersValues();
   std::vector<double> wanted = options.phis;
   if (wanted.empty())
@@ -678,9 +668,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
   axes.resetPolarSystemActor();
   axes.getCoordinatePolarSystemActor()->SetMaximumRadius(radius);
   axes.setCustomPolarAxisRange(axisMinimum, axisMinimum + radius);
-  axes.getCoordinatePolarSystemActor()->SetPolarAxisTitle(options.log ? "Gain (dB)" : "Gain");
-  axes.getCoordinatePolarSystemActor()->SetPolarAxisTitleLocation(
-    vtkPolarAxesActor::VTK_TITLE_EXTERN);
+  placePolarAxisTitle(axes.getCoordinatePolarSystemActor(), options.log ? "Gain (dB)" : "Gain");
   double bounds[6] = { -radius, radius, -radius, radius, 0, 0 };
   axes.setBoundary(bounds);
   axes.setCamera(scene.renderer->GetActiveCamera());
@@ -880,6 +868,7 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkPointS
   if (chosen.index >= 0)
   {
     cutter.SetScalarBarTitle(chosen.title(options.component));
+    makeScalarBarReadable(cutter.GetScalarBar(), scene.renderer, options.width);
   }
   double bounds[6];
   data->GetBounds(bounds);
@@ -1013,6 +1002,7 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
       return false;
     }
     generator.UpdateScalarFieldActor();
+    makeScalarBarReadable(generator.GetScalarsFieldScalarBarActor(), scene.renderer, options.width);
     scene.renderer->AddActor(generator.GetScalarsFieldActor());
   }
   else
@@ -1041,6 +1031,7 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
       generator.SetArrowSize(0.1 * data->GetLength() / longest);
     }
     generator.UpdateVectorsFieldActor();
+    makeScalarBarReadable(generator.GetVectorsFieldScalarBarActor(), scene.renderer, options.width);
     scene.renderer->AddActor(generator.GetVectorsFieldActor());
     generator.UpdateGeometryActor();
     generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);
