@@ -52,6 +52,7 @@
 #include <iostream>
 #include <string>
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -352,6 +353,13 @@ inline void expectSameArray(
 // test's own timeout would stop the whole process without one.
 inline std::string runInChild(const std::function<void()>& body, unsigned seconds = 240)
 {
+  // Only this thread is copied into the child: a lock another thread holds at the fork would
+  // stay held there and could hang it. The test host keeps the process to one thread.
+  const int threads = QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+  if (threads > 1)
+  {
+    return "not forked: the process has " + std::to_string(threads) + " threads";
+  }
   std::cout.flush();
   const pid_t pid = fork();
   if (pid == 0)
