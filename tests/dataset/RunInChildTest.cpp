@@ -8,8 +8,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -54,5 +56,18 @@ INSTANTIATE_TEST_SUITE_P(Endings, RunInChild,
       },
       "timed out after 1 s" }),
   [](const auto& info) { return std::string(info.param.label); });
+
+// A fork copies only the calling thread; with another thread alive the helper refuses rather
+// than risk a child stuck on a lock that thread held.
+TEST(RunInChildThreads, RefusesToForkBesideAnotherThread)
+{
+  std::promise<void> release;
+  std::thread other([done = release.get_future()]() mutable { done.wait(); });
+  const std::string outcome = nori::test::runInChild([] {});
+  release.set_value();
+  other.join();
+  EXPECT_EQ(outcome, "not forked: the process has 2 threads");
+  EXPECT_EQ(nori::test::runInChild([] {}), "exit 0") << "the test host runs on one thread";
+}
 
 } // namespace
