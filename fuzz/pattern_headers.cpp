@@ -1,12 +1,14 @@
 // Fuzz target: the phi-header parsers of the pattern filters (TableTransposeFilter,
-// VTKTableToVTKPointsFilter) and GainGraphGenerator3D::update on the same pattern file. The first
-// input byte picks the column separator and the log view, the rest is the file. A header number
-// that does not convert throws std::invalid_argument or std::out_of_range by contract; anything
-// else (a crash, a leak, an unbounded allocation, another exception) is a finding.
+// VTKTableToVTKPointsFilter, PolarCoordinateSystemDataProvider) and GainGraphGenerator3D::update on
+// the same pattern file. The first input byte picks the column separator and the log view, the rest
+// is the file. A header number that does not convert is refused with false; a crash, a leak, an
+// unbounded allocation or any exception that leaves the library is a finding (an uncaught exception
+// aborts the run).
 
 #include "FastDelimitedTextReader.h"
 #include "FuzzSupport.h"
 #include "GainGraphGenerator3D.h"
+#include "PolarCoordinateSystemDataProvider.h"
 #include "TableTransposeFilter.h"
 #include "VTKTableToVTKPointsFilter.h"
 
@@ -17,29 +19,7 @@
 #include <vtkTable.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
-
-namespace
-{
-
-// Runs F; the documented conversion errors of a header number are expected outcomes.
-template<typename F>
-void tolerateConversionErrors(F&& f)
-{
-  try
-  {
-    f();
-  }
-  catch (const std::invalid_argument&)
-  {
-  }
-  catch (const std::out_of_range&)
-  {
-  }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -74,19 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   nori::TableTransposeFilter transpose;
   transpose.SetYColumnSeparator(separator);
   transpose.SetInputTable(table);
-  tolerateConversionErrors([&] { transpose.Update(); });
+  transpose.Update();
 
   nori::VTKTableToVTKPointsFilter points;
   points.SetInputTable(table);
   points.SetColumnSeparator(separator);
-  tolerateConversionErrors([&] { points.Update(); });
+  points.Update();
+
+  nori::PolarCoordinateSystemDataProvider polar;
+  polar.setInputTable(table);
+  polar.update();
 
   nori::GainGraphGenerator3D gain;
   gain.setInputFileName(QString::fromStdString(path));
   gain.setLogTheData((options & 4) != 0);
   if (gain.readerDelimitedTextFromLocal())
   {
-    tolerateConversionErrors([&] { gain.update(); });
+    gain.update();
   }
   return 0;
 }

@@ -1,41 +1,36 @@
-// Kept apart from the Qt headers: Xlib defines macros (Bool, None, Status) that break them.
 #include "DisplayCheck.h"
 
-#include <X11/Xlib.h>
+#include "SharedDisplay.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace nori::gallery
 {
 
 void* openDisplay(std::string& error)
 {
+  const std::string hint = "run headless with: xvfb-run -a nori-render FILE -o OUT.png";
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name)
   {
-    error = "no X display; run headless with: xvfb-run -a nori-render FILE -o OUT.png";
+    error = "no X display; " + hint;
     return nullptr;
   }
-  for (int attempt = 1; attempt <= 8; ++attempt)
+  void* display = SharedDisplay::Open(error);
+  if (!display)
   {
-    if (Display* display = XOpenDisplay(nullptr))
-    {
-      return display;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
+    error = "no X display at " + std::string(name) + "; " + hint;
+    return nullptr;
   }
-  error = "no X display at " + std::string(name) +
-          "; run headless with: xvfb-run -a nori-render FILE -o OUT.png";
-  return nullptr;
+  SharedDisplay::ShareWithNewRenderWindows();
+  return display;
 }
 
 void closeDisplay(void* display)
 {
   if (display)
   {
-    XCloseDisplay(static_cast<Display*>(display));
+    SharedDisplay::Close();
   }
 }
 

@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "ReadableText.h"
 
 #include "ChartXYPlot.h"
 #include "MouseInteractorStyle.h"
@@ -72,6 +73,8 @@ std::string chosenText(vtkTable* table)
 // picked with the mouse, rendered into FILE.
 bool drawChart(Gallery& gallery, vtkTable* lines, bool logView, const std::string& file)
 {
+  constexpr int width = 800;
+  constexpr int height = 520;
   ChartXYPlot plot;
   plot.SetInputTable(lines);
   plot.SetLogTheData(logView);
@@ -85,13 +88,14 @@ bool drawChart(Gallery& gallery, vtkTable* lines, bool logView, const std::strin
   plot.SetChartTitle(logView ? "Gain, log view" : "Gain, linear");
   plot.ChangeYAxisTitle(logView ? "Gain(dBi)" : "Gain(linear)");
   plot.ChangeXAxisTitle("Theta(deg)");
-  plot.SetLegendFontSizeTitle(14);
+  plot.SetLegendFontSizeTitle(readableFontSize(width) - 4);
   plot.SetPointColor(0, 255, 0, 255, 255);
   plot.SetPointType(0, ChartXYPlot::DiamondPoint, 20.0f);
   plot.setMarkerEnable(true);
 
   vtkNew<vtkContextView> view;
-  view->GetRenderWindow()->SetSize(800, 520);
+  view->GetRenderWindow()->SetSize(width, height);
+  makeChartAxesReadable(plot.GetChartXY(), width);
   view->GetRenderWindow()->SetMultiSamples(0);
   view->GetRenderWindow()->OffScreenRenderingOn();
   view->GetRenderer()->SetBackground(1, 1, 1);

@@ -1,5 +1,6 @@
 #include "Gallery.h"
 #include "GallerySupport.h"
+#include "ReadableText.h"
 
 #include "WidgetCutter.h"
 
@@ -56,6 +57,7 @@ void runCutterGallery(Gallery& gallery)
   scene.renderer->AddActor(cutter.GetDataOutlineActor());
   cutter.SetDataOutlineActorColor(0.2, 0.2, 0.2);
   cutter.SetScalarBarTitle("potential");
+  makeScalarBarReadable(cutter.GetScalarBar(), scene.renderer, scene.window->GetSize()[0]);
 
   const std::vector<WidgetCutter::ArrayInformation> pointArrays =
     cutter.GetPointsArrayIndexAndNames();

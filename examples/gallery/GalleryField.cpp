@@ -1,5 +1,6 @@
 #include "Gallery.h"
 #include "GallerySupport.h"
+#include "ReadableText.h"
 
 #include "FieldGraphGenerator.h"
 
@@ -72,6 +73,8 @@ void runFieldGallery(Gallery& gallery)
     return;
   }
   generator.UpdateScalarFieldActor();
+  makeScalarBarReadable(
+    generator.GetScalarsFieldScalarBarActor(), scene.renderer, scene.window->GetSize()[0]);
   scene.renderer->AddActor(generator.GetScalarsFieldActor());
   gallery.addRender(scene.window, "field_scalar_potential.png",
     "Field display: scalar field with its bar",
@@ -94,6 +97,8 @@ void runFieldGallery(Gallery& gallery)
   generator.SetMaskPointsStride(3);
   generator.SetArrowSize(0.03);
   generator.UpdateVectorsFieldActor();
+  makeScalarBarReadable(
+    generator.GetVectorsFieldScalarBarActor(), scene.renderer, scene.window->GetSize()[0]);
   scene.renderer->AddActor(generator.GetVectorsFieldActor());
   gallery.addRender(scene.window, "field_vectors_E.png", "Field display: arrow field",
     "FieldGraphGenerator::SetActiveVectorsAttribute(E, Points), SetMaskPointsStride(3), "

@@ -4,6 +4,7 @@
 #include "GainGraphGenerator3D.h"
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
+#include "ReadableText.h"
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -18,6 +19,7 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkScalarBarActor.h>
 #include <vtkSmartPointer.h>
 #include <vtkTable.h>
 
@@ -70,6 +72,11 @@ void renderSurface(Gallery& gallery, bool logView)
     return;
   }
   renderer->AddActor(generator.getGainGraphActor());
+  if (logView)
+  {
+    generator.getScalarBarActor()->SetTitle("Gain (dBi)");
+  }
+  makeScalarBarReadable(generator.getScalarBarActor(), renderer, window->GetSize()[0]);
   vtkCamera* camera = renderer->GetActiveCamera();
   camera->SetFocalPoint(0, 0, 0);
   camera->SetPosition(5, -7, 4);
@@ -203,6 +210,7 @@ void renderPolarCuts(Gallery& gallery)
   axes.resetPolarSystemActor();
   axes.getCoordinatePolarSystemActor()->SetMaximumRadius(radius);
   axes.setCustomPolarAxisRange(0, radius);
+  placePolarAxisTitle(axes.getCoordinatePolarSystemActor(), "Gain");
   double bounds[6] = { -radius, radius, -radius, radius, 0, 0 };
   axes.setBoundary(bounds);
   axes.setCamera(renderer->GetActiveCamera());

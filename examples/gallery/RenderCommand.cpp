@@ -411,13 +411,12 @@ int runRender(const RenderOptions& given)
   {
     return fail("--normalize applies to result files only", ExitUsage);
   }
-  // Closed when the scenes, which render through it, are gone.
+  // Every window of the scenes renders through it; closed when they are gone.
   const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);
   if (!display)
   {
     return fail(error, ExitCannotShow);
   }
-  shareDisplay(display.get());
 
   RenderProgress progress(options.quiet);
   if (!options.quiet)

@@ -1,6 +1,7 @@
 #include "RenderScenes.h"
 
 #include "OffscreenImage.h"
+#include "ReadableText.h"
 #include "RenderProgress.h"
 
 #ifdef NORI_HAS_TABULAR
@@ -65,6 +66,7 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkScalarBarActor.h>
 #include <vtkSmartPointer.h>
 #include <vtkTable.h>
 #include <vtkTextActor.h>
@@ -78,7 +80,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -115,17 +116,6 @@ std::string baseName(const std::string& path)
   return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
 }
 
-void* sharedDisplay = nullptr;
-
-// Every window goes through the display nori-render opened, before its first render.
-void useSharedDisplay(vtkRenderWindow* window)
-{
-  if (sharedDisplay)
-  {
-    window->SetDisplayId(sharedDisplay);
-  }
-}
-
 // The render stage shared by every scene: offscreen, refusing a blank image.
 bool finish(vtkRenderWindow* window, const RenderOptions& options, RenderProgress& progress,
   std::string& error)
@@ -147,7 +137,6 @@ struct Scene
 
   explicit Scene(const RenderOptions& options)
   {
-    useSharedDisplay(this->window);
     this->window->SetSize(options.width, options.height);
     this->window->SetMultiSamples(0);
     this->window->OffScreenRenderingOn();
@@ -221,11 +210,6 @@ const double palette[][3] = { { 0.85, 0.1, 0.1 }, { 0.1, 0.25, 0.85 }, { 0.1, 0.
 constexpr int paletteSize = sizeof(palette) / sizeof(palette[0]);
 } // namespace
 
-void shareDisplay(void* display)
-{
-  sharedDisplay = display;
-}
-
 #if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
 namespace
 {
@@ -268,11 +252,12 @@ bool finishChart(
   ChartXYPlot& plot, const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   vtkNew<vtkContextView> view;
-  useSharedDisplay(view->GetRenderWindow());
   view->GetRenderWindow()->SetSize(options.width, options.height);
   view->GetRenderWindow()->SetMultiSamples(0);
   view->GetRenderWindow()->OffScreenRenderingOn();
   view->GetRenderer()->SetBackground(1, 1, 1);
+  makeChartAxesReadable(plot.GetChartXY(), options.width);
+  plot.SetLegendFontSizeTitle(readableFontSize(options.width) - 4);
   view->GetScene()->AddItem(plot.GetChartXY());
   plot.GetInteractorStyle()->SetScene(view->GetScene());
   view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
@@ -482,17 +467,7 @@ bool renderPatternSurface(
   Scene scene(options);
   generator.setInteractor(scene.interactor);
   progress.begin("building the gain surface");
-  bool built = false;
-  try
-  {
-    built = generator.update();
-  }
-  catch (const std::exception& e)
-  {
-    progress.end();
-    error = options.input + ": a phi header is not a number (" + e.what() + ")";
-    return false;
-  }
+  const bool built = generator.update();
   progress.end();
   if (!built)
   {
@@ -501,6 +476,11 @@ bool renderPatternSurface(
     return false;
   }
   scene.renderer->AddActor(generator.getGainGraphActor());
+  if (options.log)
+  {
+    generator.getScalarBarActor()->SetTitle("Gain (dB)");
+  }
+  makeScalarBarReadable(generator.getScalarBarActor(), scene.renderer, options.width);
   vtkCamera* camera = scene.renderer->GetActiveCamera();
   camera->SetFocalPoint(0, 0, 0);
   camera->SetPosition(5, -7, 4);
@@ -603,15 +583,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
   }
   PolarCoordinateSystemDataProvider provider;
   provider.setInputTable(table);
-  try
-  {
-    provider.update();
-  }
-  catch (const std::exception& e)
-  {
-    error = options.input + ": a phi header is not a number (" + e.what() + ")";
-    return false;
-  }
+  provider.update();
   const std::vector<double> phis = provider.getPhiHeadersValues();
   std::vector<double> wanted = options.phis;
   if (wanted.empty())
@@ -714,9 +686,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
   axes.resetPolarSystemActor();
   axes.getCoordinatePolarSystemActor()->SetMaximumRadius(radius);
   axes.setCustomPolarAxisRange(axisMinimum, axisMinimum + radius);
-  axes.getCoordinatePolarSystemActor()->SetPolarAxisTitle(options.log ? "Gain (dB)" : "Gain");
-  axes.getCoordinatePolarSystemActor()->SetPolarAxisTitleLocation(
-    vtkPolarAxesActor::VTK_TITLE_EXTERN);
+  placePolarAxisTitle(axes.getCoordinatePolarSystemActor(), options.log ? "Gain (dB)" : "Gain");
   double bounds[6] = { -radius, radius, -radius, radius, 0, 0 };
   axes.setBoundary(bounds);
   axes.setCamera(scene.renderer->GetActiveCamera());
@@ -909,6 +879,7 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkPointS
   if (chosen.index >= 0)
   {
     cutter.SetScalarBarTitle(chosen.title(options.component));
+    makeScalarBarReadable(cutter.GetScalarBar(), scene.renderer, options.width);
   }
   double bounds[6];
   data->GetBounds(bounds);
@@ -1042,6 +1013,7 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
       return false;
     }
     generator.UpdateScalarFieldActor();
+    makeScalarBarReadable(generator.GetScalarsFieldScalarBarActor(), scene.renderer, options.width);
     scene.renderer->AddActor(generator.GetScalarsFieldActor());
   }
   else
@@ -1070,6 +1042,7 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
       generator.SetArrowSize(0.1 * data->GetLength() / longest);
     }
     generator.UpdateVectorsFieldActor();
+    makeScalarBarReadable(generator.GetVectorsFieldScalarBarActor(), scene.renderer, options.width);
     scene.renderer->AddActor(generator.GetVectorsFieldActor());
     generator.UpdateGeometryActor();
     generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);

@@ -9,10 +9,6 @@ namespace nori::gallery
 
 class RenderProgress;
 
-// The X display (an Xlib Display*) every render window of the scenes below connects through;
-// null lets each window open its own.
-void shareDisplay(void* display);
-
 // One scene per kind of file, each built from the library's classes in the order a host uses
 // them, rendered offscreen and written to options.output. False with ERROR on any failure.
 bool renderResultChart(const RenderOptions& options, RenderProgress& progress, std::string& error);

@@ -1,6 +1,7 @@
 // The gallery host: draws what each family of classes makes from the bundled sample data and
 // writes the images and text pages, with an index.html, into the output folder.
 #include "Gallery.h"
+#include "SharedDisplay.h"
 
 #include <QApplication>
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
 #endif
   QApplication app(argc, argv);
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
+  // Every picture's window on one X connection.
+  nori::SharedDisplay::ShareWithNewRenderWindows();
 
   std::string outputDir = "gallery";
   std::string dataDir = NORI_DATA_DIR;

@@ -2,4 +2,6 @@
 # a class once its files exist).
 set(nori_classes
   CommonFunction
+  HeaderNumber
+  SharedDisplay
   Version)

@@ -260,6 +260,8 @@ void WidgetCutter::Update()
 
   this->widgetCall->SetCallbackWidgetType(vtkWidgetCall::CallbackPlane);
 
+  // The cut starts where the placed widget is drawn, not on a plane the user cannot see.
+  this->widgetCall->Execute(this->planeWidget, 0, nullptr);
   this->cutter->SetCutFunction(this->plane);
   this->cutter->SetInputData(this->dataSet);
   this->cutter->Update();
@@ -326,7 +328,16 @@ void WidgetCutter::refreshWidget()
   this->scalarBarWidget->On();
   this->cutter->SetCutFunction(function);
   this->widgetCall->SetCallbackWidgetType(callbackType);
-  this->widgetCall->Execute(onWidget, 0, nullptr);
+  this->FollowWidget(onWidget);
+}
+
+void WidgetCutter::FollowWidget(vtk3DWidget* widget)
+{
+  this->widgetCall->Execute(widget, 0, nullptr);
+  if (this->cutter->GetInput())
+  {
+    this->cutter->Update();
+  }
 }
 
 void WidgetCutter::TurnWidgetOn()
@@ -365,9 +376,11 @@ void WidgetCutter::ResetCurrentWidgetPositon()
     case PlaneWidgetType:
       this->planeWidget->SetCenter(this->dataSet->GetCenter());
       this->planeWidget->PlaceWidget(bounds);
+      this->FollowWidget(this->planeWidget);
       break;
     case BoxWidgetType:
       this->boxWidget->PlaceWidget(bounds);
+      this->FollowWidget(this->boxWidget);
       break;
     default:
       break;

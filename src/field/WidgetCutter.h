@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class vtk3DWidget;
 class vtkActor;
 class vtkBoxWidget;
 class vtkCutter;
@@ -101,21 +102,22 @@ public:
   void SetInputData(vtkDataSet* dataSet);
   // The host's interactor for the plane, box and scalar bar widgets; the cutter holds a reference.
   void SetInteractor(vtkRenderWindowInteractor* interactor);
-  // Places both widgets on the dataset, switches the plane widget on and cuts with the cutting
-  // plane, shows the bar and rebuilds the outline. The cutting plane is taken over from the widget
-  // only at its first drag (or at refreshWidget); until then it is VTK's default plane z = 0 or
-  // what SetCenter and SetPlaneNormalDirection made of it.
+  // Places both widgets on the dataset, switches the plane widget on and cuts with the plane the
+  // placed widget shows (through the dataset's centre; its normal is the widget's, x unless
+  // changed), shows the bar and rebuilds the outline.
   void Update();
 
   // Records the widget to use; refreshWidget applies it.
   void SetWidgetType(WidgetType type);
-  // Switches to the widget named by SetWidgetType and cuts with its current plane or planes.
+  // Switches to the widget named by SetWidgetType and cuts with its current plane or planes (the
+  // cut is up to date on return).
   void refreshWidget();
   // Switches on the widget recorded by SetWidgetType.
   void TurnWidgetOn();
   // Switches off both widgets (each that has an interactor).
   void TurnAllWidgetOff();
-  // Places the current widget on the dataset again; the cut follows at the next interaction.
+  // Places the current widget on the dataset again and cuts where it now is (the cut is up to
+  // date on return).
   void ResetCurrentWidgetPositon();
 
   // Centre of the plane widget and origin of the cutting plane (three values; null is ignored).
@@ -176,6 +178,8 @@ public:
 
 private:
   void InitPipeLine();
+  // Takes the cutting plane or planes over from WIDGET and re-cuts when there is an input.
+  void FollowWidget(vtk3DWidget* widget);
   void InitLookupTable();
   void GenerateDataOutlineBox();
   bool GetSingleComponent(vtkDataArray* source, int component, vtkDoubleArray* output);

@@ -2,6 +2,7 @@
 
 #include "CommonFunction.h"
 #include "FastDelimitedTextReader.h"
+#include "HeaderNumber.h"
 
 #include <vtkActor.h>
 #include <vtkDataArray.h>
@@ -324,7 +325,12 @@ bool GainGraphGenerator3D::ExtractPhiNum(vtkTable* table, std::vector<double>& p
     std::cout << "Stringsplit first 1 column error!" << std::endl;
     return false;
   }
-  phis.push_back(std::stod(CommonFunction::trim(pieces[1])));
+  double phi = 0.0;
+  if (!HeaderNumber::ReadColumnValue(1, columnName(table, 1), CommonFunction::trim(pieces[1]), phi))
+  {
+    return false;
+  }
+  phis.push_back(phi);
   for (vtkIdType c = 2; c < columns; ++c)
   {
     const std::string name = columnName(table, c);
@@ -335,7 +341,11 @@ bool GainGraphGenerator3D::ExtractPhiNum(vtkTable* table, std::vector<double>& p
                 << " => " << name << std::endl;
       return false;
     }
-    phis.push_back(std::stod(CommonFunction::trim(pieces[1])));
+    if (!HeaderNumber::ReadColumnValue(c, name, CommonFunction::trim(pieces[1]), phi))
+    {
+      return false;
+    }
+    phis.push_back(phi);
   }
   return true;
 }

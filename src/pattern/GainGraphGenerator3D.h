@@ -63,9 +63,8 @@ public:
   void setInteractor(vtkRenderWindowInteractor* interactor);
 
   // Rebuilds the surface from the last table read. False before a successful read, or with one
-  // line on standard output when the header cannot be read (the surface keeps what it showed).
-  // A phi text that is not a number throws std::invalid_argument (std::out_of_range when out of
-  // range).
+  // line on standard output when the header cannot be read, a phi text that is not a number (or
+  // is out of the range of a double) included; the surface then keeps what it showed.
   bool update();
 
   //@{

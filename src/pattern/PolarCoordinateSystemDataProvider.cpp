@@ -1,6 +1,7 @@
 #include "PolarCoordinateSystemDataProvider.h"
 
 #include "CommonFunction.h"
+#include "HeaderNumber.h"
 #include "TitleRule.h"
 
 #include <vtkAbstractArray.h>
@@ -108,7 +109,15 @@ void PolarCoordinateSystemDataProvider::generatePhiHeadersValues()
         return;
       }
     }
-    this->phiHeadersValues.push_back(std::stod(CommonFunction::trim(pieces[1])));
+    // A value that is not a number ends the list as a title without one does.
+    double phi = 0.0;
+    if (!HeaderNumber::ReadColumnValue(c,
+          TitleRule::ColumnName(this->inputTable, static_cast<int>(c)),
+          CommonFunction::trim(pieces[1]), phi))
+    {
+      return;
+    }
+    this->phiHeadersValues.push_back(phi);
   }
 }
 

@@ -36,8 +36,8 @@ public:
   void setInputTable(vtkTable* table);
 
   // Appends one set of titles, then refills the theta and phi values. A table with fewer than two
-  // columns gives no titles and no phi values. A phi text that is not a number throws
-  // std::invalid_argument (std::out_of_range when out of range).
+  // columns gives no titles and no phi values. A phi text that is not a number (or is out of the
+  // range of a double) prints one line naming the column and ends the phi values there.
   void update();
 
   //@{

@@ -1,6 +1,7 @@
 #include "TableTransposeFilter.h"
 
 #include "CommonFunction.h"
+#include "HeaderNumber.h"
 
 #include <vtkAbstractArray.h>
 #include <vtkDoubleArray.h>
@@ -132,15 +133,22 @@ bool TableTransposeFilter::Update()
     headerValues.push_back(CommonFunction::trim(pieces[1]));
   }
 
-  // Convert every header value before touching the output, so a throwing std::stod leaves it as
-  // it was.
+  // Convert every header value before touching the output, so a value that is not a number
+  // leaves it as it was.
   vtkNew<vtkFloatArray> headerArray;
   headerArray->SetName(headerName.c_str());
   headerArray->SetNumberOfValues(static_cast<vtkIdType>(headerValues.size()));
   for (size_t i = 0; i < headerValues.size(); ++i)
   {
-    headerArray->SetValue(
-      static_cast<vtkIdType>(i), static_cast<float>(std::stod(headerValues[i])));
+    // Header value I comes from input column I + 1.
+    const vtkIdType column = static_cast<vtkIdType>(i) + 1;
+    double value = 0.0;
+    if (!HeaderNumber::ReadColumnValue(
+          column, columnName(this->inputTable, column), headerValues[i], value))
+    {
+      return false;
+    }
+    headerArray->SetValue(static_cast<vtkIdType>(i), static_cast<float>(value));
   }
 
   vtkNew<vtkTransposeTable> transpose;

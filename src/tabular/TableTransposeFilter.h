@@ -35,8 +35,8 @@ public:
   void EraseBlankSpaceAfterSegmentation(bool erase);
 
   // Refills the output (the same table object) with the transpose; false with one line on standard
-  // output when the input cannot be read. A header value without a number at its start throws
-  // std::invalid_argument (out of range: std::out_of_range) and leaves the output unchanged.
+  // output when the input cannot be read. A header value without a number at its start (or out of
+  // the range of a double) gives false with one line naming the column; the output is unchanged.
   bool Update();
 
   // The result; owned by the filter.

@@ -1,6 +1,7 @@
 #include "VTKTableToVTKPointsFilter.h"
 
 #include "CommonFunction.h"
+#include "HeaderNumber.h"
 
 #include <vtkAbstractArray.h>
 #include <vtkCellArray.h>
@@ -152,7 +153,12 @@ bool VTKTableToVTKPointsFilter::Update()
       }
       return false;
     }
-    phis.push_back(std::stod(CommonFunction::trim(parts[1])));
+    double phi = 0.0;
+    if (!HeaderNumber::ReadColumnValue(c, name, CommonFunction::trim(parts[1]), phi))
+    {
+      return false;
+    }
+    phis.push_back(phi);
   }
 
   vtkAbstractArray* thetaColumn = table->GetColumn(0);

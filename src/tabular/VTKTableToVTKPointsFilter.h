@@ -42,8 +42,8 @@ public:
   void SetColumnSeparator(const QString& separator);
 
   // Rebuilds both point sets in place; false with one line on standard output for a table that
-  // cannot be read (the outputs keep what they held). A phi text that is not a number throws
-  // std::invalid_argument (out of range: std::out_of_range).
+  // cannot be read (the outputs keep what they held). A phi text that is not a number (or is out of
+  // the range of a double) gives false with one line naming the column.
   bool Update();
 
   // 1: the angle set; 0 and any other value: the Cartesian set. Owned by the filter.

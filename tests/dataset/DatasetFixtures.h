@@ -43,12 +43,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <iostream>
 #include <string>
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -344,13 +348,24 @@ inline void expectSameArray(
 
 // Runs BODY in a forked child so that a crash cannot take the test process down. Returns a
 // description of how the child ended: "exit 0" when BODY returned normally, "uncaught exception"
-// when it threw (a host would abort there), "signal N" when it crashed.
-inline std::string runInChild(const std::function<void()>& body)
+// when it threw (a host would abort there), "signal N" when it crashed, "timed out after N s"
+// when it ran past SECONDS: a child that hangs ends with a message naming it, well before the
+// test's own timeout would stop the whole process without one.
+inline std::string runInChild(const std::function<void()>& body, unsigned seconds = 240)
 {
+  // Only this thread is copied into the child: a lock another thread holds at the fork would
+  // stay held there and could hang it. The test host keeps the process to one thread.
+  const int threads = QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+  if (threads > 1)
+  {
+    return "not forked: the process has " + std::to_string(threads) + " threads";
+  }
   std::cout.flush();
   const pid_t pid = fork();
   if (pid == 0)
   {
+    signal(SIGALRM, SIG_DFL);
+    alarm(seconds);
     // Nothing may escape into the test framework's copy in the child.
     try
     {
@@ -363,12 +378,21 @@ inline std::string runInChild(const std::function<void()>& body)
     _exit(0);
   }
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid)
+  pid_t waited = -1;
+  do
+  {
+    waited = pid < 0 ? pid : waitpid(pid, &status, 0);
+  } while (waited < 0 && pid > 0 && errno == EINTR);
+  if (pid < 0 || waited != pid)
   {
     return "fork failed";
   }
   if (WIFSIGNALED(status))
   {
+    if (WTERMSIG(status) == SIGALRM)
+    {
+      return "timed out after " + std::to_string(seconds) + " s";
+    }
     return "signal " + std::to_string(WTERMSIG(status));
   }
   if (WEXITSTATUS(status) == 120)

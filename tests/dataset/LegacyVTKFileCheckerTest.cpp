@@ -146,6 +146,8 @@ TEST_P(WrittenByVtkAscii, IsAcceptedWithCrLfLineEnds)
 
 // Every cut of a written file is either refused or read by VTK without a crash; VTK itself
 // crashes on some of these cuts (the child process shows it, the test process never runs it).
+// Every prefix goes through the pre-check in this process (from the file's own bytes, no copy);
+// only the few it accepts are read by VTK, all of them in one child.
 TEST_P(WrittenByVtk, EveryTruncationIsRefusedOrSafe)
 {
   const QByteArray whole = readAll(QString::fromStdString(this->Path));
@@ -154,7 +156,7 @@ TEST_P(WrittenByVtk, EveryTruncationIsRefusedOrSafe)
   for (int size = 0; size < whole.size(); ++size)
   {
     std::string error;
-    if (checkBytes(whole.left(size), error))
+    if (LegacyVTKFileChecker::CheckBuffer(whole.constData(), static_cast<std::size_t>(size), error))
     {
       accepted.push_back(size);
     }

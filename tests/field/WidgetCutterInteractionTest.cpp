@@ -30,6 +30,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using nori::WidgetCutter;
@@ -120,27 +121,31 @@ protected:
   std::unique_ptr<WidgetCutter> cutter;
 };
 
-TEST_F(CutterScene, UpdateStartsWithThePlaneWidgetAndTheDefaultPlane)
+TEST_F(CutterScene, UpdateStartsWithThePlaneWidgetAndItsPlane)
 {
   EXPECT_EQ(this->cutter->GetPlaneWidget()->GetEnabled(), 1);
   EXPECT_EQ(this->cutter->GetBoxWidget()->GetEnabled(), 0);
   vtkPlane* plane = vtkPlane::SafeDownCast(this->cutter->GetCutter()->GetCutFunction());
   ASSERT_NE(plane, nullptr);
   EXPECT_EQ(this->cutter->GetCutter()->GetInput(), this->grid.GetPointer());
-  // The widget sits on the dataset's centre; the plane keeps VTK's default until an event.
+  // The widget sits on the dataset's centre, across x (VTK's default placement), and the cut is
+  // there from the start: x = 2 across the whole dataset.
   double center[3];
   this->cutter->GetPlaneWidget()->GetCenter(center);
   EXPECT_NEAR(center[0], 2.0, 1e-9);
   EXPECT_NEAR(center[1], 2.0, 1e-9);
   EXPECT_NEAR(center[2], 0.0, 1e-9);
-  EXPECT_DOUBLE_EQ(plane->GetOrigin()[0], 0.0);
+  double normal[3];
+  this->cutter->GetPlaneWidget()->GetNormal(normal);
+  EXPECT_NEAR(std::abs(normal[0]), 1.0, 1e-9);
+  EXPECT_NEAR(plane->GetOrigin()[0], 2.0, 1e-9);
   const std::array<double, 6> b = boundsOf(this->cut());
-  EXPECT_NEAR(b[0], 0.0, 1e-9);
-  EXPECT_NEAR(b[1], 4.0, 1e-9);
+  EXPECT_NEAR(b[0], 2.0, 1e-9);
+  EXPECT_NEAR(b[1], 2.0, 1e-9);
   EXPECT_NEAR(b[2], 0.0, 1e-9);
   EXPECT_NEAR(b[3], 4.0, 1e-9);
-  EXPECT_NEAR(b[4], 0.0, 1e-9);
-  EXPECT_NEAR(b[5], 0.0, 1e-9);
+  EXPECT_NEAR(b[4], -2.5, 1e-9);
+  EXPECT_NEAR(b[5], 2.5, 1e-9);
   // The outline is the dataset's bounding box.
   vtkPolyDataMapper* outlineMapper =
     vtkPolyDataMapper::SafeDownCast(this->cutter->GetDataOutlineActor()->GetMapper());
@@ -149,11 +154,6 @@ TEST_F(CutterScene, UpdateStartsWithThePlaneWidgetAndTheDefaultPlane)
   EXPECT_NEAR(ob[4], -2.5, 1e-9);
   EXPECT_NEAR(ob[5], 2.5, 1e-9);
   EXPECT_EQ(outlineMapper->GetInput()->GetNumberOfLines(), 12);
-  // The plane widget is placed across x (VTK's default placement), so it only drives the cut
-  // from its first interaction event on.
-  double normal[3];
-  this->cutter->GetPlaneWidget()->GetNormal(normal);
-  EXPECT_NEAR(std::abs(normal[0]), 1.0, 1e-9);
   // The bar's widget is on and shows the cutter's bar, a narrow bar at the left edge.
   vtkScalarBarRepresentation* bar = this->shownBar();
   ASSERT_NE(bar, nullptr);
@@ -162,6 +162,115 @@ TEST_F(CutterScene, UpdateStartsWithThePlaneWidgetAndTheDefaultPlane)
   EXPECT_DOUBLE_EQ(bar->GetPosition2()[0], 0.05);
   EXPECT_DOUBLE_EQ(bar->GetPosition2()[1], 0.7);
 }
+
+// Right after Update, refreshWidget or ResetCurrentWidgetPositon, before any mouse event, the
+// cut is where the widget is drawn: on the plane widget's plane, or on the box widget's faces.
+struct FollowCase
+{
+  const char* label;
+  bool box;
+  // Moves the widget by hand (no interaction event) and makes the call under test.
+  std::function<void(WidgetCutter&)> act;
+};
+
+void PrintTo(const FollowCase& c, std::ostream* os)
+{
+  *os << c.label;
+}
+
+class CutterFollowsWidget
+  : public CutterScene
+  , public ::testing::WithParamInterface<FollowCase>
+{
+};
+
+TEST_P(CutterFollowsWidget, CutIsWhereTheWidgetIs)
+{
+  const FollowCase& c = GetParam();
+  c.act(*this->cutter);
+  vtkPolyData* cut = this->cut();
+  ASSERT_GT(cut->GetNumberOfPoints(), 0);
+  if (!c.box)
+  {
+    double center[3];
+    double normal[3];
+    this->cutter->GetPlaneWidget()->GetCenter(center);
+    this->cutter->GetPlaneWidget()->GetNormal(normal);
+    for (vtkIdType i = 0; i < cut->GetNumberOfPoints(); ++i)
+    {
+      double p[3];
+      cut->GetPoint(i, p);
+      const double distance = (p[0] - center[0]) * normal[0] + (p[1] - center[1]) * normal[1] +
+                              (p[2] - center[2]) * normal[2];
+      ASSERT_NEAR(distance, 0.0, 1e-6) << "cut point " << i << " is off the widget's plane";
+    }
+    return;
+  }
+  // The box lies inside the grid, so its faces cut the grid exactly at the box's bounds.
+  vtkNew<vtkPolyData> hexahedron;
+  this->cutter->GetBoxWidget()->GetPolyData(hexahedron);
+  const std::array<double, 6> box = boundsOf(hexahedron);
+  const std::array<double, 6> b = boundsOf(cut);
+  for (int i = 0; i < 6; ++i)
+  {
+    EXPECT_NEAR(b[i], box[i], 1e-6) << "bound " << i;
+  }
+}
+
+// A box well inside the grid, and a plane widget turned and moved off the centre.
+void placeInnerBox(WidgetCutter& cutter)
+{
+  cutter.GetBoxWidget()->PlaceWidget(1.0, 3.0, 0.5, 2.5, -1.5, 1.0);
+}
+
+void movePlaneWidget(WidgetCutter& cutter)
+{
+  cutter.GetPlaneWidget()->SetNormal(0.0, 1.0, 0.0);
+  cutter.GetPlaneWidget()->SetCenter(2.0, 0.75, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, CutterFollowsWidget,
+  ::testing::Values(FollowCase{ "Update", false, [](WidgetCutter&) {} },
+    FollowCase{ "UpdateAgainAfterTheWidgetMoved", false,
+      [](WidgetCutter& cutter)
+      {
+        movePlaneWidget(cutter);
+        StdoutCapture quiet;
+        cutter.Update();
+      } },
+    FollowCase{ "RefreshPlane", false,
+      [](WidgetCutter& cutter)
+      {
+        movePlaneWidget(cutter);
+        cutter.SetWidgetType(WidgetCutter::PlaneWidgetType);
+        cutter.refreshWidget();
+      } },
+    FollowCase{ "RefreshBox", true,
+      [](WidgetCutter& cutter)
+      {
+        placeInnerBox(cutter);
+        cutter.SetWidgetType(WidgetCutter::BoxWidgetType);
+        cutter.refreshWidget();
+      } },
+    FollowCase{ "ResetPlane", false,
+      [](WidgetCutter& cutter)
+      {
+        // The cut first follows the moved widget, then the widget goes back to the centre.
+        movePlaneWidget(cutter);
+        cutter.SetWidgetType(WidgetCutter::PlaneWidgetType);
+        cutter.refreshWidget();
+        cutter.ResetCurrentWidgetPositon();
+      } },
+    FollowCase{ "ResetBox", true,
+      [](WidgetCutter& cutter)
+      {
+        // Cut with the small box first; placed again, the box spans the grid and so does the cut.
+        placeInnerBox(cutter);
+        cutter.SetWidgetType(WidgetCutter::BoxWidgetType);
+        cutter.refreshWidget();
+        cutter.ResetCurrentWidgetPositon();
+      } }),
+  [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CutterScene, DraggingThePlaneMovesTheCut)
 {
@@ -197,14 +306,11 @@ TEST_F(CutterScene, DraggingThePlaneMovesTheCut)
   EXPECT_NEAR(b[4], -2.5, 1e-6);
   EXPECT_NEAR(b[5], 2.5, 1e-6);
 
-  // Placing the widget again does not touch the plane until the next refresh.
+  // Placing the widget again brings the cut back with it.
   this->cutter->ResetCurrentWidgetPositon();
   this->cutter->GetPlaneWidget()->GetCenter(center);
   EXPECT_NEAR(center[0], 2.0, 1e-9);
-  EXPECT_DOUBLE_EQ(plane->GetOrigin()[0], x);
-  this->cutter->refreshWidget();
   EXPECT_NEAR(plane->GetOrigin()[0], 2.0, 1e-9);
-  this->scene.Window->Render();
   EXPECT_NEAR(boundsOf(this->cut())[0], 2.0, 1e-6);
   EXPECT_NEAR(boundsOf(this->cut())[1], 2.0, 1e-6);
 }
@@ -416,6 +522,10 @@ TEST_F(CutterScene, TurningWidgetsOffAndOnKeepsTheCutFunction)
 
 TEST_F(CutterScene, CutIsColouredByTheChosenArrayWithBarAndOutline)
 {
+  // The slice z = 0, across which "pressure" = x varies.
+  this->cutter->SetPlaneNormalDirection(WidgetCutter::NormalZ);
+  double center[3] = { 2.0, 2.0, 0.0 };
+  this->cutter->SetCenter(center);
   {
     StdoutCapture quiet;
     ASSERT_TRUE(this->cutter->SetActiveScalarAttribute(0, WidgetCutter::Points, 0));

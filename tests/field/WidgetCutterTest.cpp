@@ -96,6 +96,15 @@ protected:
     this->cutter.Update();
   }
 
+  // Turns the cutting plane to the slice z = Z (through the grid's middle in x and y) and cuts.
+  void cutAtZ(double z)
+  {
+    this->cutter.SetPlaneNormalDirection(WidgetCutter::NormalZ);
+    double center[3] = { 2.0, 2.0, z };
+    this->cutter.SetCenter(center);
+    this->cutter.GetCutter()->Update();
+  }
+
   nori::test::RenderScene scene;
   vtkNew<vtkRenderWindowInteractor> iren;
   vtkSmartPointer<vtkUnstructuredGrid> grid;
@@ -281,6 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, CutterPlaneNormalTest,
 TEST_F(CutterFixture, SetCenterMovesWidgetAndCuttingPlane)
 {
   this->update();
+  this->cutter.SetPlaneNormalDirection(WidgetCutter::NormalZ);
   double center[3] = { 1.5, 2.5, 0.75 };
   this->cutter.SetCenter(center);
   double widgetCenter[3];
@@ -685,11 +695,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutterSaveSelectionTest,
 TEST_F(CutterFixture, SavedCopyIsFrozenAtSelection)
 {
   this->update();
+  this->cutAtZ(0.0);
   this->cutter.SelectFieldsToSaveForCutter(false, {}, {});
   // Moving the plane afterwards changes the cut but not the copy that is written.
-  double center[3] = { 2.0, 2.0, 1.25 };
-  this->cutter.SetCenter(center);
-  this->cutter.GetCutter()->Update();
+  this->cutAtZ(1.25);
   double liveBounds[6];
   this->cutter.GetCutter()->GetOutput()->GetBounds(liveBounds);
   ASSERT_NEAR(liveBounds[4], 1.25, 1e-9);
@@ -735,6 +744,7 @@ TEST_F(CutterFixture, CopiesSharePipelineAndOutliveTheSource)
   EXPECT_EQ(copy->GetPointsArrayIndexAndNames().size(), 4u);
 
   // The copy drives the same plane: moving it moves the source's cut.
+  copy->SetPlaneNormalDirection(WidgetCutter::NormalZ);
   double center[3] = { 2.0, 2.0, -1.5 };
   copy->SetCenter(center);
   this->cutter.GetCutter()->Update();

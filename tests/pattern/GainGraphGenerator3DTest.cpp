@@ -392,13 +392,30 @@ TEST_F(GainGraphGenerator3DTest, PhiTextReadsItsLeadingNumber)
   EXPECT_NEAR(p[1], 3.0, 1e-12);
 }
 
-TEST_F(GainGraphGenerator3DTest, PhiTextThatIsNoNumberThrowsOutOfUpdate)
+TEST_F(GainGraphGenerator3DTest, PhiTextThatIsNoNumberIsRefusedByUpdate)
 {
   GainGraphGenerator3D generator;
-  ASSERT_TRUE(this->load(generator, "Theta,Phi=0,Phi=east\n90,2,3\n"));
-  EXPECT_THROW(generator.update(), std::invalid_argument);
-  ASSERT_TRUE(this->load(generator, "Theta,Phi=1e999,Phi=0\n90,2,3\n"));
-  EXPECT_THROW(generator.update(), std::out_of_range);
+  ASSERT_TRUE(this->load(generator, "Theta,Phi=0,Phi=90\n90,2,3\n"));
+  ASSERT_TRUE(generator.update());
+  const auto before = pointOf(gridOf(generator), 1);
+  struct Bad
+  {
+    const char* file;
+    const char* line;
+  };
+  for (const Bad& bad :
+    { Bad{ "Theta,Phi=0,Phi=east\n90,2,3\n", R"(Column 2 "Phi=east": "east" is not a number;)" },
+      Bad{ "Theta,Phi=abc,Phi=0\n90,2,3\n", R"(Column 1 "Phi=abc": "abc" is not a number;)" },
+      Bad{ "Theta,Phi=1e999,Phi=0\n90,2,3\n",
+        R"(Column 1 "Phi=1e999": "1e999" is out of the range of a double;)" } })
+  {
+    ASSERT_TRUE(this->load(generator, bad.file));
+    StdoutCapture out;
+    EXPECT_FALSE(generator.update()) << bad.file;
+    EXPECT_EQ(out.lines(), QStringList{ bad.line }) << bad.file;
+    // The surface keeps what it showed.
+    EXPECT_EQ(pointOf(gridOf(generator), 1), before) << bad.file;
+  }
   // The generator stays usable.
   ASSERT_TRUE(this->load(generator, "Theta,Phi=0,Phi=90\n90,2,3\n"));
   EXPECT_TRUE(generator.update());

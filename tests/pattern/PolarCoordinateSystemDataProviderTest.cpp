@@ -279,15 +279,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, PolarDataProviderPhiHeaders,
       "EmptyFirstStops", { "T", "", "P=90" }, {}, { "Stringsplit the <<1 column error!" } }),
   [](const auto& info) { return std::string(info.param.label); });
 
-TEST(PolarDataProvider, PhiThatIsNoNumberThrowsOutOfUpdate)
+TEST(PolarDataProvider, PhiThatIsNoNumberEndsThePhiValuesWithOneLine)
 {
-  auto words = makeTable({ "Theta", "Phi=north" }, { { 0, 1 } });
+  auto words = makeTable({ "Theta", "Phi=10", "Phi=north", "Phi=30" }, { { 0, 1, 2, 3 } });
   PolarCoordinateSystemDataProvider provider;
   provider.setInputTable(words);
-  EXPECT_THROW(provider.update(), std::invalid_argument);
+  {
+    StdoutCapture out;
+    provider.update();
+    EXPECT_EQ(out.lines(), QStringList{ R"(Column 2 "Phi=north": "north" is not a number;)" });
+  }
+  EXPECT_EQ(provider.getPhiHeadersValues(), std::vector<double>{ 10 });
   auto huge = makeTable({ "Theta", "Phi=-1e500" }, { { 0, 1 } });
   provider.setInputTable(huge);
-  EXPECT_THROW(provider.update(), std::out_of_range);
+  {
+    StdoutCapture out;
+    provider.update();
+    EXPECT_EQ(out.lines(),
+      QStringList{ R"(Column 1 "Phi=-1e500": "-1e500" is out of the range of a double;)" });
+  }
+  EXPECT_TRUE(provider.getPhiHeadersValues().empty());
 }
 
 TEST(PolarDataProvider, NoTableGivesNothing)

@@ -505,6 +505,16 @@ TEST_F(NoriRenderErrors, ReaderFailures)
   this->expectFailure({ QString::fromStdString(badStl) }, 1,
     "cannot read the STL file " + badStl + " (see the reader's message above)");
 
+  // A phi title whose number is a word: refused with the library's line naming the column.
+  const std::string wordPhi = this->Dir.writeStd("word_phi.csv", "Theta,Phi=0,Phi=east\n0,1,2\n");
+  this->expectFailure({ QString::fromStdString(wordPhi), "--kind", "pattern" }, 1,
+    "cannot build the gain surface of " + wordPhi +
+      " (its header is not theta, then name=phi columns)");
+  const RunResult word =
+    runRender({ QString::fromStdString(wordPhi), "--kind", "pattern", "-o", this->path("w.png") });
+  EXPECT_NE(word.out.find("Column 2 \"Phi=east\": \"east\" is not a number;"), std::string::npos)
+    << word.out;
+
   // Smith data whose x column is text.
   const std::string badSmith = this->Dir.writeStd("bad_smith.csv", "f,x,y\n1,abc,0.1\n2,0.2,0.1\n");
   this->expectFailure({ QString::fromStdString(badSmith), "--kind", "smith" }, 1,

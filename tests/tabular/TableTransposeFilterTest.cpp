@@ -202,20 +202,32 @@ TEST(TableTransposeFilter, HeaderValuesReadTheLeadingNumber)
   EXPECT_EQ(columnValues(filter.GetOutput(), 0), (std::vector<double>{ 5, -15 }));
 }
 
-TEST(TableTransposeFilter, HeaderValueThatIsNoNumberThrowsAndLeavesTheOutput)
+TEST(TableTransposeFilter, HeaderValueThatIsNoNumberIsRefusedAndLeavesTheOutput)
 {
   TableTransposeFilter filter;
   filter.SetInputTable(makeTable({ "T", "P=1" }, { { 0, 1 } }));
   ASSERT_TRUE(filter.Update());
   ASSERT_EQ(filter.GetOutput()->GetNumberOfColumns(), 2);
 
-  filter.SetInputTable(makeTable({ "T", "P=0", "P=deg" }, { { 0, 1, 2 } }));
-  EXPECT_THROW(filter.Update(), std::invalid_argument);
-  EXPECT_EQ(filter.GetOutput()->GetNumberOfColumns(), 2);
-
-  filter.SetInputTable(makeTable({ "T", "P=1e999", "P=0" }, { { 0, 1, 2 } }));
-  EXPECT_THROW(filter.Update(), std::out_of_range);
-  EXPECT_EQ(filter.GetOutput()->GetNumberOfColumns(), 2);
+  {
+    filter.SetInputTable(makeTable({ "T", "P=0", "P=deg" }, { { 0, 1, 2 } }));
+    StdoutCapture out;
+    EXPECT_FALSE(filter.Update());
+    EXPECT_EQ(out.lines(), QStringList{ R"(Column 2 "P=deg": "deg" is not a number;)" });
+    EXPECT_EQ(filter.GetOutput()->GetNumberOfColumns(), 2);
+  }
+  {
+    filter.SetInputTable(makeTable({ "T", "P=1e999", "P=0" }, { { 0, 1, 2 } }));
+    StdoutCapture out;
+    EXPECT_FALSE(filter.Update());
+    EXPECT_EQ(out.lines(),
+      QStringList{ R"(Column 1 "P=1e999": "1e999" is out of the range of a double;)" });
+    EXPECT_EQ(filter.GetOutput()->GetNumberOfColumns(), 2);
+  }
+  // Still usable afterwards.
+  filter.SetInputTable(makeTable({ "T", "P=3", "P=4" }, { { 0, 1, 2 } }));
+  ASSERT_TRUE(filter.Update());
+  EXPECT_EQ(columnValues(filter.GetOutput(), 0), (std::vector<double>{ 3, 4 }));
 }
 
 TEST(TableTransposeFilter, EmptyLaterNameRepeatsThePreviousValue)

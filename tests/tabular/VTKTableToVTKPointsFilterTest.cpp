@@ -260,21 +260,32 @@ TEST(VTKTableToVTKPointsFilter, ConstructorTableGivesTheColumnMessage)
   EXPECT_EQ(out.lines(), QStringList{ "The table must have 2 columns at least;" });
 }
 
-TEST(VTKTableToVTKPointsFilter, PhiThatIsNoNumberThrowsAndKeepsTheOutputs)
+TEST(VTKTableToVTKPointsFilter, PhiThatIsNoNumberIsRefusedAndKeepsTheOutputs)
 {
   auto good = makeTable(thetaPhiNames, thetaPhiRows);
   VTKTableToVTKPointsFilter filter;
   filter.SetInputTable(good);
-  StdoutCapture out;
-  ASSERT_TRUE(filter.Update());
+  {
+    StdoutCapture quiet;
+    ASSERT_TRUE(filter.Update());
+  }
   const auto before = pointsOf(filter.GetOutput(VTKTableToVTKPointsFilter::CartesianPoints));
 
   auto words = makeTable({ "Theta", "Phi=0", "Phi=ninety" }, { { 0, 1, 2 } });
   filter.SetInputTable(words);
-  EXPECT_THROW(filter.Update(), std::invalid_argument);
+  {
+    StdoutCapture out;
+    EXPECT_FALSE(filter.Update());
+    EXPECT_EQ(out.lines(), QStringList{ R"(Column 2 "Phi=ninety": "ninety" is not a number;)" });
+  }
   auto huge = makeTable({ "Theta", "Phi=1e400" }, { { 0, 1 } });
   filter.SetInputTable(huge);
-  EXPECT_THROW(filter.Update(), std::out_of_range);
+  {
+    StdoutCapture out;
+    EXPECT_FALSE(filter.Update());
+    EXPECT_EQ(out.lines(),
+      QStringList{ R"(Column 1 "Phi=1e400": "1e400" is out of the range of a double;)" });
+  }
   EXPECT_EQ(pointsOf(filter.GetOutput(VTKTableToVTKPointsFilter::CartesianPoints)), before);
 }
 
