@@ -3,6 +3,9 @@
 #include "GLDriverPin.h"
 #include "LeakCheck.h"
 
+// Before Qt: the threading library it includes uses the word Qt defines as a macro (emit).
+#include <vtkSMPTools.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QSettings>
@@ -18,6 +21,9 @@
 
 int main(int argc, char** argv)
 {
+  // The command tests start nori-viewer in forked children; as in the suite's test host, VTK's
+  // parallel loops run on this thread, so that no worker holds a lock at a fork.
+  vtkSMPTools::SetBackend("Sequential");
   nori::test::keepGLDriverLoaded();
   QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
   // One settings folder per process: ctest runs the tests in parallel, each its own recent files.
