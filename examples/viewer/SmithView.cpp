@@ -1,6 +1,15 @@
 // The viewer's Smith chart view: the chart, its data and a marker caption.
 #include "SmithView.h"
 
+#ifdef NORI_VIEWER_HAS_NETWORK
+#include "MouseInteractorStyle.h"
+#include "NetworkCurves.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <vtkContextView.h>
+#endif
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +30,10 @@
 #include <vtkRenderer.h>
 #include <vtkTextProperty.h>
 #include <vtkVariantArray.h>
+
+#include <complex>
+#include <utility>
+#include <vector>
 
 namespace nori::viewer
 {
@@ -52,6 +65,9 @@ SmithView::SmithView(const QString& path, QWidget* parent)
 
 SmithView::~SmithView()
 {
+#ifdef NORI_VIEWER_HAS_NETWORK
+  this->Plot.GetInteractorStyle()->SetScene(nullptr);
+#endif
   if (!this->panes().empty() && this->PressTag)
   {
     this->panes().front()->interactor()->RemoveObserver(this->PressTag);
@@ -116,9 +132,68 @@ bool SmithView::present(QString& error)
   this->panel()->addStretch(1);
   connect(clear, &QPushButton::clicked, this, [this] { this->markAt(-1000000, -1000000); });
 
+#ifdef NORI_VIEWER_HAS_NETWORK
+  // The reflection as a one-port network, its frequencies in hertz from the unit in the first
+  // column's name, for the library's curves.
+  const std::vector<std::string> names = this->Data.getColumnNames();
+  const QString first = names.empty() ? QString() : QString::fromStdString(names.front());
+  double scale = 0;
+  for (const auto& unit : { std::make_pair("GHz", 1e9), std::make_pair("MHz", 1e6),
+         std::make_pair("kHz", 1e3), std::make_pair("Hz", 1.0) })
+  {
+    scale = scale == 0 && first.contains(unit.first, Qt::CaseInsensitive) ? unit.second : scale;
+  }
+  std::vector<double> frequencies;
+  std::vector<std::complex<double>> gamma;
+  vtkPoints* points = this->Data.getAllPointsOfXY();
+  for (vtkIdType i = 0; scale > 0 && i < points->GetNumberOfPoints(); ++i)
+  {
+    vtkVariantArray* row = this->Data.getRowById(static_cast<int>(i));
+    double p[3];
+    points->GetPoint(i, p);
+    frequencies.push_back(row ? scale * row->GetValue(0).ToDouble() : 0.0);
+    gamma.emplace_back(p[0], p[1]);
+  }
+  if (scale > 0 && this->Reflection.assign(1, frequencies, gamma, { 50.0 }))
+  {
+    showChart(this->addPane(), this->ContextView, this->Plot);
+    this->Quantity = new QComboBox(this);
+    this->Quantity->setObjectName("quantity");
+    this->Quantity->addItems({ "Magnitude (dB)", "Phase (deg)", "VSWR" });
+    auto* form = new QFormLayout();
+    form->addRow("Chart", this->Quantity);
+    this->panel()->insertLayout(1, form);
+    connect(this->Quantity, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+      &SmithView::rebuildCurves);
+    this->rebuildCurves();
+  }
+#endif
   this->reframe();
   this->changed();
   return true;
+}
+
+void SmithView::rebuildCurves()
+{
+#ifdef NORI_VIEWER_HAS_NETWORK
+  static const NetworkCurves::Quantity quantities[] = { NetworkCurves::MagnitudeDb,
+    NetworkCurves::PhaseDeg, NetworkCurves::Vswr };
+  std::string why;
+  this->CurveTable = NetworkCurves::makeTable(
+    this->Reflection, { { 0, 0, quantities[std::max(0, this->Quantity->currentIndex())] } }, why);
+  if (!this->CurveTable)
+  {
+    this->setNote(QString::fromStdString(why));
+    return;
+  }
+  this->Plot.SetInputTable(this->CurveTable);
+  this->Plot.UpdateInnerData();
+  this->Plot.UpdatePlot();
+  this->Plot.SetChartTitle(fileName(this->path()));
+  this->Plot.ChangeXAxisTitle(NetworkCurves::frequencyColumnName());
+  this->Plot.ChangeYAxisTitle(this->Quantity->currentText());
+  this->changed();
+#endif
 }
 
 void SmithView::reframe()

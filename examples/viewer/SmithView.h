@@ -7,9 +7,18 @@
 #include "SmithChartDataProvider.h"
 
 #include <vtkNew.h>
+#ifdef NORI_VIEWER_HAS_NETWORK
+#include "ChartXYPlot.h"
+#include "NetworkData.h"
+
+#include <vtkSmartPointer.h>
+#include <vtkTable.h>
+#endif
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class vtkContextView;
 class vtkCaptionActor2D;
 class vtkObject;
 
@@ -18,7 +27,8 @@ namespace nori::viewer
 
 // Smith chart data (a header line, then frequency and the reflection coefficient's real and
 // imaginary parts): the chart with its grid, the data curve and points, and a marker readout:
-// a left press near a data point puts a caption on it with the row's values.
+// a left press near a data point puts a caption on it with the row's values. When the library
+// has the network curves, the reflection against frequency in dB, phase or VSWR beside it.
 class SmithView : public FileView
 {
   Q_OBJECT
@@ -41,6 +51,19 @@ public:
   vtkCaptionActor2D* caption() { return this->Caption; }
   SmithChartDataProvider& data() { return this->Data; }
   QCheckBox* gridBox() const { return this->Grid; }
+#ifdef NORI_VIEWER_HAS_NETWORK
+  // The chart's quantity: 0 dB, 1 phase, 2 VSWR.
+  QComboBox* quantityChooser() const
+  {
+    return this->Quantity;
+  }
+  // Frequency (GHz), then the chosen quantity of the reflection; null when the frequency column
+  // is not in hertz, kHz, MHz or GHz.
+  vtkTable* curves()
+  {
+    return this->CurveTable;
+  }
+#endif
 
 Q_SIGNALS:
   void markerChanged(int row);
@@ -50,6 +73,7 @@ protected:
 
 private:
   void onPress(vtkObject* caller, unsigned long event, void* data);
+  void rebuildCurves();
 
   SmithChartDataProvider Data;
   SmithChartCoordinateActor Chart;
@@ -58,6 +82,13 @@ private:
   int Marked = -1;
   QCheckBox* Grid = nullptr;
   QLabel* Readout = nullptr;
+#ifdef NORI_VIEWER_HAS_NETWORK
+  NetworkData Reflection;
+  ChartXYPlot Plot;
+  vtkNew<vtkContextView> ContextView;
+  vtkSmartPointer<vtkTable> CurveTable;
+  QComboBox* Quantity = nullptr;
+#endif
 };
 
 } // namespace nori::viewer

@@ -52,6 +52,7 @@
 #include <vtkTransform2D.h>
 
 #include <cmath>
+#include <complex>
 
 namespace nori::viewer::test
 {
@@ -638,6 +639,35 @@ TEST_F(ViewerWindow, SmithMarkerCaptionReadsTheRow)
   clickBox(view->gridBox());
   EXPECT_GT(differingPixels(withGrid, pane->grab()), 1000);
 }
+
+#ifdef NORI_VIEWER_HAS_NETWORK
+TEST_F(ViewerWindow, SmithDataCurvesAgainstFrequency)
+{
+  auto* view = this->openAs<SmithView>(sample("smith_resonant_load.csv"));
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->panes().size(), 2u); // the chart, and the curves beside it
+  // The file's first row: 0.600 GHz, Gamma = 0.654737 - j0.514217, return loss 1.592 dB.
+  const double g = std::abs(std::complex<double>(0.654737, -0.514217));
+  vtkTable* curves = view->curves();
+  ASSERT_NE(curves, nullptr);
+  EXPECT_STREQ(curves->GetColumnName(1), "|S11| dB");
+  EXPECT_NEAR(curves->GetValue(0, 0).ToDouble(), 0.6, 1e-12);
+  // The points are single precision; the file rounds the return loss to 1e-3 dB.
+  EXPECT_NEAR(curves->GetValue(0, 1).ToDouble(), 20 * std::log10(g), 1e-6);
+  EXPECT_NEAR(curves->GetValue(0, 1).ToDouble(), -1.592, 1e-3);
+  const QImage decibels = view->panes()[1]->grab();
+
+  view->quantityChooser()->setCurrentIndex(1);
+  EXPECT_STREQ(view->curves()->GetColumnName(1), "S11 phase (deg)");
+  EXPECT_NEAR(view->curves()->GetValue(0, 1).ToDouble(),
+    std::atan2(-0.514217, 0.654737) * 180 / 3.14159265358979323846, 1e-5);
+  view->quantityChooser()->setCurrentIndex(2);
+  EXPECT_STREQ(view->curves()->GetColumnName(1), "S11 VSWR");
+  EXPECT_NEAR(view->curves()->GetValue(0, 1).ToDouble(), (1 + g) / (1 - g), 1e-5);
+  view->renderAll();
+  EXPECT_GT(differingPixels(decibels, view->panes()[1]->grab()), 1000);
+}
+#endif
 
 TEST_F(ViewerWindow, PartTakesTheChosenColourAndOpacity)
 {
