@@ -6,4 +6,7 @@ set(nori_classes
   MutiVTKFilesReader
   STLActorGenerator
   LegacyVTKFileChecker
-  STLFileChecker)
+  STLFileChecker
+  XMLVTKFileChecker
+  MeshFileChecker
+  DatasetFileReader)

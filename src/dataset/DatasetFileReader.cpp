@@ -1,0 +1,780 @@
+#include "DatasetFileReader.h"
+
+#include "LegacyVTKFileChecker.h"
+#include "MeshFileChecker.h"
+#include "RegularFile.h"
+#include "STLFileChecker.h"
+#include "XMLVTKFileChecker.h"
+
+#include <QFile>
+
+#include <vtkAppendFilter.h>
+#include <vtkAppendPolyData.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCellData.h>
+#include <vtkCommand.h>
+#include <vtkDataObjectReader.h>
+#include <vtkDataSetReader.h>
+#include <vtkDoubleArray.h>
+#include <vtkFieldData.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkOBJReader.h>
+#include <vtkPLYReader.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkRectilinearGrid.h>
+#include <vtkSTLReader.h>
+#include <vtkStructuredData.h>
+#include <vtkStructuredGrid.h>
+#include <vtkUnstructuredGrid.h>
+#include <vtkXMLImageDataReader.h>
+#include <vtkXMLPolyDataReader.h>
+#include <vtkXMLRectilinearGridReader.h>
+#include <vtkXMLStructuredGridReader.h>
+#include <vtkXMLUnstructuredGridReader.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <exception>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace nori
+{
+namespace
+{
+
+// Keeps VTK's error and warning text of one reader instead of printing it, so a refusal is one
+// line and readers on several threads do not share the output window.
+class ErrorCatcher
+{
+public:
+  explicit ErrorCatcher(vtkObject* object)
+  {
+    this->Callback->SetClientData(this);
+    this->Callback->SetCallback(
+      [](vtkObject*, unsigned long event, void* client, void* call)
+      {
+        auto* self = static_cast<ErrorCatcher*>(client);
+        if (event == vtkCommand::ErrorEvent && self->Error.empty() && call)
+        {
+          self->Error = static_cast<const char*>(call);
+        }
+      });
+    object->AddObserver(vtkCommand::ErrorEvent, this->Callback);
+    object->AddObserver(vtkCommand::WarningEvent, this->Callback);
+  }
+
+  // VTK's messages end in newlines and start with the class and file position.
+  std::string Message() const
+  {
+    std::string text = this->Error;
+    const std::size_t colon = text.rfind(": ");
+    if (colon != std::string::npos && colon + 2 < text.size())
+    {
+      text = text.substr(colon + 2);
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    {
+      text.pop_back();
+    }
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+  }
+
+  bool Failed() const { return !this->Error.empty(); }
+
+private:
+  vtkNew<vtkCallbackCommand> Callback;
+  std::string Error;
+};
+
+// Runs ALGORITHM, catching what VTK reports or throws; false with ERROR on failure.
+bool runReader(vtkAlgorithm* algorithm, std::string& error)
+{
+  ErrorCatcher catcher(algorithm);
+  try
+  {
+    algorithm->Update();
+  }
+  catch (const std::exception& e)
+  {
+    error = e.what();
+    return false;
+  }
+  if (catcher.Failed())
+  {
+    error = catcher.Message();
+    return false;
+  }
+  return true;
+}
+
+bool mapFile(const std::string& path, QFile& file, const char*& data, std::size_t& size)
+{
+  file.setFileName(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+  {
+    return false;
+  }
+  size = static_cast<std::size_t>(file.size());
+  data = reinterpret_cast<const char*>(file.map(0, file.size()));
+  return data != nullptr;
+}
+
+std::string lower(std::string text)
+{
+  std::transform(text.begin(), text.end(), text.begin(),
+    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The dataset type a legacy header names, read the way VTK's reader reads it: the version line,
+// the title line, then words (blank lines and case do not matter). "field" for a file of field
+// data only; empty when the header is not a legacy one.
+std::string legacyDataSetType(const char* data, std::size_t size)
+{
+  const std::string head(data, std::min<std::size_t>(size, 1 << 16));
+  if (head.compare(0, 22, "# vtk DataFile Version") != 0)
+  {
+    return std::string();
+  }
+  std::size_t line = head.find('\n');
+  line = line == std::string::npos ? line : head.find('\n', line + 1);
+  if (line == std::string::npos)
+  {
+    return std::string();
+  }
+  std::istringstream words(head.substr(line + 1));
+  std::string encoding;
+  std::string keyword;
+  std::string type;
+  words >> encoding >> keyword;
+  if (lower(keyword) == "field")
+  {
+    return "field";
+  }
+  words >> type;
+  return lower(keyword) == "dataset" ? lower(type) : std::string();
+}
+
+// --- merging the pieces of a partitioned or multiblock file -----------------------------------
+
+// A point or cell extent of PIECE, whose tuples go to their places in WHOLE.
+void copyStructured(
+  vtkDataSetAttributes* from, vtkDataSetAttributes* to, const int piece[6], const int whole[6])
+{
+  const int rows[2] = { piece[2], piece[3] };
+  const int layers[2] = { piece[4], piece[5] };
+  const vtkIdType length = piece[1] - piece[0] + 1;
+  if (length <= 0 || rows[1] < rows[0] || layers[1] < layers[0])
+  {
+    return;
+  }
+  for (int a = 0; a < to->GetNumberOfArrays(); ++a)
+  {
+    vtkAbstractArray* target = to->GetAbstractArray(a);
+    vtkAbstractArray* source = from->GetAbstractArray(target->GetName());
+    if (!source)
+    {
+      continue;
+    }
+    for (int k = layers[0]; k <= layers[1]; ++k)
+    {
+      for (int j = rows[0]; j <= rows[1]; ++j)
+      {
+        int ijk[3] = { piece[0], j, k };
+        const vtkIdType dst = vtkStructuredData::ComputePointIdForExtent(whole, ijk);
+        const vtkIdType src = vtkStructuredData::ComputePointIdForExtent(piece, ijk);
+        target->InsertTuples(dst, length, src, source);
+      }
+    }
+  }
+}
+
+// Point extent to cell extent (one cell along a flat axis), the indexing VTK uses for cells.
+void cellExtent(const int points[6], int cells[6])
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    cells[2 * i] = points[2 * i];
+    cells[2 * i + 1] = std::max(points[2 * i], points[2 * i + 1] - 1);
+  }
+}
+
+void allocateLike(vtkDataSetAttributes* from, vtkDataSetAttributes* to, vtkIdType tuples)
+{
+  for (int a = 0; a < from->GetNumberOfArrays(); ++a)
+  {
+    vtkAbstractArray* source = from->GetAbstractArray(a);
+    vtkSmartPointer<vtkAbstractArray> target;
+    target.TakeReference(source->NewInstance());
+    target->SetName(source->GetName());
+    target->SetNumberOfComponents(source->GetNumberOfComponents());
+    target->SetNumberOfTuples(tuples);
+    to->AddArray(target);
+    for (int attribute = 0; attribute < vtkDataSetAttributes::NUM_ATTRIBUTES; ++attribute)
+    {
+      if (from->GetAbstractAttribute(attribute) == source)
+      {
+        to->SetActiveAttribute(target->GetName(), attribute);
+      }
+    }
+  }
+}
+
+bool mergeStructured(const std::vector<vtkSmartPointer<vtkDataSet>>& pieces, const int whole[6],
+  vtkSmartPointer<vtkDataObject>& merged, std::string& error)
+{
+  vtkDataSet* first = pieces.front();
+  int wholeCells[6];
+  cellExtent(whole, wholeCells);
+  const vtkIdType points = vtkStructuredData::GetNumberOfPoints(whole);
+  const vtkIdType cells = vtkStructuredData::GetNumberOfCells(whole);
+  vtkSmartPointer<vtkDataSet> out;
+  out.TakeReference(first->NewInstance());
+  vtkSmartPointer<vtkDoubleArray> coordinates[3];
+  vtkSmartPointer<vtkPoints> gridPoints;
+  if (auto* image = vtkImageData::SafeDownCast(out))
+  {
+    auto* from = vtkImageData::SafeDownCast(first);
+    image->SetExtent(const_cast<int*>(whole));
+    image->SetOrigin(from->GetOrigin());
+    image->SetSpacing(from->GetSpacing());
+    image->SetDirectionMatrix(from->GetDirectionMatrix());
+  }
+  else if (auto* grid = vtkRectilinearGrid::SafeDownCast(out))
+  {
+    grid->SetExtent(const_cast<int*>(whole));
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      coordinates[axis] = vtkSmartPointer<vtkDoubleArray>::New();
+      coordinates[axis]->SetNumberOfTuples(whole[2 * axis + 1] - whole[2 * axis] + 1);
+    }
+    grid->SetXCoordinates(coordinates[0]);
+    grid->SetYCoordinates(coordinates[1]);
+    grid->SetZCoordinates(coordinates[2]);
+  }
+  else if (auto* sgrid = vtkStructuredGrid::SafeDownCast(out))
+  {
+    sgrid->SetExtent(const_cast<int*>(whole));
+    gridPoints = vtkSmartPointer<vtkPoints>::New();
+    gridPoints->SetDataType(vtkStructuredGrid::SafeDownCast(first)->GetPoints()
+                              ? vtkStructuredGrid::SafeDownCast(first)->GetPoints()->GetDataType()
+                              : VTK_FLOAT);
+    gridPoints->SetNumberOfPoints(points);
+    sgrid->SetPoints(gridPoints);
+  }
+  allocateLike(first->GetPointData(), out->GetPointData(), points);
+  allocateLike(first->GetCellData(), out->GetCellData(), cells);
+  out->GetFieldData()->ShallowCopy(first->GetFieldData());
+  for (std::size_t p = 0; p < pieces.size(); ++p)
+  {
+    int extent[6];
+    vtkDataSet* piece = pieces[p];
+    if (auto* image = vtkImageData::SafeDownCast(piece))
+    {
+      image->GetExtent(extent);
+    }
+    else if (auto* grid = vtkRectilinearGrid::SafeDownCast(piece))
+    {
+      grid->GetExtent(extent);
+    }
+    else
+    {
+      vtkStructuredGrid::SafeDownCast(piece)->GetExtent(extent);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+      if (extent[2 * i] < whole[2 * i] || extent[2 * i + 1] > whole[2 * i + 1])
+      {
+        error = "piece " + std::to_string(p) + " lies outside the whole extent";
+        return false;
+      }
+    }
+    const std::pair<vtkDataSetAttributes*, vtkDataSetAttributes*> groups[2] = {
+      { out->GetPointData(), piece->GetPointData() }, { out->GetCellData(), piece->GetCellData() }
+    };
+    for (const auto& group : groups)
+    {
+      vtkDataSetAttributes* data = group.first;
+      vtkDataSetAttributes* from = group.second;
+      for (int a = 0; a < data->GetNumberOfArrays(); ++a)
+      {
+        if (!from->GetAbstractArray(data->GetAbstractArray(a)->GetName()))
+        {
+          error = "piece " + std::to_string(p) + " has no array '" +
+                  data->GetAbstractArray(a)->GetName() + "'";
+          return false;
+        }
+      }
+    }
+    copyStructured(piece->GetPointData(), out->GetPointData(), extent, whole);
+    int pieceCells[6];
+    cellExtent(extent, pieceCells);
+    copyStructured(piece->GetCellData(), out->GetCellData(), pieceCells, wholeCells);
+    if (auto* grid = vtkRectilinearGrid::SafeDownCast(piece))
+    {
+      vtkDataArray* from[3] = { grid->GetXCoordinates(), grid->GetYCoordinates(),
+        grid->GetZCoordinates() };
+      for (int axis = 0; axis < 3; ++axis)
+      {
+        for (int i = extent[2 * axis]; i <= extent[2 * axis + 1]; ++i)
+        {
+          coordinates[axis]->SetValue(
+            i - whole[2 * axis], from[axis]->GetComponent(i - extent[2 * axis], 0));
+        }
+      }
+    }
+    else if (auto* sgrid = vtkStructuredGrid::SafeDownCast(piece))
+    {
+      vtkNew<vtkPointData> from;
+      vtkNew<vtkPointData> to;
+      from->AddArray(sgrid->GetPoints()->GetData());
+      gridPoints->GetData()->SetName("Points");
+      sgrid->GetPoints()->GetData()->SetName("Points");
+      to->AddArray(gridPoints->GetData());
+      copyStructured(from, to, extent, whole);
+    }
+  }
+  merged = out;
+  return true;
+}
+
+bool mergeAppended(const std::vector<vtkSmartPointer<vtkDataSet>>& pieces,
+  vtkSmartPointer<vtkDataObject>& merged, std::string& error)
+{
+  const bool allPoly = std::all_of(pieces.begin(), pieces.end(),
+    [](const vtkSmartPointer<vtkDataSet>& p) { return vtkPolyData::SafeDownCast(p) != nullptr; });
+  vtkSmartPointer<vtkAlgorithm> append;
+  if (allPoly)
+  {
+    auto poly = vtkSmartPointer<vtkAppendPolyData>::New();
+    for (const auto& p : pieces)
+    {
+      poly->AddInputData(vtkPolyData::SafeDownCast(p));
+    }
+    append = poly;
+  }
+  else
+  {
+    auto grid = vtkSmartPointer<vtkAppendFilter>::New();
+    grid->MergePointsOff();
+    for (const auto& p : pieces)
+    {
+      grid->AddInputData(p);
+    }
+    append = grid;
+  }
+  if (!runReader(append, error))
+  {
+    return false;
+  }
+  merged = append->GetOutputDataObject(0);
+  // Field data is the same in every piece; vtkAppendFilter drops it.
+  merged->GetFieldData()->ShallowCopy(pieces.front()->GetFieldData());
+  return true;
+}
+
+vtkSmartPointer<vtkAlgorithm> serialXMLReader(const std::string& type)
+{
+  if (type == "UnstructuredGrid")
+  {
+    return vtkSmartPointer<vtkXMLUnstructuredGridReader>::New();
+  }
+  if (type == "PolyData")
+  {
+    return vtkSmartPointer<vtkXMLPolyDataReader>::New();
+  }
+  if (type == "StructuredGrid")
+  {
+    return vtkSmartPointer<vtkXMLStructuredGridReader>::New();
+  }
+  if (type == "RectilinearGrid")
+  {
+    return vtkSmartPointer<vtkXMLRectilinearGridReader>::New();
+  }
+  if (type == "ImageData")
+  {
+    return vtkSmartPointer<vtkXMLImageDataReader>::New();
+  }
+  return nullptr;
+}
+
+// Checks and reads one serial XML file; its own reader, so it may run on any thread.
+bool readSerialXML(const std::string& path, vtkSmartPointer<vtkDataSet>& output, std::string& error)
+{
+  XMLVTKFileSummary summary;
+  if (!XMLVTKFileChecker::Check(path, error, &summary))
+  {
+    return false;
+  }
+  vtkSmartPointer<vtkAlgorithm> reader = serialXMLReader(summary.Type);
+  if (!reader)
+  {
+    error = "holds " + summary.Type + ", not a serial dataset";
+    return false;
+  }
+  vtkXMLReader::SafeDownCast(reader)->SetFileName(path.c_str());
+  if (!runReader(reader, error))
+  {
+    return false;
+  }
+  output = vtkDataSet::SafeDownCast(reader->GetOutputDataObject(0));
+  return output != nullptr;
+}
+
+} // namespace
+
+DatasetFileReader::DatasetFileReader() = default;
+DatasetFileReader::~DatasetFileReader() = default;
+
+void DatasetFileReader::SetFileName(const std::string& name)
+{
+  this->FileName = name;
+}
+
+const std::string& DatasetFileReader::GetFileName() const
+{
+  return this->FileName;
+}
+
+void DatasetFileReader::SetNumberOfThreads(int threads)
+{
+  this->Threads = std::max(0, threads);
+}
+
+int DatasetFileReader::GetNumberOfThreads() const
+{
+  return this->Threads;
+}
+
+vtkDataSet* DatasetFileReader::GetOutput() const
+{
+  return vtkDataSet::SafeDownCast(this->Output);
+}
+
+vtkDataObject* DatasetFileReader::GetOutputDataObject() const
+{
+  return this->Output;
+}
+
+bool DatasetFileReader::IsFieldDataOnly() const
+{
+  return this->Output && !vtkDataSet::SafeDownCast(this->Output);
+}
+
+DatasetFileReader::Format DatasetFileReader::GetFormat() const
+{
+  return this->OutputFormat;
+}
+
+const char* DatasetFileReader::FormatName(Format format)
+{
+  switch (format)
+  {
+    case Format::Legacy:
+      return "legacy";
+    case Format::XML:
+      return "xml";
+    case Format::Partitioned:
+      return "partitioned";
+    case Format::MultiBlock:
+      return "multiblock";
+    case Format::STL:
+      return "stl";
+    case Format::PLY:
+      return "ply";
+    case Format::OBJ:
+      return "obj";
+    case Format::Unknown:
+      break;
+  }
+  return "";
+}
+
+std::string DatasetFileReader::GetDataSetClassName() const
+{
+  return this->Output ? this->Output->GetClassName() : std::string();
+}
+
+const std::string& DatasetFileReader::GetErrorMessage() const
+{
+  return this->ErrorMessage;
+}
+
+std::string DatasetFileReader::Describe() const
+{
+  if (!this->Output)
+  {
+    return std::string();
+  }
+  std::ostringstream text;
+  text << this->Output->GetClassName();
+  const auto arrays = [&text](const char* label, vtkFieldData* data)
+  {
+    if (!data || data->GetNumberOfArrays() == 0)
+    {
+      return;
+    }
+    text << "; " << label << ":";
+    for (int i = 0; i < data->GetNumberOfArrays(); ++i)
+    {
+      vtkAbstractArray* a = data->GetAbstractArray(i);
+      text << (i ? ", " : " ") << (a->GetName() ? a->GetName() : "") << " ("
+           << a->GetNumberOfComponents() << ")";
+    }
+  };
+  if (vtkDataSet* data = this->GetOutput())
+  {
+    text << ": " << data->GetNumberOfPoints() << " points, " << data->GetNumberOfCells()
+         << " cells";
+    arrays("point arrays", data->GetPointData());
+    arrays("cell arrays", data->GetCellData());
+  }
+  arrays("field arrays", this->Output->GetFieldData());
+  return text.str();
+}
+
+bool DatasetFileReader::Fail(const std::string& reason)
+{
+  this->ErrorMessage = this->FileName + ": " + reason;
+  return false;
+}
+
+bool DatasetFileReader::Update()
+{
+  this->ErrorMessage.clear();
+  const std::string& path = this->FileName;
+  if (!isExistingRegularFile(path))
+  {
+    return this->Fail("not an existing regular file");
+  }
+  QFile file;
+  const char* data = nullptr;
+  std::size_t size = 0;
+  if (!mapFile(path, file, data, size))
+  {
+    return this->Fail("cannot be read or is empty");
+  }
+  const bool legacy =
+    !legacyDataSetType(data, size).empty() ||
+    std::string(data, std::min<std::size_t>(size, 22)) == "# vtk DataFile Version";
+  const bool xml = XMLVTKFileChecker::LooksLikeXML(data, size);
+  const bool ply = MeshFileChecker::LooksLikePLY(data, size);
+  std::string stlError;
+  const bool stl = !legacy && !xml && !ply && STLFileChecker::CheckBuffer(data, size, stlError);
+  const bool obj = !legacy && !xml && !ply && !stl && MeshFileChecker::LooksLikeOBJ(data, size);
+  file.close();
+  if (legacy)
+  {
+    return this->ReadLegacy(path);
+  }
+  if (xml)
+  {
+    return this->ReadXML(path);
+  }
+  if (stl)
+  {
+    return this->ReadMesh(path, Format::STL);
+  }
+  if (ply)
+  {
+    return this->ReadMesh(path, Format::PLY);
+  }
+  if (obj)
+  {
+    return this->ReadMesh(path, Format::OBJ);
+  }
+  return this->Fail("not a VTK dataset, STL, PLY or OBJ file");
+}
+
+bool DatasetFileReader::ReadLegacy(const std::string& path)
+{
+  QFile file;
+  const char* data = nullptr;
+  std::size_t size = 0;
+  if (!mapFile(path, file, data, size))
+  {
+    return this->Fail("cannot be read");
+  }
+  const std::string type = legacyDataSetType(data, size);
+  std::string error;
+  if (!LegacyVTKFileChecker::CheckBuffer(data, size, error))
+  {
+    // Structured points, rectilinear grids and field data only get a count check of their own
+    // while the legacy pre-check does not cover them.
+    const bool uncovered =
+      type == "structured_points" || type == "rectilinear_grid" || type == "field";
+    if (!uncovered || error.find("unsupported dataset type") == std::string::npos &&
+                        error.find("expected DATASET") == std::string::npos)
+    {
+      return this->Fail(error);
+    }
+    if (!MeshFileChecker::CheckLegacyCounts(data, size, error))
+    {
+      return this->Fail(error);
+    }
+  }
+  file.close();
+  vtkSmartPointer<vtkDataObject> result;
+  if (type == "field")
+  {
+    vtkNew<vtkDataObjectReader> reader;
+    reader->SetFileName(path.c_str());
+    if (!runReader(reader, error))
+    {
+      return this->Fail(error);
+    }
+    result = reader->GetOutput();
+  }
+  else
+  {
+    vtkNew<vtkDataSetReader> reader;
+    reader->SetFileName(path.c_str());
+    reader->ReadAllScalarsOn();
+    reader->ReadAllVectorsOn();
+    reader->ReadAllNormalsOn();
+    reader->ReadAllTensorsOn();
+    reader->ReadAllColorScalarsOn();
+    reader->ReadAllTCoordsOn();
+    reader->ReadAllFieldsOn();
+    if (!runReader(reader, error))
+    {
+      return this->Fail(error);
+    }
+    result = reader->GetOutputDataObject(0);
+    if (!vtkDataSet::SafeDownCast(result))
+    {
+      return this->Fail("holds no dataset VTK can read");
+    }
+  }
+  this->Output = result;
+  this->OutputFormat = Format::Legacy;
+  return true;
+}
+
+bool DatasetFileReader::ReadXML(const std::string& path)
+{
+  std::string error;
+  XMLVTKFileSummary summary;
+  if (!XMLVTKFileChecker::Check(path, error, &summary))
+  {
+    return this->Fail(error);
+  }
+  if (summary.Pieces.empty() && serialXMLReader(summary.Type))
+  {
+    vtkSmartPointer<vtkDataSet> output;
+    if (!readSerialXML(path, output, error))
+    {
+      return this->Fail(error);
+    }
+    this->Output = output;
+    this->OutputFormat = Format::XML;
+    return true;
+  }
+  if (summary.Pieces.empty())
+  {
+    return this->Fail("names no pieces");
+  }
+  // Every piece on a thread of its own, each with its own reader; no rendering object is made.
+  const std::size_t count = summary.Pieces.size();
+  std::vector<vtkSmartPointer<vtkDataSet>> pieces(count);
+  std::vector<std::string> errors(count);
+  std::atomic<std::size_t> next(0);
+  const auto work = [&]
+  {
+    for (std::size_t i = next++; i < count; i = next++)
+    {
+      if (!readSerialXML(summary.Pieces[i], pieces[i], errors[i]))
+      {
+        errors[i] = "piece '" + summary.Pieces[i] + "': " + errors[i];
+      }
+    }
+  };
+  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min<std::size_t>(
+    count, this->Threads > 0 ? static_cast<unsigned>(this->Threads) : hardware);
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t)
+  {
+    pool.emplace_back(work);
+  }
+  work();
+  for (std::thread& t : pool)
+  {
+    t.join();
+  }
+  for (const std::string& e : errors)
+  {
+    if (!e.empty())
+    {
+      return this->Fail(e);
+    }
+  }
+  vtkSmartPointer<vtkDataObject> merged;
+  const bool structured = summary.Type == "PImageData" || summary.Type == "PRectilinearGrid" ||
+                          summary.Type == "PStructuredGrid";
+  const bool ok = structured ? mergeStructured(pieces, summary.WholeExtent.data(), merged, error)
+                             : mergeAppended(pieces, merged, error);
+  if (!ok)
+  {
+    return this->Fail(error);
+  }
+  this->Output = merged;
+  this->OutputFormat =
+    summary.Type == "vtkMultiBlockDataSet" ? Format::MultiBlock : Format::Partitioned;
+  return true;
+}
+
+bool DatasetFileReader::ReadMesh(const std::string& path, Format format)
+{
+  std::string error;
+  vtkSmartPointer<vtkAbstractPolyDataReader> reader;
+  if (format == Format::STL)
+  {
+    if (!STLFileChecker::Check(path, error))
+    {
+      return this->Fail(error);
+    }
+    reader = vtkSmartPointer<vtkSTLReader>::New();
+  }
+  else
+  {
+    QFile file;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    if (!mapFile(path, file, data, size))
+    {
+      return this->Fail("cannot be read");
+    }
+    const bool ok = format == Format::PLY ? MeshFileChecker::CheckPLY(data, size, error)
+                                          : MeshFileChecker::CheckOBJ(data, size, error);
+    if (!ok)
+    {
+      return this->Fail(error);
+    }
+    if (format == Format::PLY)
+    {
+      reader = vtkSmartPointer<vtkPLYReader>::New();
+    }
+    else
+    {
+      reader = vtkSmartPointer<vtkOBJReader>::New();
+    }
+  }
+  reader->SetFileName(path.c_str());
+  if (!runReader(reader, error))
+  {
+    return this->Fail(error);
+  }
+  this->Output = reader->GetOutput();
+  this->OutputFormat = format;
+  return true;
+}
+
+} // namespace nori
