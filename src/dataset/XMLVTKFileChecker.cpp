@@ -485,6 +485,12 @@ int pointsOfCellType(long long type)
   return type >= 0 && type < 256 ? table[static_cast<std::size_t>(type)] : -2;
 }
 
+bool isSerialType(const std::string& type)
+{
+  return type == "ImageData" || type == "RectilinearGrid" || type == "StructuredGrid" ||
+         type == "PolyData" || type == "UnstructuredGrid";
+}
+
 // --- the checker proper -----------------------------------------------------------------------
 
 enum class Compressor
@@ -521,6 +527,13 @@ public:
     {
       return false;
     }
+    const std::string t = *type;
+    const bool serial = isSerialType(t);
+    const bool partitioned = t.size() > 1 && t[0] == 'P' && isSerialType(t.substr(1));
+    if (!serial && !partitioned && t != "vtkMultiBlockDataSet")
+    {
+      return this->Fail(error, "unsupported VTK XML file type '" + t + "'");
+    }
     const Element* body = nullptr;
     for (std::size_t child : root.Children)
     {
@@ -538,22 +551,15 @@ public:
     {
       return this->Fail(error, "no <" + *type + "> element");
     }
-    const std::string t = *type;
-    if (t == "ImageData" || t == "RectilinearGrid" || t == "StructuredGrid" || t == "PolyData" ||
-        t == "UnstructuredGrid")
+    if (serial)
     {
       return this->Serial(t, *body, error);
     }
-    if (t == "PImageData" || t == "PRectilinearGrid" || t == "PStructuredGrid" ||
-        t == "PPolyData" || t == "PUnstructuredGrid")
+    if (partitioned)
     {
       return this->Partitioned(t, *body, error, summary, folder);
     }
-    if (t == "vtkMultiBlockDataSet")
-    {
-      return this->MultiBlock(*body, error, summary, folder, 0);
-    }
-    return this->Fail(error, "unsupported VTK XML file type '" + t + "'");
+    return this->MultiBlock(*body, error, summary, folder, 0);
   }
 
 private:
@@ -1485,12 +1491,6 @@ bool readWholeFile(
   return true;
 }
 
-bool isSerialType(const std::string& type)
-{
-  return type == "ImageData" || type == "RectilinearGrid" || type == "StructuredGrid" ||
-         type == "PolyData" || type == "UnstructuredGrid";
-}
-
 } // namespace
 
 bool XMLVTKFileChecker::LooksLikeXML(const char* data, std::size_t size)
@@ -1505,12 +1505,13 @@ bool XMLVTKFileChecker::LooksLikeXML(const char* data, std::size_t size)
     }
     if (head.compare(i, 2, "<?") == 0 || head.compare(i, 4, "<!--") == 0)
     {
-      const std::size_t close = head.find(head[i + 1] == '?' ? "?>" : "-->", i);
+      const char* terminator = head[i + 1] == '?' ? "?>" : "-->";
+      const std::size_t close = head.find(terminator, i);
       if (close == npos)
       {
         return false;
       }
-      i = close + 2;
+      i = close + std::strlen(terminator);
       continue;
     }
     return head.compare(i, 8, "<VTKFile") == 0;
