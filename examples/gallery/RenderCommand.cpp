@@ -93,16 +93,17 @@ std::string renderUsage()
   return "usage: nori-render FILE [options] -o OUT.png\n"
          "Draws one graph of FILE offscreen and writes it as PNG. The kind of FILE is found from\n"
          "its content: a result file (header fields name || unit || KEY|VALUE), a pattern table\n"
-         "(theta, then name=phi columns), a Smith chart data file, a legacy VTK file or an STL\n"
-         "file.\n"
+         "(theta, then name=phi columns), a Smith chart data file, a VTK dataset file (legacy,\n"
+         "XML, partitioned .pvt* or multiblock .vtm), a PLY or OBJ mesh or an STL file.\n"
          "\n"
          "options:\n"
          "  -o, --output OUT.png      the image to write (required)\n"
-         "  --kind KIND               result, pattern, smith, vtk or stl: skips the detection\n"
+         "  --kind KIND               result, pattern, smith, vtk, mesh or stl: skips the "
+         "detection\n"
          "  --size WxH                image size in pixels (default 800x600)\n"
          "  --log                     log view: 10 log10 of the values (charts, patterns, fields)\n"
          "  --view VIEW               pattern: surface (default) or polar;\n"
-         "                            vtk: field (default), geometry, vectors or cut\n"
+         "                            vtk and mesh: field (default), geometry, vectors or cut\n"
          "  --scan KEY                result: the key column along X (default: the one with the\n"
          "                            most values)\n"
          "  --hold KEY=V1[,V2...]     result: values at which another key column is held (default\n"
@@ -370,9 +371,9 @@ int runRender(const RenderOptions& given)
   const bool patternView = view.empty() || view == "surface" || view == "polar";
   const bool datasetView =
     view.empty() || view == "field" || view == "geometry" || view == "vectors" || view == "cut";
-  if ((options.kind == FileKind::Pattern && !patternView) ||
-      (options.kind == FileKind::LegacyVTK && !datasetView) ||
-      (options.kind != FileKind::Pattern && options.kind != FileKind::LegacyVTK && !view.empty()))
+  const bool dataset = options.kind == FileKind::VTKDataset || options.kind == FileKind::Mesh;
+  if ((options.kind == FileKind::Pattern && !patternView) || (dataset && !datasetView) ||
+      (options.kind != FileKind::Pattern && !dataset && !view.empty()))
   {
     return fail(
       "--view " + view + " does not apply to " + std::string(fileKindName(options.kind)) + " files",
@@ -428,7 +429,8 @@ int runRender(const RenderOptions& given)
       built = false;
 #endif
       break;
-    case FileKind::LegacyVTK:
+    case FileKind::VTKDataset:
+    case FileKind::Mesh:
 #if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
       ok = renderDataset(options, progress, error);
 #else

@@ -1,5 +1,8 @@
 #include "FileKind.h"
 
+#include "MeshFileChecker.h"
+#include "XMLVTKFileChecker.h"
+
 #include <QFileInfo>
 
 #include <cmath>
@@ -14,6 +17,9 @@ namespace nori::gallery
 {
 namespace
 {
+using nori::MeshFileChecker;
+using nori::XMLVTKFileChecker;
+
 // Enough for the header and the first rows of any table, and for an STL or VTK preamble.
 constexpr std::streamsize headBytes = 64 * 1024;
 
@@ -159,8 +165,10 @@ const char* fileKindName(FileKind kind)
       return "pattern";
     case FileKind::Smith:
       return "smith";
-    case FileKind::LegacyVTK:
+    case FileKind::VTKDataset:
       return "vtk";
+    case FileKind::Mesh:
+      return "mesh";
     case FileKind::STL:
       return "stl";
     case FileKind::Unknown:
@@ -171,8 +179,8 @@ const char* fileKindName(FileKind kind)
 
 FileKind fileKindFromName(const std::string& name)
 {
-  for (FileKind kind :
-    { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::LegacyVTK, FileKind::STL })
+  for (FileKind kind : { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::VTKDataset,
+         FileKind::Mesh, FileKind::STL })
   {
     if (name == fileKindName(kind))
     {
@@ -226,18 +234,23 @@ FileKind detectFileKind(const std::string& path, std::string& error)
   head.resize(static_cast<size_t>(in.gcount()));
   const long long size = QFileInfo(QString::fromStdString(path)).size();
 
-  if (startsWith(head, "# vtk DataFile"))
+  if (startsWith(head, "# vtk DataFile") ||
+      XMLVTKFileChecker::LooksLikeXML(head.data(), head.size()))
   {
-    return FileKind::LegacyVTK;
+    return FileKind::VTKDataset;
+  }
+  if (MeshFileChecker::LooksLikePLY(head.data(), head.size()))
+  {
+    return FileKind::Mesh;
   }
   const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
   if (isBinaryStl(head, size) || isAsciiStl(head) || suffix == "stl")
   {
     return FileKind::STL;
   }
-  const std::string unsupported = path +
-                                  ": unsupported file: not a result file, a pattern table, a "
-                                  "Smith chart data file, a legacy VTK file or an STL file";
+  const std::string unsupported =
+    path + ": unsupported file: not a result file, a pattern table, a "
+           "Smith chart data file, a VTK dataset file, a mesh or an STL file";
   if (head.find('\0') != std::string::npos)
   {
     error = unsupported + " (binary data; --kind names the kind)";
@@ -273,6 +286,10 @@ FileKind detectFileKind(const std::string& path, std::string& error)
   if (isSmithTable(rows))
   {
     return FileKind::Smith;
+  }
+  if (MeshFileChecker::LooksLikeOBJ(text.data(), text.size()))
+  {
+    return FileKind::Mesh;
   }
   error = unsupported + " (--kind names the kind)";
   return FileKind::Unknown;
