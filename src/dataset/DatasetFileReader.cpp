@@ -1,5 +1,7 @@
 #include "DatasetFileReader.h"
 
+#include "DatasetPieceMerger.h"
+
 #include "LegacyVTKFileChecker.h"
 #include "MeshFileChecker.h"
 #include "RegularFile.h"
@@ -8,8 +10,6 @@
 
 #include <QFile>
 
-#include <vtkAppendFilter.h>
-#include <vtkAppendPolyData.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCellData.h>
 #include <vtkCommand.h>
@@ -160,224 +160,6 @@ std::string legacyDataSetType(const char* data, std::size_t size)
   }
   words >> type;
   return lower(keyword) == "dataset" ? lower(type) : std::string();
-}
-
-// --- merging the pieces of a partitioned or multiblock file -----------------------------------
-
-// A point or cell extent of PIECE, whose tuples go to their places in WHOLE.
-void copyStructured(
-  vtkDataSetAttributes* from, vtkDataSetAttributes* to, const int piece[6], const int whole[6])
-{
-  const int rows[2] = { piece[2], piece[3] };
-  const int layers[2] = { piece[4], piece[5] };
-  const vtkIdType length = piece[1] - piece[0] + 1;
-  if (length <= 0 || rows[1] < rows[0] || layers[1] < layers[0])
-  {
-    return;
-  }
-  for (int a = 0; a < to->GetNumberOfArrays(); ++a)
-  {
-    vtkAbstractArray* target = to->GetAbstractArray(a);
-    vtkAbstractArray* source = from->GetAbstractArray(target->GetName());
-    if (!source)
-    {
-      continue;
-    }
-    for (int k = layers[0]; k <= layers[1]; ++k)
-    {
-      for (int j = rows[0]; j <= rows[1]; ++j)
-      {
-        int ijk[3] = { piece[0], j, k };
-        const vtkIdType dst = vtkStructuredData::ComputePointIdForExtent(whole, ijk);
-        const vtkIdType src = vtkStructuredData::ComputePointIdForExtent(piece, ijk);
-        target->InsertTuples(dst, length, src, source);
-      }
-    }
-  }
-}
-
-// Point extent to cell extent (one cell along a flat axis), the indexing VTK uses for cells.
-void cellExtent(const int points[6], int cells[6])
-{
-  for (int i = 0; i < 3; ++i)
-  {
-    cells[2 * i] = points[2 * i];
-    cells[2 * i + 1] = std::max(points[2 * i], points[2 * i + 1] - 1);
-  }
-}
-
-void allocateLike(vtkDataSetAttributes* from, vtkDataSetAttributes* to, vtkIdType tuples)
-{
-  for (int a = 0; a < from->GetNumberOfArrays(); ++a)
-  {
-    vtkAbstractArray* source = from->GetAbstractArray(a);
-    vtkSmartPointer<vtkAbstractArray> target;
-    target.TakeReference(source->NewInstance());
-    target->SetName(source->GetName());
-    target->SetNumberOfComponents(source->GetNumberOfComponents());
-    target->SetNumberOfTuples(tuples);
-    to->AddArray(target);
-    for (int attribute = 0; attribute < vtkDataSetAttributes::NUM_ATTRIBUTES; ++attribute)
-    {
-      if (from->GetAbstractAttribute(attribute) == source)
-      {
-        to->SetActiveAttribute(target->GetName(), attribute);
-      }
-    }
-  }
-}
-
-bool mergeStructured(const std::vector<vtkSmartPointer<vtkDataSet>>& pieces, const int whole[6],
-  vtkSmartPointer<vtkDataObject>& merged, std::string& error)
-{
-  vtkDataSet* first = pieces.front();
-  int wholeCells[6];
-  cellExtent(whole, wholeCells);
-  const vtkIdType points = vtkStructuredData::GetNumberOfPoints(whole);
-  const vtkIdType cells = vtkStructuredData::GetNumberOfCells(whole);
-  vtkSmartPointer<vtkDataSet> out;
-  out.TakeReference(first->NewInstance());
-  vtkSmartPointer<vtkDoubleArray> coordinates[3];
-  vtkSmartPointer<vtkPoints> gridPoints;
-  if (auto* image = vtkImageData::SafeDownCast(out))
-  {
-    auto* from = vtkImageData::SafeDownCast(first);
-    image->SetExtent(const_cast<int*>(whole));
-    image->SetOrigin(from->GetOrigin());
-    image->SetSpacing(from->GetSpacing());
-    image->SetDirectionMatrix(from->GetDirectionMatrix());
-  }
-  else if (auto* grid = vtkRectilinearGrid::SafeDownCast(out))
-  {
-    grid->SetExtent(const_cast<int*>(whole));
-    for (int axis = 0; axis < 3; ++axis)
-    {
-      coordinates[axis] = vtkSmartPointer<vtkDoubleArray>::New();
-      coordinates[axis]->SetNumberOfTuples(whole[2 * axis + 1] - whole[2 * axis] + 1);
-    }
-    grid->SetXCoordinates(coordinates[0]);
-    grid->SetYCoordinates(coordinates[1]);
-    grid->SetZCoordinates(coordinates[2]);
-  }
-  else if (auto* sgrid = vtkStructuredGrid::SafeDownCast(out))
-  {
-    sgrid->SetExtent(const_cast<int*>(whole));
-    gridPoints = vtkSmartPointer<vtkPoints>::New();
-    gridPoints->SetDataType(vtkStructuredGrid::SafeDownCast(first)->GetPoints()
-                              ? vtkStructuredGrid::SafeDownCast(first)->GetPoints()->GetDataType()
-                              : VTK_FLOAT);
-    gridPoints->SetNumberOfPoints(points);
-    sgrid->SetPoints(gridPoints);
-  }
-  allocateLike(first->GetPointData(), out->GetPointData(), points);
-  allocateLike(first->GetCellData(), out->GetCellData(), cells);
-  out->GetFieldData()->ShallowCopy(first->GetFieldData());
-  for (std::size_t p = 0; p < pieces.size(); ++p)
-  {
-    int extent[6];
-    vtkDataSet* piece = pieces[p];
-    if (auto* image = vtkImageData::SafeDownCast(piece))
-    {
-      image->GetExtent(extent);
-    }
-    else if (auto* grid = vtkRectilinearGrid::SafeDownCast(piece))
-    {
-      grid->GetExtent(extent);
-    }
-    else
-    {
-      vtkStructuredGrid::SafeDownCast(piece)->GetExtent(extent);
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-      if (extent[2 * i] < whole[2 * i] || extent[2 * i + 1] > whole[2 * i + 1])
-      {
-        error = "piece " + std::to_string(p) + " lies outside the whole extent";
-        return false;
-      }
-    }
-    const std::pair<vtkDataSetAttributes*, vtkDataSetAttributes*> groups[2] = {
-      { out->GetPointData(), piece->GetPointData() }, { out->GetCellData(), piece->GetCellData() }
-    };
-    for (const auto& group : groups)
-    {
-      vtkDataSetAttributes* data = group.first;
-      vtkDataSetAttributes* from = group.second;
-      for (int a = 0; a < data->GetNumberOfArrays(); ++a)
-      {
-        if (!from->GetAbstractArray(data->GetAbstractArray(a)->GetName()))
-        {
-          error = "piece " + std::to_string(p) + " has no array '" +
-                  data->GetAbstractArray(a)->GetName() + "'";
-          return false;
-        }
-      }
-    }
-    copyStructured(piece->GetPointData(), out->GetPointData(), extent, whole);
-    int pieceCells[6];
-    cellExtent(extent, pieceCells);
-    copyStructured(piece->GetCellData(), out->GetCellData(), pieceCells, wholeCells);
-    if (auto* grid = vtkRectilinearGrid::SafeDownCast(piece))
-    {
-      vtkDataArray* from[3] = { grid->GetXCoordinates(), grid->GetYCoordinates(),
-        grid->GetZCoordinates() };
-      for (int axis = 0; axis < 3; ++axis)
-      {
-        for (int i = extent[2 * axis]; i <= extent[2 * axis + 1]; ++i)
-        {
-          coordinates[axis]->SetValue(
-            i - whole[2 * axis], from[axis]->GetComponent(i - extent[2 * axis], 0));
-        }
-      }
-    }
-    else if (auto* sgrid = vtkStructuredGrid::SafeDownCast(piece))
-    {
-      vtkNew<vtkPointData> from;
-      vtkNew<vtkPointData> to;
-      from->AddArray(sgrid->GetPoints()->GetData());
-      gridPoints->GetData()->SetName("Points");
-      sgrid->GetPoints()->GetData()->SetName("Points");
-      to->AddArray(gridPoints->GetData());
-      copyStructured(from, to, extent, whole);
-    }
-  }
-  merged = out;
-  return true;
-}
-
-bool mergeAppended(const std::vector<vtkSmartPointer<vtkDataSet>>& pieces,
-  vtkSmartPointer<vtkDataObject>& merged, std::string& error)
-{
-  const bool allPoly = std::all_of(pieces.begin(), pieces.end(),
-    [](const vtkSmartPointer<vtkDataSet>& p) { return vtkPolyData::SafeDownCast(p) != nullptr; });
-  vtkSmartPointer<vtkAlgorithm> append;
-  if (allPoly)
-  {
-    auto poly = vtkSmartPointer<vtkAppendPolyData>::New();
-    for (const auto& p : pieces)
-    {
-      poly->AddInputData(vtkPolyData::SafeDownCast(p));
-    }
-    append = poly;
-  }
-  else
-  {
-    auto grid = vtkSmartPointer<vtkAppendFilter>::New();
-    grid->MergePointsOff();
-    for (const auto& p : pieces)
-    {
-      grid->AddInputData(p);
-    }
-    append = grid;
-  }
-  if (!runReader(append, error))
-  {
-    return false;
-  }
-  merged = append->GetOutputDataObject(0);
-  // Field data is the same in every piece; vtkAppendFilter drops it.
-  merged->GetFieldData()->ShallowCopy(pieces.front()->GetFieldData());
-  return true;
 }
 
 vtkSmartPointer<vtkAlgorithm> serialXMLReader(const std::string& type)
@@ -719,8 +501,9 @@ bool DatasetFileReader::ReadXML(const std::string& path)
   vtkSmartPointer<vtkDataObject> merged;
   const bool structured = summary.Type == "PImageData" || summary.Type == "PRectilinearGrid" ||
                           summary.Type == "PStructuredGrid";
-  const bool ok = structured ? mergeStructured(pieces, summary.WholeExtent.data(), merged, error)
-                             : mergeAppended(pieces, merged, error);
+  const bool ok =
+    structured ? DatasetPieceMerger::Assemble(pieces, summary.WholeExtent.data(), merged, error)
+               : DatasetPieceMerger::Append(pieces, this->Threads, merged, error);
   if (!ok)
   {
     return this->Fail(error);

@@ -9,4 +9,6 @@ set(nori_classes
   STLFileChecker
   XMLVTKFileChecker
   MeshFileChecker
-  DatasetFileReader)
+  DatasetPieceMerger
+  DatasetFileReader
+  DatasetSummary)

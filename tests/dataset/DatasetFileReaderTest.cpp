@@ -390,8 +390,8 @@ TEST(DatasetFileReader, MultiBlockMergesIntoOneDataset)
   expected->Update();
   ASSERT_EQ(reader.GetOutput()->GetNumberOfPoints(), 36 + 24);
   ASSERT_EQ(reader.GetOutput()->GetNumberOfCells(), 6 + 6);
-  nori::test::expectSameArrays(
-    expected->GetOutput()->GetPointData(), reader.GetOutput()->GetPointData(), "mixed blocks");
+  nori::test::expectSameArrays(expected->GetOutput()->GetPointData(),
+    reader.GetOutput()->GetPointData(), "mixed blocks", false);
 
   reader.SetFileName(write(poly, poly, "poly.vtm"));
   ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();

@@ -273,14 +273,24 @@ inline bool writeXML(vtkDataSet* data, const std::string& extension, const std::
 }
 
 // Every array of EXPECTED is in ACTUAL with the same components, tuples and values.
-inline void expectSameArrays(vtkFieldData* expected, vtkFieldData* actual, const std::string& what)
+// With ORDERED, also in the same order.
+inline void expectSameArrays(
+  vtkFieldData* expected, vtkFieldData* actual, const std::string& what, bool ordered = true)
 {
   ASSERT_NE(actual, nullptr) << what;
+  if (ordered)
+  {
+    ASSERT_EQ(actual->GetNumberOfArrays(), expected->GetNumberOfArrays()) << what;
+  }
   for (int a = 0; a < expected->GetNumberOfArrays(); ++a)
   {
     vtkAbstractArray* e = expected->GetAbstractArray(a);
     vtkAbstractArray* r = actual->GetAbstractArray(e->GetName());
     ASSERT_NE(r, nullptr) << what << ": no array " << e->GetName();
+    if (ordered)
+    {
+      EXPECT_EQ(actual->GetAbstractArray(a), r) << what << ": " << e->GetName() << " not at " << a;
+    }
     EXPECT_EQ(r->GetNumberOfComponents(), e->GetNumberOfComponents()) << e->GetName();
     ASSERT_EQ(r->GetNumberOfTuples(), e->GetNumberOfTuples()) << what << ": " << e->GetName();
     auto* ed = vtkDataArray::SafeDownCast(e);
