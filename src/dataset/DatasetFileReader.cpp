@@ -187,12 +187,21 @@ vtkSmartPointer<vtkAlgorithm> serialXMLReader(const std::string& type)
   return nullptr;
 }
 
-// Checks and reads one serial XML file; its own reader, so it may run on any thread.
-bool readSerialXML(const std::string& path, vtkSmartPointer<vtkDataSet>& output, std::string& error)
+// Checks and reads one serial XML file, of type WANTED unless that is empty; its own reader, so
+// it may run on any thread.
+bool readSerialXML(const std::string& path, const std::string& wanted,
+  vtkSmartPointer<vtkDataSet>& output, std::string& error)
 {
   XMLVTKFileSummary summary;
-  if (!XMLVTKFileChecker::Check(path, error, &summary))
+  XMLVTKCheckOptions options;
+  options.CellValues = false;
+  if (!XMLVTKFileChecker::Check(path, error, &summary, options))
   {
+    return false;
+  }
+  if (!wanted.empty() && summary.Type != wanted)
+  {
+    error = "holds " + summary.Type + ", not " + wanted;
     return false;
   }
   vtkSmartPointer<vtkAlgorithm> reader = serialXMLReader(summary.Type);
@@ -206,8 +215,14 @@ bool readSerialXML(const std::string& path, vtkSmartPointer<vtkDataSet>& output,
   {
     return false;
   }
-  output = vtkDataSet::SafeDownCast(reader->GetOutputDataObject(0));
-  return output != nullptr;
+  // The cell values were left to this scan of what the reader made.
+  vtkDataSet* read = vtkDataSet::SafeDownCast(reader->GetOutputDataObject(0));
+  if (!read || !XMLVTKFileChecker::CheckCellValues(read, error))
+  {
+    return false;
+  }
+  output = read;
+  return true;
 }
 
 } // namespace
@@ -444,14 +459,17 @@ bool DatasetFileReader::ReadXML(const std::string& path)
 {
   std::string error;
   XMLVTKFileSummary summary;
-  if (!XMLVTKFileChecker::Check(path, error, &summary))
+  // The pieces are checked on the threads that read them.
+  XMLVTKCheckOptions options;
+  options.CheckPieces = false;
+  if (!XMLVTKFileChecker::Check(path, error, &summary, options))
   {
     return this->Fail(error);
   }
   if (summary.Pieces.empty() && serialXMLReader(summary.Type))
   {
     vtkSmartPointer<vtkDataSet> output;
-    if (!readSerialXML(path, output, error))
+    if (!readSerialXML(path, summary.Type, output, error))
     {
       return this->Fail(error);
     }
@@ -465,6 +483,8 @@ bool DatasetFileReader::ReadXML(const std::string& path)
   }
   // Every piece on a thread of its own, each with its own reader; no rendering object is made.
   const std::size_t count = summary.Pieces.size();
+  const bool partitioned = summary.Type != "vtkMultiBlockDataSet";
+  const std::string pieceType = partitioned ? summary.Type.substr(1) : std::string();
   std::vector<vtkSmartPointer<vtkDataSet>> pieces(count);
   std::vector<std::string> errors(count);
   std::atomic<std::size_t> next(0);
@@ -472,9 +492,10 @@ bool DatasetFileReader::ReadXML(const std::string& path)
   {
     for (std::size_t i = next++; i < count; i = next++)
     {
-      if (!readSerialXML(summary.Pieces[i], pieces[i], errors[i]))
+      if (!readSerialXML(summary.Pieces[i], pieceType, pieces[i], errors[i]))
       {
-        errors[i] = "piece '" + summary.Pieces[i] + "': " + errors[i];
+        const std::string name = vtksys::SystemTools::GetFilenameName(summary.Pieces[i]);
+        errors[i] = "piece '" + name + "': " + errors[i];
       }
     }
   };

@@ -6,14 +6,20 @@
 
 #include <vtkBase64Utilities.h>
 #include <vtkCell.h>
+#include <vtkCellArray.h>
 #include <vtkCellType.h>
 #include <vtkEmptyCell.h>
 #include <vtkGenericCell.h>
 #include <vtkLZ4DataCompressor.h>
 #include <vtkLZMADataCompressor.h>
 #include <vtkNew.h>
+#include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkStructuredData.h>
+#include <vtkTypeInt32Array.h>
+#include <vtkTypeInt64Array.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkUnstructuredGrid.h>
 #include <vtkZLibDataCompressor.h>
 
 #include <algorithm>
@@ -504,9 +510,10 @@ enum class Compressor
 class Checker
 {
 public:
-  Checker(const char* data, std::size_t size)
+  Checker(const char* data, std::size_t size, bool cellValues)
     : Data(data)
     , Size(size)
+    , CellValues(cellValues)
   {
   }
 
@@ -565,6 +572,9 @@ public:
 private:
   const char* Data;
   std::size_t Size;
+  bool CellValues;
+  // Set while an array's last value is all that is wanted (binary data only).
+  bool LastOnly = false;
   Document Doc;
   int HeaderSize = 4;
   bool Swap = false;
@@ -859,8 +869,21 @@ private:
     std::string& error)
   {
     sizes.clear();
-    sizes.reserve(static_cast<std::size_t>(std::min<long long>(cells, 1 << 24)));
     long long previous = 0;
+    if (!this->CellValues)
+    {
+      // Only the last offset matters before reading: VTK sizes the connectivity it reads by it.
+      // The order of the others is checked on what the reader made.
+      this->LastOnly = true;
+      const bool ok = this->Array(
+        array, cells, 1,
+        [&](long long v) { return (previous = v) >= 0 || this->Fail(error, "negative offset"); },
+        error);
+      this->LastOnly = false;
+      total = previous;
+      return ok;
+    }
+    sizes.reserve(static_cast<std::size_t>(std::min<long long>(cells, 1 << 24)));
     const auto use = [&](long long v)
     {
       if (v < previous || v - previous > std::numeric_limits<int>::max())
@@ -886,7 +909,7 @@ private:
       return (v >= 0 && v < points) || this->Fail(error, "cell names point " + std::to_string(v) +
                                                            " of " + std::to_string(points));
     };
-    return this->Array(array, total, 1, use, error);
+    return this->Array(array, total, 1, this->CellValues ? ValueUse(use) : ValueUse(), error);
   }
 
   bool CellArrays(const Element& group, long long cells, long long points, std::vector<int>& sizes,
@@ -948,7 +971,7 @@ private:
                                  std::to_string(v) + " has " + std::to_string(size) +
                                  " points, not " + std::to_string(wanted));
     };
-    return this->Array(*types, cells, 1, use, error);
+    return this->Array(*types, cells, 1, this->CellValues ? ValueUse(use) : ValueUse(), error);
   }
 
   bool PolyCells(
@@ -1255,6 +1278,13 @@ private:
         return this->Fail(error,
           this->Label + " holds " + std::to_string(size) + " bytes, not " + std::to_string(bytes));
       }
+      if (use && this->LastOnly && type->Size != 0)
+      {
+        const std::size_t skip = size >= static_cast<std::uint64_t>(type->Size)
+                                   ? static_cast<std::size_t>(size) - type->Size
+                                   : 0;
+        return this->Feed(data + skip, static_cast<std::size_t>(size) - skip, type, use, carry);
+      }
       return !use || this->Feed(data, static_cast<std::size_t>(size), type, use, carry);
     }
     std::vector<unsigned char> head;
@@ -1347,7 +1377,17 @@ private:
     }
     std::vector<unsigned char> block;
     std::uint64_t at = 0;
-    for (std::uint64_t i = 0; i < blocks; ++i)
+    std::uint64_t first = 0;
+    // The last value alone is in the last block when blocks hold whole values.
+    if (this->LastOnly && blocks > 1 && type->Size != 0 && blockSize % type->Size == 0)
+    {
+      first = blocks - 1;
+      for (std::uint64_t i = 0; i < first; ++i)
+      {
+        at += sizes[i];
+      }
+    }
+    for (std::uint64_t i = first; i < blocks; ++i)
     {
       const std::uint64_t want = (i + 1 == blocks && lastSize != 0) ? lastSize : blockSize;
       block.resize(static_cast<std::size_t>(want));
@@ -1519,7 +1559,7 @@ bool XMLVTKFileChecker::LooksLikeXML(const char* data, std::size_t size)
 }
 
 bool XMLVTKFileChecker::CheckBuffer(const char* data, std::size_t size, std::string& error,
-  XMLVTKFileSummary* summary, const std::string& folder)
+  XMLVTKFileSummary* summary, const std::string& folder, const XMLVTKCheckOptions& options)
 {
   XMLVTKFileSummary local;
   XMLVTKFileSummary& out = summary ? *summary : local;
@@ -1529,12 +1569,17 @@ bool XMLVTKFileChecker::CheckBuffer(const char* data, std::size_t size, std::str
     error = "file is empty";
     return false;
   }
-  Checker checker(data, size);
+  Checker checker(data, size, options.CellValues);
   return checker.Run(error, out, folder);
 }
 
-bool XMLVTKFileChecker::Check(
-  const std::string& path, std::string& error, XMLVTKFileSummary* summary)
+bool XMLVTKFileChecker::IsSerialType(const std::string& type)
+{
+  return isSerialType(type);
+}
+
+bool XMLVTKFileChecker::Check(const std::string& path, std::string& error,
+  XMLVTKFileSummary* summary, const XMLVTKCheckOptions& options)
 {
   XMLVTKFileSummary local;
   XMLVTKFileSummary& out = summary ? *summary : local;
@@ -1548,21 +1593,23 @@ bool XMLVTKFileChecker::Check(
     const char* data = nullptr;
     std::size_t size = 0;
     if (!readWholeFile(path, file, data, size, error) ||
-        !CheckBuffer(data, size, error, &out, folder))
+        !CheckBuffer(data, size, error, &out, folder, options))
     {
       return false;
     }
   }
   const bool partitioned =
     out.Type.size() > 1 && out.Type[0] == 'P' && isSerialType(out.Type.substr(1));
-  for (const std::string& piece : out.Pieces)
+  for (std::size_t p = 0; options.CheckPieces && p < out.Pieces.size(); ++p)
   {
+    const std::string& piece = out.Pieces[p];
     QFile file;
     const char* data = nullptr;
     std::size_t size = 0;
     XMLVTKFileSummary inner;
     const std::string name = vtksys::SystemTools::GetFilenameName(piece);
-    if (!readWholeFile(piece, file, data, size, error) || !CheckBuffer(data, size, error, &inner))
+    if (!readWholeFile(piece, file, data, size, error) ||
+        !CheckBuffer(data, size, error, &inner, std::string(), options))
     {
       error = "piece '" + name + "': " + error;
       return false;
@@ -1572,6 +1619,107 @@ bool XMLVTKFileChecker::Check(
     {
       error = "piece '" + name + "' holds " + inner.Type + ", not a serial " +
               (partitioned ? out.Type.substr(1) : std::string("dataset"));
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace
+{
+
+// Every id of CELLS below POINTS; SIZES, when given, gets each cell's point count.
+template<typename Offset, typename Id>
+bool checkIds(const Offset* offsets, const Id* ids, vtkIdType cells, vtkIdType points,
+  std::vector<int>* sizes, std::string& error)
+{
+  for (vtkIdType c = 0; c < cells; ++c)
+  {
+    if (offsets[c + 1] < offsets[c])
+    {
+      error = "cell offsets must never decrease";
+      return false;
+    }
+    for (Offset k = offsets[c]; k < offsets[c + 1]; ++k)
+    {
+      if (ids[k] < 0 || ids[k] >= points)
+      {
+        error = "cell " + std::to_string(c) + " names point " + std::to_string(ids[k]) + " of " +
+                std::to_string(points);
+        return false;
+      }
+    }
+    if (sizes)
+    {
+      sizes->push_back(static_cast<int>(offsets[c + 1] - offsets[c]));
+    }
+  }
+  return true;
+}
+
+bool checkCellArray(
+  vtkCellArray* cells, vtkIdType points, std::vector<int>* sizes, std::string& error)
+{
+  if (!cells || cells->GetNumberOfCells() == 0)
+  {
+    return true;
+  }
+  if (cells->IsStorage64Bit())
+  {
+    return checkIds(cells->GetOffsetsArray64()->GetPointer(0),
+      cells->GetConnectivityArray64()->GetPointer(0), cells->GetNumberOfCells(), points, sizes,
+      error);
+  }
+  return checkIds(cells->GetOffsetsArray32()->GetPointer(0),
+    cells->GetConnectivityArray32()->GetPointer(0), cells->GetNumberOfCells(), points, sizes,
+    error);
+}
+
+} // namespace
+
+bool XMLVTKFileChecker::CheckCellValues(vtkDataSet* data, std::string& error)
+{
+  if (auto* poly = vtkPolyData::SafeDownCast(data))
+  {
+    const vtkIdType points = poly->GetNumberOfPoints();
+    return checkCellArray(poly->GetVerts(), points, nullptr, error) &&
+           checkCellArray(poly->GetLines(), points, nullptr, error) &&
+           checkCellArray(poly->GetPolys(), points, nullptr, error) &&
+           checkCellArray(poly->GetStrips(), points, nullptr, error);
+  }
+  auto* grid = vtkUnstructuredGrid::SafeDownCast(data);
+  if (!grid || !grid->GetCells())
+  {
+    return true;
+  }
+  std::vector<int> sizes;
+  sizes.reserve(static_cast<std::size_t>(grid->GetNumberOfCells()));
+  if (!checkCellArray(grid->GetCells(), grid->GetNumberOfPoints(), &sizes, error))
+  {
+    return false;
+  }
+  vtkUnsignedCharArray* types = grid->GetCellTypesArray();
+  const vtkIdType count = types ? types->GetNumberOfValues() : 0;
+  if (count != static_cast<vtkIdType>(sizes.size()))
+  {
+    error = "cell types and cells differ in number";
+    return false;
+  }
+  for (vtkIdType c = 0; c < count; ++c)
+  {
+    const int type = types->GetValue(c);
+    const int wanted = pointsOfCellType(type);
+    if (wanted == -2 || wanted == -3)
+    {
+      error = wanted == -2 ? "unknown cell type " + std::to_string(type)
+                           : std::string("polyhedron cells are not supported");
+      return false;
+    }
+    if (wanted >= 0 && sizes[static_cast<std::size_t>(c)] != wanted)
+    {
+      error = "cell " + std::to_string(c) + " of type " + std::to_string(type) + " has " +
+              std::to_string(sizes[static_cast<std::size_t>(c)]) + " points, not " +
+              std::to_string(wanted);
       return false;
     }
   }

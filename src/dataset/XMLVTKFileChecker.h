@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class vtkDataSet;
+
 namespace nori
 {
 
@@ -22,6 +24,20 @@ struct NORI_EXPORT XMLVTKFileSummary
   /// For partitioned structured files (PImageData, PRectilinearGrid, PStructuredGrid), the
   /// WholeExtent attribute (i0, i1, j0, j1, k0, k1); zeros otherwise.
   std::array<int, 6> WholeExtent{ { 0, 0, 0, 0, 0, 0 } };
+};
+
+/// How far XMLVTKFileChecker::Check looks.
+struct NORI_EXPORT XMLVTKCheckOptions
+{
+  /// Check every piece of a partitioned or multiblock file too (default); when false they are
+  /// only found (paths inside the folder, existing files), for a caller that checks each piece
+  /// as it reads it, on its own thread.
+  bool CheckPieces = true;
+  /// Decode connectivity and cell types and check their values (default). When false only
+  /// their sizes are checked, and the caller must run CheckCellValues on what VTK's reader
+  /// made before anything uses it: reading such values is harmless, using them is not, and a
+  /// scan of the read arrays costs far less than inflating them twice.
+  bool CellValues = true;
 };
 
 /**
@@ -43,14 +59,22 @@ class NORI_EXPORT XMLVTKFileChecker
 public:
   /// True when the file at PATH is a well-formed VTK XML file (serial, partitioned or
   /// multiblock, with its pieces); otherwise false and ERROR says what is wrong. SUMMARY, when
-  /// given, is filled on success.
-  static bool Check(
-    const std::string& path, std::string& error, XMLVTKFileSummary* summary = nullptr);
+  /// given, is filled on success; OPTIONS say how far it looks.
+  static bool Check(const std::string& path, std::string& error,
+    XMLVTKFileSummary* summary = nullptr, const XMLVTKCheckOptions& options = {});
+  /// True when TYPE (a VTKFile type attribute) is a serial dataset type: "PolyData",
+  /// "UnstructuredGrid", "StructuredGrid", "RectilinearGrid" or "ImageData".
+  static bool IsSerialType(const std::string& type);
   /// The same check on the bytes of a file already in memory. Partitioned and multiblock files
   /// are checked as index files only (their pieces are named relative to FOLDER, which must be
   /// given to check that they exist; empty skips the piece checks).
   static bool CheckBuffer(const char* data, std::size_t size, std::string& error,
-    XMLVTKFileSummary* summary = nullptr, const std::string& folder = std::string());
+    XMLVTKFileSummary* summary = nullptr, const std::string& folder = std::string(),
+    const XMLVTKCheckOptions& options = {});
+  /// The cell checks Check skips when XMLVTKCheckOptions::CellValues is false, run on a read
+  /// unstructured grid or poly data: every cell names existing points, and (unstructured) has
+  /// a known, non-polyhedron type with the point count the type needs. True for other types.
+  static bool CheckCellValues(vtkDataSet* data, std::string& error);
   /// True when the first bytes of DATA look like a VTK XML file (an optional XML declaration,
   /// then a VTKFile element).
   static bool LooksLikeXML(const char* data, std::size_t size);

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <tuple>
 
@@ -437,10 +438,25 @@ TEST(DatasetFileReader, ReadsDisplayParts)
   }
 }
 
+// An ASCII unstructured grid of three points and the cells given.
+std::string triangleGrid(const char* connectivity, const char* offsets, const char* types)
+{
+  const int cells = static_cast<int>(std::count(types, types + std::strlen(types), ' ')) + 1;
+  return std::string("<VTKFile type=\"UnstructuredGrid\" version=\"1.0\"><UnstructuredGrid>"
+                     "<Piece NumberOfPoints=\"3\" NumberOfCells=\"") +
+         std::to_string(cells) +
+         "\"><Points><DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">"
+         "0 0 0 1 0 0 0 1 0</DataArray></Points><Cells>"
+         "<DataArray type=\"Int64\" Name=\"connectivity\" format=\"ascii\">" +
+         connectivity + "</DataArray><DataArray type=\"Int64\" Name=\"offsets\" format=\"ascii\">" +
+         offsets + "</DataArray><DataArray type=\"UInt8\" Name=\"types\" format=\"ascii\">" +
+         types + "</DataArray></Cells></Piece></UnstructuredGrid></VTKFile>\n";
+}
+
 struct BadFile
 {
   const char* Name;
-  const char* Content;
+  std::string Content;
   const char* Expected;
 };
 
@@ -451,7 +467,8 @@ class RefusedFile : public ::testing::TestWithParam<BadFile>
 TEST_P(RefusedFile, OneLineNamingTheFile)
 {
   TempDir dir;
-  const std::string path = dir.writeStd(GetParam().Name, GetParam().Content);
+  const std::string path =
+    dir.writeStd(GetParam().Name, QByteArray::fromStdString(GetParam().Content));
   DatasetFileReader reader;
   reader.SetFileName(path);
   EXPECT_FALSE(reader.Update());
@@ -481,7 +498,12 @@ INSTANTIATE_TEST_SUITE_P(Contents, RefusedFile,
       "<DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">0 0 0"
       "</DataArray></Points></Piece></UnstructuredGrid></VTKFile>\n",
       "holds 3 values" },
-    BadFile{ "empty.vtk", "", "is empty" }),
+    BadFile{ "empty.vtk", "", "is empty" },
+    // Cell values the reader checks on what VTK read, not before.
+    BadFile{ "point_id.vtu", triangleGrid("0 1 99", "3", "5"), "names point 99 of 3" },
+    BadFile{ "offsets.vtu", triangleGrid("0 1 2 0 1 2", "3 2", "5 5"), "never decrease" },
+    BadFile{ "type.vtu", triangleGrid("0 1 2", "3", "200"), "unknown cell type 200" },
+    BadFile{ "type_size.vtu", triangleGrid("0 1 2", "3", "9"), "has 3 points, not 4" }),
   [](const ::testing::TestParamInfo<BadFile>& info)
   {
     std::string name = info.param.Name;
