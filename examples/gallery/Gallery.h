@@ -59,6 +59,8 @@ void runChartGallery(Gallery& gallery);
 void runPatternGallery(Gallery& gallery);
 void runSmithGallery(Gallery& gallery);
 void runDatasetGallery(Gallery& gallery);
+// Needs the dataset subsystem's reader as well as the field classes.
+void runRectilinearGallery(Gallery& gallery);
 void runFieldGallery(Gallery& gallery);
 void runCutterGallery(Gallery& gallery);
 

@@ -1034,9 +1034,25 @@ private:
       return this->Fail(error, label + " has no format");
     }
     this->Label = label;
+    // VTK's reader stores every string the data holds, past the end of the array when there
+    // are more than its tuples: string data is decoded as bytes and its strings are counted.
+    static const WordType stringBytes = { "String", 1, true, false };
+    std::uint64_t strings = 0;
+    const ValueUse countStrings = [&](long long v)
+    {
+      strings += v == 0;
+      return strings <= values || this->Fail(error, label + " holds more strings than its " +
+                                                      std::to_string(values) + " values");
+    };
+    const bool isString = type->Size == 0;
+    const ValueUse& effectiveUse = isString ? countStrings : use;
+    if (isString)
+    {
+      type = &stringBytes;
+    }
     if (*format == "ascii")
     {
-      return this->Ascii(array, values, type, use, error);
+      return this->Ascii(array, isString ? AnySize : values, type, effectiveUse, error);
     }
     if (*format != "binary" && *format != "appended")
     {
@@ -1077,9 +1093,12 @@ private:
       base64 = this->Doc.AppendedEncoding == "base64";
     }
     const std::uint64_t bytes =
-      type->Size == 0 ? 0 : values * static_cast<std::uint64_t>(type->Size);
-    return this->Binary(begin, end, base64, type, bytes, use, error);
+      isString ? AnySize : values * static_cast<std::uint64_t>(type->Size);
+    return this->Binary(begin, end, base64, type, bytes, effectiveUse, error);
   }
+
+  // A byte or value count that is not checked (string data).
+  static constexpr std::uint64_t AnySize = std::numeric_limits<std::uint64_t>::max();
 
   std::string Label;
 
@@ -1121,7 +1140,7 @@ private:
       ++count;
     }
     // Strings are written as their character codes, so their count is not the tuple count.
-    if (type->Size != 0 && count < values)
+    if (values != AnySize && count < values)
     {
       return this->Fail(error,
         this->Label + " holds " + std::to_string(count) + " values, not " + std::to_string(values));
@@ -1273,7 +1292,7 @@ private:
         }
         data = reinterpret_cast<const unsigned char*>(p);
       }
-      if (type->Size != 0 && size != bytes)
+      if (bytes != AnySize && size != bytes)
       {
         return this->Fail(error,
           this->Label + " holds " + std::to_string(size) + " bytes, not " + std::to_string(bytes));
@@ -1316,7 +1335,7 @@ private:
     {
       return this->Fail(error, this->Label + ": inconsistent compression header");
     }
-    if (type->Size != 0 && total != bytes)
+    if (bytes != AnySize && total != bytes)
     {
       return this->Fail(error,
         this->Label + " holds " + std::to_string(total) + " bytes, not " + std::to_string(bytes));
