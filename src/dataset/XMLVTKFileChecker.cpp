@@ -600,17 +600,15 @@ private:
     return out;
   }
 
-  // DataArray elements, and the Array elements VTK writes for string arrays, in file order.
+  // Every child of an attribute group, in file order: VTK's readers take each nested element
+  // of PointData, CellData and FieldData for an array (DataArray, or Array for strings),
+  // whatever its name, so each must be a well-formed one.
   std::vector<const Element*> DataArrays(const Element& parent) const
   {
     std::vector<const Element*> out;
     for (std::size_t child : parent.Children)
     {
-      const Element& e = this->Doc.Elements[child];
-      if (e.Name == "DataArray" || e.Name == "Array")
-      {
-        out.push_back(&e);
-      }
+      out.push_back(&this->Doc.Elements[child]);
     }
     return out;
   }
@@ -792,7 +790,7 @@ private:
              this->Fail(error, "no <Points> for " + std::to_string(points) + " points");
     }
     const auto arrays = this->Children(*groups[0], "DataArray");
-    if (arrays.size() != 1)
+    if (arrays.size() != 1 || groups[0]->Children.size() != 1)
     {
       return this->Fail(error, "<Points> must hold one DataArray");
     }
@@ -804,7 +802,7 @@ private:
     const auto groups = this->Children(piece, "Coordinates");
     const auto arrays =
       groups.size() == 1 ? this->Children(*groups[0], "DataArray") : std::vector<const Element*>();
-    if (arrays.size() != 3)
+    if (arrays.size() != 3 || groups[0]->Children.size() != 3)
     {
       return this->Fail(error, "a rectilinear piece needs <Coordinates> with three DataArrays");
     }
