@@ -266,7 +266,15 @@ INSTANTIATE_TEST_SUITE_P(BundledSamples, NoriRenderSamples,
       "structured", "sample_structured.vtk", {}, 400, 300, "vtk", "dataset,field", none, 0 },
     SampleCase{ "unstructured", "sample_unstructured.vtk", { "--view", "cut" }, 400, 300, "vtk",
       "dataset,field", none, 0 },
-    SampleCase{ "stl", "sample_part.stl", {}, 480, 360, "stl", "dataset", none, 0 }),
+    SampleCase{ "stl", "sample_part.stl", {}, 480, 360, "stl", "dataset", none, 0 },
+    // An XML rectilinear grid through the same displays: the positive charge's red shows on the
+    // top face and on the cut through both charges.
+    SampleCase{ "rectilinear_field", "field_rectilinear.vtr", {}, 640, 480, "vtk", "dataset,field",
+      tableRed, 20 },
+    SampleCase{ "rectilinear_cut", "field_rectilinear.vtr", { "--view", "cut" }, 640, 480, "vtk",
+      "dataset,field", tableRed, 20 },
+    SampleCase{ "rectilinear_vectors", "field_rectilinear.vtr", { "--view", "vectors" }, 640, 480,
+      "vtk", "dataset,field", none, 0 }),
   [](const ::testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
 
 // The views change the picture: the same file drawn two ways gives two different images.
