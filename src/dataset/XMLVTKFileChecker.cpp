@@ -23,7 +23,9 @@
 #include <vtkZLibDataCompressor.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -457,6 +459,71 @@ const WordType* findWordType(const std::string& name)
     }
   }
   return nullptr;
+}
+
+// True when TEXT is a number VTK's ASCII parser (a C++ stream) reads into a value of TYPE
+// without failing: a decimal integer in the type's range, or a finite decimal float (no inf,
+// nan or hexadecimal, which the stream refuses, leaving VTK on an error path that leaks).
+bool isAsciiValue(const std::string& text, const WordType* type)
+{
+  if (type->Integer)
+  {
+    long long v = 0;
+    if (!parseInteger(text, v))
+    {
+      return false;
+    }
+    if (!type->Signed)
+    {
+      return v >= 0 && (type->Size == 8 || v < (1LL << (8 * type->Size)));
+    }
+    return type->Size == 8 ||
+           (v >= -(1LL << (8 * type->Size - 1)) && v < (1LL << (8 * type->Size - 1)));
+  }
+  std::size_t i = 0;
+  const auto digits = [&]
+  {
+    const std::size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+    {
+      ++i;
+    }
+    return i - start;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+  {
+    ++i;
+  }
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.')
+  {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0)
+  {
+    return false;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+  {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    {
+      ++i;
+    }
+    if (digits() == 0)
+    {
+      return false;
+    }
+  }
+  if (i != text.size())
+  {
+    return false;
+  }
+  const double v = std::strtod(text.c_str(), nullptr);
+  const double largest =
+    type->Size == 4 ? std::numeric_limits<float>::max() : std::numeric_limits<double>::max();
+  return std::fabs(v) <= largest;
 }
 
 // Points a cell of TYPE must have: >= 0 a fixed count, -1 any count, -2 unknown, -3 refused.
@@ -1122,18 +1189,16 @@ private:
       {
         break;
       }
-      if (use)
+      token.assign(start, p);
+      if (!isAsciiValue(token, type))
       {
-        long long v = 0;
-        token.assign(start, p);
-        if (!parseInteger(token, v))
-        {
-          return this->Fail(error, this->Label + ": '" + token + "' is not an integer");
-        }
-        if (!use(v))
-        {
-          return false;
-        }
+        return this->Fail(
+          error, this->Label + ": '" + token + "' is not a " + type->Name + " value");
+      }
+      long long v = 0;
+      if (use && (!parseInteger(token, v) || !use(v)))
+      {
+        return false;
       }
       ++count;
     }

@@ -36,6 +36,14 @@ void replaceFirst(std::string& text, const std::string& from, const std::string&
   text.replace(at, from.size(), to);
 }
 
+// Replaces the first value of the ASCII array NAME by VALUE.
+void replaceFirstValue(std::string& text, const char* name, const char* value)
+{
+  const std::size_t start =
+    text.find_first_not_of(" \n", text.find('>', text.find(std::string("Name=\"") + name)) + 1);
+  text.replace(start, text.find_first_of(" \n", start) - start, value);
+}
+
 // Byte position of the appended data (just past the '_').
 std::size_t appendedStart(const std::string& text)
 {
@@ -212,6 +220,14 @@ const Fault faults[] = {
     "does not close an open element" },
   { "doctype", "vtu", 0, [](std::string& t) { t = "<!DOCTYPE x [<!ENTITY a \"aaaa\">]>\n" + t; },
     "DOCTYPE" },
+  // VTK's ASCII parser fails on these, and leaks on the way out.
+  { "ascii_nan", "vti", 0, [](std::string& t) { replaceFirstValue(t, "potential", "nan"); },
+    "'nan' is not a Float32 value" },
+  { "ascii_float_out_of_range", "vti", 0,
+    [](std::string& t) { replaceFirstValue(t, "potential", "1e39"); },
+    "'1e39' is not a Float32 value" },
+  { "ascii_int_with_fraction", "vtu", 0,
+    [](std::string& t) { replaceFirstValue(t, "material", "0.5"); }, "'0.5' is not a Int32 value" },
   { "unsupported_file_type", "vtu", 0,
     [](std::string& t) { replaceFirst(t, "type=\"UnstructuredGrid\"", "type=\"HyperTreeGrid\""); },
     "unsupported VTK XML file type" },
