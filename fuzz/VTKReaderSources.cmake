@@ -26,6 +26,9 @@ set(nori_vtk_reader_sources
   IO/Legacy/vtkPolyDataReader.cxx
   IO/Legacy/vtkUnstructuredGridReader.cxx
   IO/Legacy/vtkStructuredGridReader.cxx
+  IO/Legacy/vtkStructuredPointsReader.cxx
+  IO/Legacy/vtkRectilinearGridReader.cxx
+  IO/Legacy/vtkDataObjectReader.cxx
   IO/Geometry/vtkSTLReader.cxx)
 list(TRANSFORM nori_vtk_reader_sources PREPEND "${NORI_VTK_SOURCE_DIR}/")
 add_library(nori_fuzz_vtk_readers OBJECT ${nori_vtk_reader_sources})

@@ -1,9 +1,12 @@
 // Writes the seed corpora of the dataset fuzz targets with VTK's own writers: small poly-data,
-// unstructured-grid and structured-grid files in ASCII and binary, file versions 4.2 and 5.1, with
-// point and cell attributes and a field block, and an ASCII and a binary STL surface.
+// unstructured-grid, structured-grid, structured-points and rectilinear-grid files in ASCII and
+// binary, file versions 4.2 and 5.1, with point and cell attributes and a field block, field-data
+// files in both encodings, and an ASCII and a binary STL surface.
 //   nori-fuzz-seeds LEGACY_DIR STL_DIR
 
 #include <vtkCellData.h>
+#include <vtkDataObject.h>
+#include <vtkDataObjectWriter.h>
 #include <vtkDataWriter.h>
 #include <vtkDoubleArray.h>
 #include <vtkFieldData.h>
@@ -13,10 +16,14 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataWriter.h>
+#include <vtkRectilinearGrid.h>
+#include <vtkRectilinearGridWriter.h>
 #include <vtkSTLWriter.h>
 #include <vtkSphereSource.h>
 #include <vtkStructuredGrid.h>
 #include <vtkStructuredGridWriter.h>
+#include <vtkStructuredPoints.h>
+#include <vtkStructuredPointsWriter.h>
 #include <vtkUnstructuredGrid.h>
 #include <vtkUnstructuredGridWriter.h>
 
@@ -128,6 +135,46 @@ int main(int argc, char** argv)
   structured->SetPoints(structuredPoints);
   addAttributes(structured);
   writeAll<vtkStructuredGridWriter>(structured, legacyDir, "sgrid");
+
+  vtkNew<vtkStructuredPoints> image;
+  image->SetDimensions(3, 2, 2);
+  image->SetOrigin(-1.0, 0.0, 0.5);
+  image->SetSpacing(0.5, 1.0, 2.0);
+  addAttributes(image);
+  writeAll<vtkStructuredPointsWriter>(image, legacyDir, "spoints");
+
+  vtkNew<vtkRectilinearGrid> rectilinear;
+  rectilinear->SetDimensions(3, 2, 2);
+  vtkNew<vtkDoubleArray> x;
+  vtkNew<vtkFloatArray> y;
+  vtkNew<vtkIntArray> z;
+  for (double v : { 0.0, 0.25, 1.0 })
+  {
+    x->InsertNextValue(v);
+  }
+  y->InsertNextValue(-1.0f);
+  y->InsertNextValue(1.5f);
+  z->InsertNextValue(0);
+  z->InsertNextValue(3);
+  rectilinear->SetXCoordinates(x);
+  rectilinear->SetYCoordinates(y);
+  rectilinear->SetZCoordinates(z);
+  addAttributes(rectilinear);
+  writeAll<vtkRectilinearGridWriter>(rectilinear, legacyDir, "rgrid");
+
+  // The data-object writer has no file version setting.
+  vtkNew<vtkDataObject> fieldOnly;
+  fieldOnly->SetFieldData(image->GetFieldData());
+  for (int type : { VTK_ASCII, VTK_BINARY })
+  {
+    vtkNew<vtkDataObjectWriter> writer;
+    writer->SetInputData(fieldOnly);
+    writer->SetFileType(type);
+    const std::string name =
+      legacyDir + (type == VTK_ASCII ? "/field-ascii.vtk" : "/field-binary.vtk");
+    writer->SetFileName(name.c_str());
+    writer->Write();
+  }
 
   for (int type : { VTK_ASCII, VTK_BINARY })
   {

@@ -14,7 +14,6 @@
 #include <vtkCellData.h>
 #include <vtkCommand.h>
 #include <vtkDataObjectReader.h>
-#include <vtkDataSetReader.h>
 #include <vtkDoubleArray.h>
 #include <vtkFieldData.h>
 #include <vtkImageData.h>
@@ -24,11 +23,16 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataReader.h>
 #include <vtkRectilinearGrid.h>
+#include <vtkRectilinearGridReader.h>
 #include <vtkSTLReader.h>
 #include <vtkStructuredData.h>
 #include <vtkStructuredGrid.h>
+#include <vtkStructuredGridReader.h>
+#include <vtkStructuredPointsReader.h>
 #include <vtkUnstructuredGrid.h>
+#include <vtkUnstructuredGridReader.h>
 #include <vtkXMLImageDataReader.h>
 #include <vtkXMLPolyDataReader.h>
 #include <vtkXMLRectilinearGridReader.h>
@@ -133,33 +137,12 @@ std::string lower(std::string text)
   return text;
 }
 
-// The dataset type a legacy header names, read the way VTK's reader reads it: the version line,
-// the title line, then words (blank lines and case do not matter). "field" for a file of field
-// data only; empty when the header is not a legacy one.
-std::string legacyDataSetType(const char* data, std::size_t size)
+// A legacy file's first line, whatever its case: the legacy pre-check then reads the header the
+// way VTK's readers do.
+bool looksLegacy(const char* data, std::size_t size)
 {
-  const std::string head(data, std::min<std::size_t>(size, 1 << 16));
-  if (head.compare(0, 22, "# vtk DataFile Version") != 0)
-  {
-    return std::string();
-  }
-  std::size_t line = head.find('\n');
-  line = line == std::string::npos ? line : head.find('\n', line + 1);
-  if (line == std::string::npos)
-  {
-    return std::string();
-  }
-  std::istringstream words(head.substr(line + 1));
-  std::string encoding;
-  std::string keyword;
-  std::string type;
-  words >> encoding >> keyword;
-  if (lower(keyword) == "field")
-  {
-    return "field";
-  }
-  words >> type;
-  return lower(keyword) == "dataset" ? lower(type) : std::string();
+  const std::string head = lower(std::string(data, std::min<std::size_t>(size, 22)));
+  return head == "# vtk datafile version";
 }
 
 vtkSmartPointer<vtkAlgorithm> serialXMLReader(const std::string& type)
@@ -358,9 +341,7 @@ bool DatasetFileReader::Update()
   {
     return this->Fail("cannot be read or is empty");
   }
-  const bool legacy =
-    !legacyDataSetType(data, size).empty() ||
-    std::string(data, std::min<std::size_t>(size, 22)) == "# vtk DataFile Version";
+  const bool legacy = looksLegacy(data, size);
   const bool xml = XMLVTKFileChecker::LooksLikeXML(data, size);
   const bool ply = MeshFileChecker::LooksLikePLY(data, size);
   std::string stlError;
@@ -392,63 +373,53 @@ bool DatasetFileReader::Update()
 
 bool DatasetFileReader::ReadLegacy(const std::string& path)
 {
-  QFile file;
-  const char* data = nullptr;
-  std::size_t size = 0;
-  if (!mapFile(path, file, data, size))
-  {
-    return this->Fail("cannot be read");
-  }
-  const std::string type = legacyDataSetType(data, size);
   std::string error;
-  if (!LegacyVTKFileChecker::CheckBuffer(data, size, error))
+  LegacyVTKFileChecker::DatasetType type = LegacyVTKFileChecker::DatasetType::None;
+  if (!LegacyVTKFileChecker::Check(path, error, type))
   {
-    // Structured points, rectilinear grids and field data only get a count check of their own
-    // while the legacy pre-check does not cover them.
-    const bool uncovered =
-      type == "structured_points" || type == "rectilinear_grid" || type == "field";
-    if (!uncovered || error.find("unsupported dataset type") == std::string::npos &&
-                        error.find("expected DATASET") == std::string::npos)
-    {
-      return this->Fail(error);
-    }
-    if (!MeshFileChecker::CheckLegacyCounts(data, size, error))
-    {
-      return this->Fail(error);
-    }
+    return this->Fail(error);
   }
-  file.close();
-  vtkSmartPointer<vtkDataObject> result;
-  if (type == "field")
+  // The reader of the type the check found, so VTK reads what was checked.
+  vtkSmartPointer<vtkDataReader> reader;
+  switch (type)
   {
-    vtkNew<vtkDataObjectReader> reader;
-    reader->SetFileName(path.c_str());
-    if (!runReader(reader, error))
-    {
-      return this->Fail(error);
-    }
-    result = reader->GetOutput();
+    case LegacyVTKFileChecker::DatasetType::PolyData:
+      reader = vtkSmartPointer<vtkPolyDataReader>::New();
+      break;
+    case LegacyVTKFileChecker::DatasetType::UnstructuredGrid:
+      reader = vtkSmartPointer<vtkUnstructuredGridReader>::New();
+      break;
+    case LegacyVTKFileChecker::DatasetType::StructuredGrid:
+      reader = vtkSmartPointer<vtkStructuredGridReader>::New();
+      break;
+    case LegacyVTKFileChecker::DatasetType::StructuredPoints:
+      reader = vtkSmartPointer<vtkStructuredPointsReader>::New();
+      break;
+    case LegacyVTKFileChecker::DatasetType::RectilinearGrid:
+      reader = vtkSmartPointer<vtkRectilinearGridReader>::New();
+      break;
+    case LegacyVTKFileChecker::DatasetType::FieldData:
+      reader = vtkSmartPointer<vtkDataObjectReader>::New();
+      break;
+    case LegacyVTKFileChecker::DatasetType::None:
+      return this->Fail("holds no dataset");
   }
-  else
+  reader->SetFileName(path.c_str());
+  reader->ReadAllScalarsOn();
+  reader->ReadAllVectorsOn();
+  reader->ReadAllNormalsOn();
+  reader->ReadAllTensorsOn();
+  reader->ReadAllColorScalarsOn();
+  reader->ReadAllTCoordsOn();
+  reader->ReadAllFieldsOn();
+  if (!runReader(reader, error))
   {
-    vtkNew<vtkDataSetReader> reader;
-    reader->SetFileName(path.c_str());
-    reader->ReadAllScalarsOn();
-    reader->ReadAllVectorsOn();
-    reader->ReadAllNormalsOn();
-    reader->ReadAllTensorsOn();
-    reader->ReadAllColorScalarsOn();
-    reader->ReadAllTCoordsOn();
-    reader->ReadAllFieldsOn();
-    if (!runReader(reader, error))
-    {
-      return this->Fail(error);
-    }
-    result = reader->GetOutputDataObject(0);
-    if (!vtkDataSet::SafeDownCast(result))
-    {
-      return this->Fail("holds no dataset VTK can read");
-    }
+    return this->Fail(error);
+  }
+  vtkDataObject* result = reader->GetOutputDataObject(0);
+  if (!result)
+  {
+    return this->Fail("holds nothing VTK can read");
   }
   this->Output = result;
   this->OutputFormat = Format::Legacy;

@@ -9,15 +9,12 @@ namespace nori
 {
 
 /**
- * Structural checks run before VTK's PLY and OBJ readers see a display part, and before VTK's
- * legacy readers see the legacy types the legacy pre-check does not take (structured points,
- * rectilinear grids, field data only): those readers allocate what the counts in a file say.
+ * Structural checks run before VTK's PLY and OBJ readers see a display part: those readers
+ * allocate what the counts in a file say.
  *
  * A PLY file must have a complete header whose element counts fit the bytes after it (binary:
  * fixed-size rows; ASCII: one value per token), and faces must name existing vertices. An OBJ
- * file's faces, lines and points must name vertices defined before them. For the legacy types,
- * the file must be ASCII and every count (dimensions, coordinates, point and cell data, field
- * arrays, lookup tables) must agree with the others and fit the file.
+ * file's faces, lines and points must name vertices defined before them.
  */
 class NORI_EXPORT MeshFileChecker
 {
@@ -31,8 +28,6 @@ public:
   /// True when DATA reads like OBJ text: its first keyword lines are OBJ statements (v, vn,
   /// vt, f, l, p, o, g, s, usemtl, mtllib, #).
   static bool LooksLikeOBJ(const char* data, std::size_t size);
-  /// Check of an ASCII legacy structured-points, rectilinear-grid or field-data-only file.
-  static bool CheckLegacyCounts(const char* data, std::size_t size, std::string& error);
 };
 
 } // namespace nori

@@ -6,6 +6,20 @@ set(nori_classes
   MutiVTKFilesReader
   STLActorGenerator
   LegacyVTKFileChecker
+  LegacyValueTypes
+  LegacyCursor
+  LegacyArrayReader
+  LegacyFieldSection
+  LegacyAttributeSections
+  LegacyCellSections
+  LegacyHeader
+  LegacyGeometry
+  LegacyPolyDataGeometry
+  LegacyUnstructuredGridGeometry
+  LegacyStructuredGridGeometry
+  LegacyStructuredPointsGeometry
+  LegacyRectilinearGridGeometry
+  LegacyExtentScan
   STLFileChecker
   XMLVTKFileChecker
   MeshFileChecker

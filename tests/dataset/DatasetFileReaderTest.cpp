@@ -206,12 +206,30 @@ TEST_P(LegacyRead, ReadsBackEveryArray)
   nori::test::expectSameDataset(data, reader.GetOutput(), extension + " legacy");
 }
 
-// Structured points and rectilinear grids are read from ASCII files only, until the legacy
-// pre-check covers their binary form.
-INSTANTIATE_TEST_SUITE_P(EveryType, LegacyRead,
-  ::testing::Values(std::make_tuple("vtp", false), std::make_tuple("vtp", true),
-    std::make_tuple("vtu", false), std::make_tuple("vtu", true), std::make_tuple("vts", false),
-    std::make_tuple("vts", true), std::make_tuple("vtr", false), std::make_tuple("vti", false)));
+INSTANTIATE_TEST_SUITE_P(EveryTypeAsciiAndBinary, LegacyRead,
+  ::testing::Combine(::testing::ValuesIn(nori::test::DatasetExtensions), ::testing::Bool()));
+
+// Headers as old writers wrote them: blank lines before the encoding and the DATASET line, and
+// keywords in lower case, which VTK's readers accept.
+TEST(DatasetFileReader, LegacyHeaderAsVTKReadsIt)
+{
+  TempDir dir;
+  const std::string path = dir.writeStd("old.vtk",
+    "# vtk DataFile Version 2.0\nold points\n\nascii\n\ndataset structured_points\n"
+    "dimensions 2 2 1\norigin 0 0 0\nspacing 1 1 1\npoint_data 4\n"
+    "scalars level float 1\nlookup_table default\n0 1 2 3\n");
+  DatasetFileReader reader;
+  reader.SetFileName(path);
+  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  EXPECT_TRUE(reader.GetOutput()->IsA("vtkImageData")) << reader.GetDataSetClassName();
+  ASSERT_EQ(reader.GetOutput()->GetNumberOfPoints(), 4);
+  vtkDataArray* level = reader.GetOutput()->GetPointData()->GetArray("level");
+  ASSERT_NE(level, nullptr);
+  for (int i = 0; i < 4; ++i)
+  {
+    EXPECT_EQ(level->GetComponent(i, 0), i);
+  }
+}
 
 TEST(DatasetFileReader, LegacyFieldDataOnlyIsReportedAsSuch)
 {

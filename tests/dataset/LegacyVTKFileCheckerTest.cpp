@@ -385,8 +385,8 @@ const BadCase BadCases[] = {
   { "NeitherAsciiNorBinary", "# vtk DataFile Version 3.0\nt\nTEXT\nDATASET POLYDATA\n",
     "expected ASCII or BINARY, found 'TEXT'", true },
   { "NoDataset", "POINT_DATA 1\n", "expected DATASET, found 'POINT_DATA'", false },
-  { "StructuredPoints", "DATASET STRUCTURED_POINTS\n",
-    "unsupported dataset type 'STRUCTURED_POINTS'", false },
+  { "StructuredPoints", "DATASET STRUCTURED_POINTS\n", "structured points without DIMENSIONS",
+    false },
   // The crashes of VTK's readers known from users' files.
   { "LinesWithoutData", "DATASET POLYDATA\nLINES 5 6\n",
     "LINES: 6 values declared but the file ends after 0", false },
