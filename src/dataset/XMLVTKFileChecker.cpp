@@ -1115,9 +1115,18 @@ private:
     {
       type = &stringBytes;
     }
+    // VTK's reader also asks for string data until it has them all, reading past the end of the
+    // data (and of compressed blocks that are not there) when there are fewer: exactly as many.
+    const auto allStrings = [&]
+    {
+      return !isString || strings == values ||
+             this->Fail(error, label + " holds " + std::to_string(strings) + " strings, not " +
+                                 std::to_string(values));
+    };
     if (*format == "ascii")
     {
-      return this->Ascii(array, isString ? AnySize : values, type, effectiveUse, error);
+      return this->Ascii(array, isString ? AnySize : values, type, effectiveUse, error) &&
+             allStrings();
     }
     if (*format != "binary" && *format != "appended")
     {
@@ -1159,7 +1168,7 @@ private:
     }
     const std::uint64_t bytes =
       isString ? AnySize : values * static_cast<std::uint64_t>(type->Size);
-    return this->Binary(begin, end, base64, type, bytes, effectiveUse, error);
+    return this->Binary(begin, end, base64, type, bytes, effectiveUse, error) && allStrings();
   }
 
   // A byte or value count that is not checked (string data).
