@@ -118,18 +118,6 @@ bool runReader(vtkAlgorithm* algorithm, std::string& error)
   return true;
 }
 
-bool mapFile(const std::string& path, QFile& file, const char*& data, std::size_t& size)
-{
-  file.setFileName(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
-  {
-    return false;
-  }
-  size = static_cast<std::size_t>(file.size());
-  data = reinterpret_cast<const char*>(file.map(0, file.size()));
-  return data != nullptr;
-}
-
 std::string lower(std::string text)
 {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -330,16 +318,13 @@ bool DatasetFileReader::Update()
 {
   this->ErrorMessage.clear();
   const std::string& path = this->FileName;
-  if (!isExistingRegularFile(path))
-  {
-    return this->Fail("not an existing regular file");
-  }
   QFile file;
   const char* data = nullptr;
   std::size_t size = 0;
-  if (!mapFile(path, file, data, size))
+  std::string error;
+  if (!mapRegularFile(path, file, data, size, error))
   {
-    return this->Fail("cannot be read or is empty");
+    return this->Fail(error);
   }
   const bool legacy = looksLegacy(data, size);
   const bool xml = XMLVTKFileChecker::LooksLikeXML(data, size);
@@ -523,9 +508,9 @@ bool DatasetFileReader::ReadMesh(const std::string& path, Format format)
     QFile file;
     const char* data = nullptr;
     std::size_t size = 0;
-    if (!mapFile(path, file, data, size))
+    if (!mapRegularFile(path, file, data, size, error))
     {
-      return this->Fail("cannot be read");
+      return this->Fail(error);
     }
     const bool ok = format == Format::PLY ? MeshFileChecker::CheckPLY(data, size, error)
                                           : MeshFileChecker::CheckOBJ(data, size, error);

@@ -1593,35 +1593,6 @@ private:
   }
 };
 
-bool readWholeFile(
-  const std::string& path, QFile& file, const char*& data, std::size_t& size, std::string& error)
-{
-  if (!isExistingRegularFile(path))
-  {
-    error = "not an existing regular file";
-    return false;
-  }
-  file.setFileName(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly))
-  {
-    error = "cannot be opened";
-    return false;
-  }
-  size = static_cast<std::size_t>(file.size());
-  if (size == 0)
-  {
-    error = "file is empty";
-    return false;
-  }
-  data = reinterpret_cast<const char*>(file.map(0, file.size()));
-  if (!data)
-  {
-    error = "cannot be mapped";
-    return false;
-  }
-  return true;
-}
-
 } // namespace
 
 bool XMLVTKFileChecker::LooksLikeXML(const char* data, std::size_t size)
@@ -1683,7 +1654,7 @@ bool XMLVTKFileChecker::Check(const std::string& path, std::string& error,
     QFile file;
     const char* data = nullptr;
     std::size_t size = 0;
-    if (!readWholeFile(path, file, data, size, error) ||
+    if (!mapRegularFile(path, file, data, size, error) ||
         !CheckBuffer(data, size, error, &out, folder, options))
     {
       return false;
@@ -1699,7 +1670,7 @@ bool XMLVTKFileChecker::Check(const std::string& path, std::string& error,
     std::size_t size = 0;
     XMLVTKFileSummary inner;
     const std::string name = vtksys::SystemTools::GetFilenameName(piece);
-    if (!readWholeFile(piece, file, data, size, error) ||
+    if (!mapRegularFile(piece, file, data, size, error) ||
         !CheckBuffer(data, size, error, &inner, std::string(), options))
     {
       error = "piece '" + name + "': " + error;
