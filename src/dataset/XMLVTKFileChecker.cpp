@@ -790,8 +790,12 @@ private:
         ok = this->Extent(*piece, "Extent", extent, error);
         for (int i = 0; ok && i < 3; ++i)
         {
-          if (extent[2 * i + 1] >= extent[2 * i] &&
-              (extent[2 * i] < whole[2 * i] || extent[2 * i + 1] > whole[2 * i + 1]))
+          // VTK's readers fail on an empty piece, and leak its arrays on the way out.
+          if (extent[2 * i + 1] < extent[2 * i])
+          {
+            ok = this->Fail(error, "Extent is empty");
+          }
+          else if (extent[2 * i] < whole[2 * i] || extent[2 * i + 1] > whole[2 * i + 1])
           {
             ok = this->Fail(error, "Extent lies outside the WholeExtent");
           }

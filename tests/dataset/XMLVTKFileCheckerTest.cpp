@@ -190,6 +190,9 @@ const Fault faults[] = {
   { "extent_outside_whole", "vti", 0,
     [](std::string& t) { replaceFirst(t, "Piece Extent=\"0 3", "Piece Extent=\"0 30"); },
     "outside the WholeExtent" },
+  { "extent_empty", "vti", 0,
+    [](std::string& t) { replaceFirst(t, "Piece Extent=\"0 3", "Piece Extent=\"3 2"); },
+    "Extent is empty" },
   { "rectilinear_coordinates_missing", "vtr", 0,
     [](std::string& t)
     {
