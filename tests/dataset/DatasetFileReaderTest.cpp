@@ -309,6 +309,51 @@ TEST_P(PartitionedRead, MergedEqualsTheSerialFile)
 INSTANTIATE_TEST_SUITE_P(EveryType, PartitionedRead,
   ::testing::Combine(::testing::ValuesIn(nori::test::DatasetExtensions), ::testing::Values(1, 0)));
 
+// Poly data numbers its cells kind after kind (verts, lines, polys, strips); merged pieces keep
+// that order and their cell data follows it, as VTK's own partitioned reader gives them.
+TEST(DatasetFileReader, PartitionedPolyDataKeepsTheCellKindOrder)
+{
+  auto poly = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> verts;
+  vtkNew<vtkCellArray> lines;
+  vtkNew<vtkCellArray> polys;
+  for (int c = 0; c < 4; ++c)
+  {
+    const double x = 3.0 * c;
+    const vtkIdType a = points->InsertNextPoint(x, 0, 0);
+    const vtkIdType b = points->InsertNextPoint(x + 1, 0, 0);
+    const vtkIdType d = points->InsertNextPoint(x, 1, 0);
+    verts->InsertNextCell(1, &a);
+    const vtkIdType line[] = { a, b };
+    lines->InsertNextCell(2, line);
+    const vtkIdType triangle[] = { a, b, d };
+    polys->InsertNextCell(3, triangle);
+  }
+  poly->SetPoints(points);
+  poly->SetVerts(verts);
+  poly->SetLines(lines);
+  poly->SetPolys(polys);
+  vtkNew<vtkIntArray> order;
+  order->SetName("order");
+  for (vtkIdType c = 0; c < poly->GetNumberOfCells(); ++c)
+  {
+    order->InsertNextValue(static_cast<int>(c));
+  }
+  poly->GetCellData()->AddArray(order);
+  TempDir dir;
+  const std::string parted = dir.filePath("kinds.pvtp").toStdString();
+  ASSERT_TRUE(writePartitioned(poly, "vtp", parted, 2, nori::test::XMLEncodings[6]));
+  DatasetFileReader reader;
+  reader.SetFileName(parted);
+  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  vtkNew<vtkXMLPPolyDataReader> vtkReader;
+  vtkReader->SetFileName(parted.c_str());
+  vtkReader->Update();
+  ASSERT_EQ(vtkReader->GetOutput()->GetNumberOfCells(), 12);
+  nori::test::expectSameDataset(vtkReader->GetOutput(), reader.GetOutput(), "cell kinds");
+}
+
 struct PieceFault
 {
   const char* Name;
