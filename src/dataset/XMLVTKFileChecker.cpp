@@ -5,9 +5,11 @@
 #include <QFile>
 
 #include <vtkBase64Utilities.h>
+#include <vtkCallbackCommand.h>
 #include <vtkCell.h>
 #include <vtkCellArray.h>
 #include <vtkCellType.h>
+#include <vtkCommand.h>
 #include <vtkEmptyCell.h>
 #include <vtkGenericCell.h>
 #include <vtkLZ4DataCompressor.h>
@@ -1453,10 +1455,8 @@ private:
       }
       data = reinterpret_cast<const unsigned char*>(p);
     }
-    if (!use)
-    {
-      return true;
-    }
+    // Every block is inflated, values wanted or not: VTK's reader fails on a block that does not
+    // inflate to its size, and leaks the arrays it made on the way out.
     vtkSmartPointer<vtkDataCompressor> decompressor;
     switch (this->Compression)
     {
@@ -1470,19 +1470,17 @@ private:
         decompressor = vtkSmartPointer<vtkLZMADataCompressor>::New();
         break;
     }
+    // A block that does not inflate is this check's finding, not VTK's message to print.
+    vtkNew<vtkCallbackCommand> quiet;
+    decompressor->AddObserver(vtkCommand::ErrorEvent, quiet);
+    decompressor->AddObserver(vtkCommand::WarningEvent, quiet);
     std::vector<unsigned char> block;
     std::uint64_t at = 0;
-    std::uint64_t first = 0;
     // The last value alone is in the last block when blocks hold whole values.
-    if (this->LastOnly && blocks > 1 && type->Size != 0 && blockSize % type->Size == 0)
-    {
-      first = blocks - 1;
-      for (std::uint64_t i = 0; i < first; ++i)
-      {
-        at += sizes[i];
-      }
-    }
-    for (std::uint64_t i = first; i < blocks; ++i)
+    const std::uint64_t fed =
+      this->LastOnly && blocks > 1 && type->Size != 0 && blockSize % type->Size == 0 ? blocks - 1
+                                                                                     : 0;
+    for (std::uint64_t i = 0; i < blocks; ++i)
     {
       const std::uint64_t want = (i + 1 == blocks && lastSize != 0) ? lastSize : blockSize;
       block.resize(static_cast<std::size_t>(want));
@@ -1494,7 +1492,7 @@ private:
           error, this->Label + ": block " + std::to_string(i) + " does not decompress to its size");
       }
       at += sizes[i];
-      if (!this->Feed(block.data(), block.size(), type, use, carry))
+      if (use && i >= fed && !this->Feed(block.data(), block.size(), type, use, carry))
       {
         return false;
       }

@@ -144,6 +144,18 @@ const Fault faults[] = {
       t[at + 12 + 4 * blocks + 2] ^= 0x5a;
     },
     "does not decompress" },
+  { "value_block_does_not_inflate", "vti", 6,
+    [](std::string& t)
+    {
+      // A plain value array: VTK fails on it and leaks, so it is inflated too.
+      const std::size_t array = t.find("Name=\"potential\"");
+      const std::size_t offset = std::stoul(t.substr(t.find("offset=\"", array) + 8));
+      const std::size_t at = appendedStart(t) + offset;
+      std::uint32_t blocks = 0;
+      std::memcpy(&blocks, &t[at], 4);
+      t[at + 12 + 4 * blocks + 2] ^= 0x5a;
+    },
+    "does not decompress" },
   { "lz4_sizes_exceed_the_file", "vtu", 7,
     [](std::string& t)
     {
