@@ -32,7 +32,7 @@
 #include "SmithChartNetworkProvider.h"
 #endif
 #ifdef NORI_HAS_DATASET
-#include "MutiVTKFilesReader.h"
+#include "DatasetFileReader.h"
 #include "STLActorGenerator.h"
 #endif
 #ifdef NORI_HAS_FIELD
@@ -860,7 +860,7 @@ bool logLookup(vtkLookupTable* table, const std::string& name, std::string& erro
   return true;
 }
 
-bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkPointSet* data,
+bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSet* data,
   const ChosenArray& chosen, std::string& error)
 {
   Scene scene(options);
@@ -948,23 +948,28 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkPointS
 
 bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
-  MutiVTKFilesReader reader;
-  reader.SetFileName(QString::fromStdString(options.input));
-  progress.begin("reading legacy VTK file " + baseName(options.input));
+  DatasetFileReader reader;
+  reader.SetFileName(options.input);
+  progress.begin(
+    "reading " + std::string(fileKindName(options.kind)) + " file " + baseName(options.input));
   const bool read = reader.Update();
   progress.end();
-  if (!read || !reader.GetOutput())
+  if (!read)
   {
-    error =
-      "cannot read the legacy VTK file " + options.input + " (see the reader's message above)";
+    error = "cannot read " + reader.GetErrorMessage();
     return false;
   }
-  vtkPointSet* data = reader.GetOutput();
+  vtkDataSet* data = reader.GetOutput();
+  if (!data)
+  {
+    error = options.input + " holds field data only: nothing to draw";
+    return false;
+  }
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << reader.GetFileInnerTypeAsStrng().toStdString() << ", "
-              << data->GetNumberOfPoints() << " points, " << data->GetNumberOfCells() << " cells"
-              << std::endl;
+    std::cout << "nori-render: " << DatasetFileReader::FormatName(reader.GetFormat()) << " "
+              << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
+              << data->GetNumberOfCells() << " cells" << std::endl;
   }
 
   // Host objects first, so that they outlive the generator whose bar widgets use them.
