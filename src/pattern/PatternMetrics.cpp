@@ -987,7 +987,16 @@ bool PatternMetrics::readResultFile(const QString& fileName, const ResultSelecti
     }
   }
   QStringList columnNames = selection.fieldColumns;
-  if (columnNames.isEmpty())
+  if (columnNames.isEmpty() && selection.value.trimmed().isEmpty())
+  {
+    if (valueNames.size() != 1)
+    {
+      return d->fail("the file has " + QString::number(valueNames.size()) +
+                     " value columns: choose one of " + QStringList(valueNames).join(", "));
+    }
+    columnNames.append(valueNames.front());
+  }
+  else if (columnNames.isEmpty())
   {
     columnNames.append(selection.value);
   }

@@ -77,6 +77,7 @@ public:
   struct ResultSelection
   {
     /// The VALUE column of a scalar pattern, read as QUANTITY; ignored when FIELDCOLUMNS is set.
+    /// Empty: the file's only VALUE column (an error when it has several).
     QString value;
     /// How VALUE reads. Default Power.
     Quantity quantity = Power;
