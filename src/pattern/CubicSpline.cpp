@@ -96,6 +96,89 @@ int quadraticRootsInPiece(double a, double b, double c, double h, double roots[2
   }
   return count;
 }
+
+// The continuity of the first derivative at the knots X as a linear system for the second
+// derivatives M: cyclic over every knot when periodic, over the inner knots (natural ends, M = 0
+// there) otherwise. A M = R y for the values y; A is symmetric.
+class SplineSystem
+{
+public:
+  SplineSystem(const std::vector<double>& x, double period)
+    : n(x.size())
+    , periodic(period > 0)
+  {
+    const size_t pieces = this->periodic ? this->n : this->n - 1;
+    this->h.resize(pieces);
+    for (size_t i = 0; i < pieces; ++i)
+    {
+      this->h[i] = (i + 1 < this->n ? x[i + 1] : x[0] + period) - x[i];
+    }
+    this->first = this->periodic ? 0 : 1;
+    this->count = this->n >= 3 ? (this->periodic ? this->n : this->n - 2) : 0;
+    this->sub.resize(this->count);
+    this->diag.resize(this->count);
+    this->super.resize(this->count);
+    for (size_t r = 0; r < this->count; ++r)
+    {
+      const size_t m = r + this->first;
+      const double before = this->h[this->previous(m)];
+      this->sub[r] = before / 6.0;
+      this->diag[r] = (before + this->h[m]) / 3.0;
+      this->super[r] = this->h[m] / 6.0;
+    }
+  }
+
+  // Knot indices of the unknowns: first .. first + count - 1.
+  size_t unknowns() const { return this->count; }
+  size_t firstUnknown() const { return this->first; }
+  double step(size_t i) const { return this->h[i]; }
+
+  // A z = RHS (one entry per unknown).
+  std::vector<double> solve(const std::vector<double>& rhs) const
+  {
+    return this->periodic ? solveCyclic(this->sub, this->diag, this->super, rhs)
+                          : solveTridiagonal(this->sub, this->diag, this->super, rhs);
+  }
+
+  // R y, one entry per unknown.
+  std::vector<double> applyR(const std::vector<double>& y) const
+  {
+    std::vector<double> out(this->count);
+    for (size_t r = 0; r < this->count; ++r)
+    {
+      const size_t m = r + this->first;
+      const size_t before = this->previous(m);
+      out[r] = (y[this->next(m)] - y[m]) / this->h[m] - (y[m] - y[before]) / this->h[before];
+    }
+    return out;
+  }
+
+  // W += R^T z (W over the knots).
+  void addRTransposed(const std::vector<double>& z, std::vector<double>& w) const
+  {
+    for (size_t r = 0; r < this->count; ++r)
+    {
+      const size_t m = r + this->first;
+      const size_t before = this->previous(m);
+      w[before] += z[r] / this->h[before];
+      w[m] -= z[r] * (1.0 / this->h[m] + 1.0 / this->h[before]);
+      w[this->next(m)] += z[r] / this->h[m];
+    }
+  }
+
+private:
+  size_t previous(size_t m) const { return m == 0 ? this->n - 1 : m - 1; }
+  size_t next(size_t m) const { return m + 1 == this->n ? 0 : m + 1; }
+
+  size_t n;
+  bool periodic;
+  size_t first = 0;
+  size_t count = 0;
+  std::vector<double> h;
+  std::vector<double> sub;
+  std::vector<double> diag;
+  std::vector<double> super;
+};
 } // namespace
 
 bool CubicSpline::build(const std::vector<double>& x, const std::vector<double>& y, double period)
@@ -138,44 +221,17 @@ bool CubicSpline::build(const std::vector<double>& x, const std::vector<double>&
     this->M.push_back(0.0);
     return true;
   }
-  std::vector<double> h(pieces);
-  for (size_t i = 0; i < pieces; ++i)
+  // Fewer than three samples: straight pieces (second derivatives zero).
+  const SplineSystem system(x, period);
+  if (system.unknowns() > 0)
   {
-    h[i] = this->X[i + 1] - this->X[i];
-  }
-  auto slope = [&](size_t i) { return (this->Y[i + 1] - this->Y[i]) / h[i]; };
-  if (period > 0 && n >= 3)
-  {
-    // Continuity of the first derivative at every sample, cyclically.
-    std::vector<double> sub(n), diag(n), super(n), rhs(n);
-    for (size_t i = 0; i < n; ++i)
+    const std::vector<double> m = system.solve(system.applyR(y));
+    std::copy(m.begin(), m.end(), this->M.begin() + system.firstUnknown());
+    if (period > 0)
     {
-      const size_t before = (i + n - 1) % n;
-      sub[i] = h[before] / 6.0;
-      diag[i] = (h[before] + h[i]) / 3.0;
-      super[i] = h[i] / 6.0;
-      rhs[i] = slope(i) - slope(before);
+      this->M[n] = m[0];
     }
-    const std::vector<double> m = solveCyclic(sub, diag, super, rhs);
-    std::copy(m.begin(), m.end(), this->M.begin());
-    this->M[n] = m[0];
   }
-  else if (period <= 0 && n >= 3)
-  {
-    const size_t inner = n - 2;
-    std::vector<double> sub(inner), diag(inner), super(inner), rhs(inner);
-    for (size_t k = 0; k < inner; ++k)
-    {
-      const size_t i = k + 1;
-      sub[k] = h[i - 1] / 6.0;
-      diag[k] = (h[i - 1] + h[i]) / 3.0;
-      super[k] = h[i] / 6.0;
-      rhs[k] = slope(i) - slope(i - 1);
-    }
-    const std::vector<double> m = solveTridiagonal(sub, diag, super, rhs);
-    std::copy(m.begin(), m.end(), this->M.begin() + 1);
-  }
-  // Fewer samples: straight pieces (second derivatives zero).
   return true;
 }
 
@@ -400,6 +456,84 @@ double CubicSpline::integral() const
       h * (this->Y[i] + this->Y[i + 1]) / 2.0 - h * h * h * (this->M[i] + this->M[i + 1]) / 24.0;
   }
   return sum;
+}
+
+std::vector<double> CubicSpline::periodicIntegralWeights(
+  const std::vector<double>& x, double period)
+{
+  const size_t n = x.size();
+  if (n < 3 || !(period > x[n - 1] - x[0]))
+  {
+    return {};
+  }
+  // integral = sum a_j y_j - sum b_j M_j with A M = R y; A is symmetric, so b^T M = z^T R y
+  // with A z = b, and the weights are a - R^T z.
+  const SplineSystem system(x, period);
+  std::vector<double> a(n);
+  std::vector<double> b(n);
+  for (size_t j = 0; j < n; ++j)
+  {
+    const double before = system.step(j == 0 ? n - 1 : j - 1);
+    const double after = system.step(j);
+    a[j] = (before + after) / 2.0;
+    b[j] = (before * before * before + after * after * after) / 24.0;
+  }
+  std::vector<double> z = system.solve(b);
+  for (double& v : z)
+  {
+    v = -v;
+  }
+  system.addRTransposed(z, a);
+  return a;
+}
+
+std::vector<double> CubicSpline::valueWeights(
+  const std::vector<double>& x, double period, double at)
+{
+  const size_t n = x.size();
+  if (n == 0)
+  {
+    return {};
+  }
+  std::vector<double> w(n, 0.0);
+  if (n == 1)
+  {
+    w[0] = 1.0;
+    return w;
+  }
+  // The value on piece i at t = AT - x_i is e_i y_i + e_(i+1) y_(i+1) + g_i M_i + g_(i+1) M_(i+1);
+  // g^T M = z^T R y with A z = g, so the weights are e + R^T z.
+  const bool periodic = period > 0;
+  if (periodic)
+  {
+    at = at - period * std::floor((at - x[0]) / period);
+  }
+  const size_t pieces = periodic ? n : n - 1;
+  const auto above = std::upper_bound(x.begin(), x.end(), at);
+  const size_t i =
+    std::min<size_t>(pieces - 1, static_cast<size_t>(std::max<long>(0, above - x.begin() - 1)));
+  const size_t next = i + 1 == n ? 0 : i + 1;
+  const double h = (i + 1 < n ? x[i + 1] : x[0] + period) - x[i];
+  const double t = at - x[i];
+  w[i] += 1.0 - t / h;
+  w[next] += t / h;
+  const SplineSystem system(x, period);
+  if (system.unknowns() == 0)
+  {
+    return w;
+  }
+  std::vector<double> g(system.unknowns(), 0.0);
+  const auto put = [&](size_t knot, double value)
+  {
+    if (knot >= system.firstUnknown() && knot - system.firstUnknown() < system.unknowns())
+    {
+      g[knot - system.firstUnknown()] += value;
+    }
+  };
+  put(i, -t * h / 3.0 + t * t / 2.0 - t * t * t / (6.0 * h));
+  put(next, -t * h / 6.0 + t * t * t / (6.0 * h));
+  system.addRTransposed(system.solve(g), w);
+  return w;
 }
 
 double CubicSpline::integralTimesSine(double a, double b) const

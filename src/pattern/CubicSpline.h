@@ -67,6 +67,16 @@ public:
   /// times sin over a piece of width h is of order h^9.
   double integralTimesSine(double a, double b) const;
 
+  /// Weights W with integral() == sum of W[i] * y[i] for every periodic spline through samples
+  /// at X (strictly increasing, spanning less than PERIOD): one solve for the knots, then every
+  /// integral over them is a dot product. Empty for fewer than three samples.
+  static std::vector<double> periodicIntegralWeights(const std::vector<double>& x, double period);
+
+  /// Weights W with value(AT) == sum of W[i] * y[i] for every spline through samples at X (as
+  /// build takes them): where many lines share their knots, one solve gives each line's value as
+  /// a dot product.
+  static std::vector<double> valueWeights(const std::vector<double>& x, double period, double at);
+
 private:
   // Index of the piece holding X (X already reduced to the base period).
   int piece(double x) const;

@@ -7,15 +7,21 @@
 #include <vtkAbstractArray.h>
 #include <vtkDataArray.h>
 #include <vtkDelimitedTextReader.h>
+#include <vtkDoubleArray.h>
 #include <vtkNew.h>
 #include <vtkTable.h>
 #include <vtkVariant.h>
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <numeric>
 
@@ -78,8 +84,10 @@ struct Grid
   bool southPole = false;
   // Per phi column, the column at phi + 180, or -1.
   std::vector<int> opposite;
+  bool everyColumnOpposite = false;
 
-  size_t index(size_t i, size_t j) const { return i * this->phi.size() + j; }
+  // Samples are held column by column (phi-major): a column of the pattern table is one run.
+  size_t index(size_t i, size_t j) const { return j * this->theta.size() + i; }
 
   void describe()
   {
@@ -99,17 +107,42 @@ struct Grid
       this->phiPeriodic = seam <= widest * (1.0 + 1e-9) + angleTolerance;
     }
     this->opposite.assign(n, -1);
+    this->everyColumnOpposite = true;
     for (size_t j = 0; j < n; ++j)
     {
-      for (size_t k = 0; k < n; ++k)
-      {
-        if (sameAngle(this->phi[k], this->phi[j] + 180.0))
-        {
-          this->opposite[j] = static_cast<int>(k);
-          break;
-        }
-      }
+      this->opposite[j] = this->columnWithin(this->phi[j] + 180.0, angleTolerance);
+      this->everyColumnOpposite = this->everyColumnOpposite && this->opposite[j] >= 0;
     }
+    this->phiWeights = this->phiPeriodic ? CubicSpline::periodicIntegralWeights(this->phi, 360.0)
+                                         : std::vector<double>();
+    this->describeCircle();
+  }
+
+  // The column within TOLERANCE of phi P (modulo a turn), or -1.
+  int columnWithin(double p, double tolerance) const
+  {
+    const double first = this->phi.front();
+    const double r = p - 360.0 * std::floor((p - first) / 360.0);
+    const auto found = std::lower_bound(this->phi.begin(), this->phi.end(), r - tolerance);
+    if (found != this->phi.end() && std::abs(*found - r) <= tolerance)
+    {
+      return static_cast<int>(found - this->phi.begin());
+    }
+    return std::abs(r - first - 360.0) <= tolerance ? 0 : -1;
+  }
+
+  // The column at phi P (modulo a turn), or -1.
+  int columnAt(double p) const { return this->phi.empty() ? -1 : this->columnWithin(p, 1e-12); }
+
+  // The row at theta T, or -1.
+  int rowAt(double t) const
+  {
+    const auto found = std::lower_bound(this->theta.begin(), this->theta.end(), t - 1e-12);
+    if (found != this->theta.end() && std::abs(*found - t) < 1e-12)
+    {
+      return static_cast<int>(found - this->theta.begin());
+    }
+    return -1;
   }
 
   // Where phi + 180 lies within the columns (the value to evaluate a row spline at), if it does.
@@ -134,75 +167,174 @@ struct Grid
     return std::nullopt;
   }
 
-  // The cut angles of the great circle through the poles: -theta on the opposite half-plane when
-  // there is one and the north pole joins the halves, then +theta. PERIOD receives 360 when the
-  // circle is closed (both poles), else 0.
-  void greatCircleAngles(bool withOpposite, std::vector<double>& angles, double& period) const
+  // The knots of the great circle through the poles for a column with an opposite half-plane:
+  // -theta on the opposite half (when the north pole joins the halves), then +theta; closed (period
+  // 360) when both poles are samples. Poles shared by both halves are marked.
+  struct CircleKnot
   {
-    angles.clear();
-    period = 0;
+    size_t theta;
+    bool minus;
+    bool shared;
+  };
+  std::vector<CircleKnot> joinedKnots;
+  std::vector<double> joinedAngles;
+  double joinedPeriod = 0;
+  // One half-plane only: +theta.
+  std::vector<CircleKnot> plusKnots;
+  // Spline integration weights of a row over phi (degrees), when phi closes the turn.
+  std::vector<double> phiWeights;
+
+  void describeCircle()
+  {
     const size_t n = this->theta.size();
-    const bool joined = withOpposite && this->northPole && n >= 2;
-    if (joined)
+    this->joinedKnots.clear();
+    this->joinedAngles.clear();
+    this->plusKnots.clear();
+    this->joinedPeriod = 0;
+    for (size_t i = 0; i < n; ++i)
     {
-      const size_t last = this->southPole ? n - 2 : n - 1;
-      for (size_t i = last; i >= 1; --i)
-      {
-        angles.push_back(-this->theta[i]);
-      }
-      period = this->southPole ? 360.0 : 0.0;
+      this->plusKnots.push_back({ i, false, false });
     }
-    angles.insert(angles.end(), this->theta.begin(), this->theta.end());
+    if (!this->northPole || n < 2)
+    {
+      return;
+    }
+    const size_t last = this->southPole ? n - 2 : n - 1;
+    for (size_t i = last; i >= 1; --i)
+    {
+      this->joinedKnots.push_back({ i, true, false });
+      this->joinedAngles.push_back(-this->theta[i]);
+    }
+    for (size_t i = 0; i < n; ++i)
+    {
+      const bool shared = i == 0 || (this->southPole && i == n - 1);
+      this->joinedKnots.push_back({ i, false, shared });
+      this->joinedAngles.push_back(this->theta[i]);
+    }
+    this->joinedPeriod = this->southPole ? 360.0 : 0.0;
   }
 };
 
-// Values along the great circle through the poles: PLUS[i] at +theta[i], MINUS[i] at -theta[i]
-// (empty for one half-plane only); a pole shared by both halves takes their mean.
-bool buildGreatCircle(const Grid& grid, const std::vector<double>& plus,
-  const std::vector<double>& minus, CubicSpline& spline, double scale = 1.0)
+// Knots within this many of a point shape the local spline there: the influence of a sample on a
+// cubic spline falls by 2 - sqrt(3) per knot, so farther ones change it by less than 1e-9.
+constexpr int reach = 16;
+
+// The knots of a line XS (ascending; continued one PERIOD on when PERIOD > 0) that shape its
+// spline at X: all of them (WHOLE, or a short periodic line: then CLOSED is set and the spline is
+// periodic), else those within reach of X, positioned around X (KNOTS, and BASES their indices in
+// XS). OPENSTART and OPENEND tell whether the ends are the line's own ends.
+void lineWindow(const std::vector<double>& xs, double period, bool whole, double x,
+  std::vector<double>& knots, std::vector<int>& bases, bool& closed, bool& openStart, bool& openEnd)
 {
-  std::vector<double> angles;
-  double period = 0;
-  const bool withOpposite = !minus.empty();
-  grid.greatCircleAngles(withOpposite, angles, period);
-  std::vector<double> values;
-  values.reserve(angles.size());
-  const size_t n = grid.theta.size();
-  const size_t minusCount = angles.size() - n;
-  for (size_t k = 0; k < minusCount; ++k)
+  const int n = static_cast<int>(xs.size());
+  openStart = openEnd = closed = false;
+  knots.clear();
+  bases.clear();
+  if (period > 0 && (whole || n <= 2 * reach + 2))
   {
-    values.push_back(minus[minusCount - k]);
-  }
-  for (size_t i = 0; i < n; ++i)
-  {
-    values.push_back(plus[i]);
-  }
-  if (minusCount > 0)
-  {
-    values[minusCount] = 0.5 * (plus[0] + minus[0]);
-    if (period > 0)
+    closed = true;
+    knots = xs;
+    for (int k = 0; k < n; ++k)
     {
-      values.back() = 0.5 * (plus[n - 1] + minus[n - 1]);
+      bases.push_back(k);
     }
+    return;
   }
-  if (scale != 1.0)
+  if (period > 0)
   {
-    for (double& a : angles)
+    const double turns = std::floor((x - xs[0]) / period);
+    const double reduced = x - turns * period;
+    const int k0 =
+      static_cast<int>(std::upper_bound(xs.begin(), xs.end(), reduced) - xs.begin()) - 1;
+    for (int k = k0 - reach; k <= k0 + reach + 1; ++k)
     {
-      a *= scale;
+      const int wraps = static_cast<int>(std::floor(static_cast<double>(k) / n));
+      const int base = k - wraps * n;
+      knots.push_back(xs[base] + (wraps + turns) * period);
+      bases.push_back(base);
     }
+    return;
   }
-  return spline.build(angles, values, period * scale);
+  int lo = 0;
+  int hi = n - 1;
+  if (!whole)
+  {
+    const int k0 = std::clamp(
+      static_cast<int>(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin()) - 1, 0, n - 1);
+    lo = std::max(0, k0 - reach);
+    hi = std::min(n - 1, k0 + reach + 1);
+  }
+  openStart = lo == 0;
+  openEnd = hi == n - 1;
+  for (int k = lo; k <= hi; ++k)
+  {
+    knots.push_back(xs[k]);
+    bases.push_back(k);
+  }
 }
 
-// The maximum of SPLINE nearest to X (cyclic distance when periodic).
-bool nearestMaximum(const CubicSpline& spline, double x, double& where, double& value)
+// The spline of a line (see lineWindow) with VALUE(k) at knot k of XS.
+template<typename Value>
+bool lineSpline(const std::vector<double>& xs, double period, const Value& value, bool whole,
+  double x, CubicSpline& spline, bool& openStart, bool& openEnd)
+{
+  std::vector<double> knots;
+  std::vector<int> bases;
+  bool closed = false;
+  lineWindow(xs, period, whole, x, knots, bases, closed, openStart, openEnd);
+  std::vector<double> values(bases.size());
+  for (size_t k = 0; k < bases.size(); ++k)
+  {
+    values[k] = value(bases[k]);
+  }
+  return spline.build(knots, values, closed ? period : 0.0);
+}
+
+// The local spline of a line at X as weights of its knots' values: every line on the same knots
+// then takes one dot product.
+struct LocalWeights
+{
+  std::vector<int> index;
+  std::vector<double> weight;
+
+  template<typename Value>
+  double apply(const Value& value) const
+  {
+    double sum = 0;
+    for (size_t k = 0; k < this->index.size(); ++k)
+    {
+      sum += this->weight[k] * value(this->index[k]);
+    }
+    return sum;
+  }
+};
+
+LocalWeights localWeights(const std::vector<double>& xs, double period, double x)
+{
+  LocalWeights result;
+  std::vector<double> knots;
+  bool closed = false;
+  bool openStart = false;
+  bool openEnd = false;
+  lineWindow(xs, period, false, x, knots, result.index, closed, openStart, openEnd);
+  result.weight = CubicSpline::valueWeights(knots, closed ? period : 0.0, x);
+  return result;
+}
+
+// The maximum of SPLINE nearest to X (cyclic distance when periodic); the ends of an open spline
+// count only where they are the line's own ends.
+bool nearestMaximum(
+  const CubicSpline& spline, double x, bool openStart, bool openEnd, double& where, double& value)
 {
   const std::vector<CubicSpline::Extremum> extrema = spline.extrema();
   double best = std::numeric_limits<double>::infinity();
   for (const CubicSpline::Extremum& e : extrema)
   {
     if (!e.maximum)
+    {
+      continue;
+    }
+    if (e.boundary && !((e.x == spline.front() && openStart) || (e.x == spline.back() && openEnd)))
     {
       continue;
     }
@@ -221,141 +353,175 @@ bool nearestMaximum(const CubicSpline& spline, double x, double& where, double& 
   return best < std::numeric_limits<double>::infinity();
 }
 
-// One pattern on the grid with its splines: a periodic (or open) spline of every theta row over
-// phi, and, built on demand, one great-circle spline per phi column.
+// One pattern on the grid, read sample by sample through SAMPLE(i, j), and its splines: along the
+// theta rows over phi and along the great circles through the poles, built where they are needed.
 class Surface
 {
 public:
-  void reset(const Grid* grid, std::vector<double> values)
-  {
-    this->grid = grid;
-    this->values = std::move(values);
-    this->rows.clear();
-    this->columns.clear();
-  }
-  const std::vector<double>& samples() const { return this->values; }
+  using Sampler = std::function<double(size_t i, size_t j)>;
 
-  const std::vector<CubicSpline>& rowSplines()
+  // Reads the pattern through S, or from VALUES (held as the grid holds samples) when given.
+  void reset(const Grid* g, Sampler s, const double* values = nullptr)
   {
-    if (this->rows.empty())
-    {
-      const Grid& g = *this->grid;
-      const size_t nt = g.theta.size();
-      const size_t np = g.phi.size();
-      this->rows.resize(nt);
-      std::vector<double> row(np);
-      for (size_t i = 0; i < nt; ++i)
-      {
-        std::copy(this->values.begin() + g.index(i, 0), this->values.begin() + g.index(i, 0) + np,
-          row.begin());
-        this->rows[i].build(g.phi, row, g.phiPeriodic ? 360.0 : 0.0);
-      }
-    }
-    return this->rows;
+    this->grid = g;
+    this->sampler = std::move(s);
+    this->values = values;
   }
 
-  const std::vector<CubicSpline>& columnSplines()
+  double sample(size_t i, size_t j) const
   {
-    if (this->columns.empty())
-    {
-      const Grid& g = *this->grid;
-      const size_t nt = g.theta.size();
-      const size_t np = g.phi.size();
-      this->columns.resize(np);
-      std::vector<double> plus(nt);
-      std::vector<double> minus;
-      for (size_t j = 0; j < np; ++j)
-      {
-        for (size_t i = 0; i < nt; ++i)
-        {
-          plus[i] = this->values[g.index(i, j)];
-        }
-        minus.clear();
-        if (g.opposite[j] >= 0)
-        {
-          minus.resize(nt);
-          for (size_t i = 0; i < nt; ++i)
-          {
-            minus[i] = this->values[g.index(i, static_cast<size_t>(g.opposite[j]))];
-          }
-        }
-        buildGreatCircle(g, plus, minus, this->columns[j]);
-      }
-    }
-    return this->columns;
+    return this->values ? this->values[this->grid->index(i, j)] : this->sampler(i, j);
   }
 
-  // The great circle through the poles at phi = P, off the columns.
-  bool alongTheta(double p, CubicSpline& spline)
+  // The weights of the local spline of every row at phi P.
+  LocalWeights rowWeights(double p) const
   {
     const Grid& g = *this->grid;
-    const std::vector<CubicSpline>& r = this->rowSplines();
-    const size_t nt = g.theta.size();
-    std::vector<double> plus(nt);
-    std::vector<double> minus;
-    for (size_t i = 0; i < nt; ++i)
-    {
-      plus[i] = r[i].value(p);
-    }
-    if (const std::optional<double> back = g.oppositePhi(p))
-    {
-      minus.resize(nt);
-      for (size_t i = 0; i < nt; ++i)
-      {
-        minus[i] = r[i].value(*back);
-      }
-    }
-    return buildGreatCircle(g, plus, minus, spline);
+    return localWeights(g.phi, g.phiPeriodic ? 360.0 : 0.0, p);
   }
 
-  // The cone at theta = T over phi, off the rows when T is not a sample.
-  bool alongPhi(double t, CubicSpline& spline)
+  // Row I with the weights of a phi.
+  double rowValue(size_t i, const LocalWeights& weights) const
+  {
+    return weights.apply([&](int k) { return this->sample(i, static_cast<size_t>(k)); });
+  }
+
+  // The value at knot K of the great circle (JOINED: both halves) from PLUS(i) on the +theta
+  // half and MINUS(i) on the other; a pole shared by both halves takes their mean.
+  template<typename Plus, typename Minus>
+  double circleValue(bool joined, int k, const Plus& plus, const Minus& minus) const
   {
     const Grid& g = *this->grid;
-    for (size_t i = 0; i < g.theta.size(); ++i)
+    const Grid::CircleKnot& knot = (joined ? g.joinedKnots : g.plusKnots)[static_cast<size_t>(k)];
+    if (knot.shared)
     {
-      if (std::abs(g.theta[i] - t) < 1e-12)
-      {
-        spline = this->rowSplines()[i];
-        return true;
-      }
+      return 0.5 * (plus(knot.theta) + minus(knot.theta));
     }
-    const std::vector<CubicSpline>& c = this->columnSplines();
-    std::vector<double> row(g.phi.size());
-    for (size_t j = 0; j < g.phi.size(); ++j)
-    {
-      row[j] = c[j].value(t);
-    }
-    return spline.build(g.phi, row, g.phiPeriodic ? 360.0 : 0.0);
+    return knot.minus ? minus(knot.theta) : plus(knot.theta);
   }
 
-  double valueAt(double t, double p)
+  // The great circle through the poles with PLUS(i) on the +theta half and MINUS(i) (when
+  // WITHMINUS) on the other: whole or around the cut angle X.
+  template<typename Plus, typename Minus>
+  bool circle(const Plus& plus, const Minus& minus, bool withMinus, bool whole, double x,
+    CubicSpline& spline, bool& openStart, bool& openEnd) const
+  {
+    const Grid& g = *this->grid;
+    const bool joined = withMinus && !g.joinedKnots.empty();
+    return lineSpline(
+      joined ? g.joinedAngles : g.theta, joined ? g.joinedPeriod : 0.0,
+      [&](int k) { return this->circleValue(joined, k, plus, minus); }, whole, x, spline, openStart,
+      openEnd);
+  }
+
+  // Column J at theta T with the circle weights of T (JOINEDWEIGHTS for columns with an opposite
+  // one, PLUSWEIGHTS for the others).
+  double columnValue(
+    size_t j, const LocalWeights& joinedWeights, const LocalWeights& plusWeights) const
+  {
+    const int back = this->grid->opposite[j];
+    const bool joined = back >= 0 && !this->grid->joinedKnots.empty();
+    const auto plus = [&](size_t i) { return this->sample(i, j); };
+    const auto minus = [&](size_t i)
+    { return back >= 0 ? this->sample(i, static_cast<size_t>(back)) : 0.0; };
+    return (joined ? joinedWeights : plusWeights)
+      .apply([&](int k) { return this->circleValue(joined, k, plus, minus); });
+  }
+
+  // The circle weights at theta T: for columns with an opposite one, and for the others.
+  void columnWeights(double t, LocalWeights& joined, LocalWeights& plus) const
+  {
+    const Grid& g = *this->grid;
+    if (!g.joinedKnots.empty())
+    {
+      joined = localWeights(g.joinedAngles, g.joinedPeriod, t);
+    }
+    if (g.joinedKnots.empty() || !g.everyColumnOpposite)
+    {
+      plus = localWeights(g.theta, 0.0, t);
+    }
+  }
+
+  // The great circle of column J (with its opposite column when there is one).
+  bool alongColumn(
+    size_t j, bool whole, double x, CubicSpline& spline, bool& openStart, bool& openEnd) const
+  {
+    const int back = this->grid->opposite[j];
+    return this->circle([&](size_t i) { return this->sample(i, j); },
+      [&](size_t i) { return back >= 0 ? this->sample(i, static_cast<size_t>(back)) : 0.0; },
+      back >= 0, whole, x, spline, openStart, openEnd);
+  }
+
+  // The great circle at phi = P (a column when it is one), whole or around the cut angle X.
+  bool alongTheta(
+    double p, bool whole, double x, CubicSpline& spline, bool& openStart, bool& openEnd) const
+  {
+    const Grid& g = *this->grid;
+    const int column = g.columnAt(p);
+    if (column >= 0)
+    {
+      return this->alongColumn(static_cast<size_t>(column), whole, x, spline, openStart, openEnd);
+    }
+    const std::optional<double> back = g.oppositePhi(p);
+    const LocalWeights atP = this->rowWeights(p);
+    const LocalWeights atBack = back ? this->rowWeights(*back) : LocalWeights();
+    return this->circle([&](size_t i) { return this->rowValue(i, atP); },
+      [&](size_t i) { return back ? this->rowValue(i, atBack) : 0.0; }, back.has_value(), whole, x,
+      spline, openStart, openEnd);
+  }
+
+  // The cone at theta = T (a row when it is one), whole or around phi = X.
+  bool alongPhi(
+    double t, bool whole, double x, CubicSpline& spline, bool& openStart, bool& openEnd) const
+  {
+    const Grid& g = *this->grid;
+    const int row = g.rowAt(t);
+    LocalWeights joined;
+    LocalWeights plus;
+    if (row < 0)
+    {
+      this->columnWeights(t, joined, plus);
+    }
+    const auto value = [&](int k)
+    {
+      return row >= 0 ? this->sample(static_cast<size_t>(row), static_cast<size_t>(k))
+                      : this->columnValue(static_cast<size_t>(k), joined, plus);
+    };
+    return lineSpline(
+      g.phi, g.phiPeriodic ? 360.0 : 0.0, value, whole, x, spline, openStart, openEnd);
+  }
+
+  double valueAt(double t, double p) const
   {
     CubicSpline spline;
-    if (!this->alongTheta(p, spline))
+    bool openStart = false;
+    bool openEnd = false;
+    if (!this->alongTheta(p, false, t, spline, openStart, openEnd))
     {
       return 0.0;
     }
     return spline.value(t);
   }
 
-  // The highest sample, then alternate climbs along the great circle and the cone through the
+  // From the sample START, alternate climbs along the great circle and the cone through the
   // current direction until the direction settles: a local maximum of the spline surface.
-  PatternMetrics::Peak peak()
+  PatternMetrics::Peak peak(size_t start) const
   {
     const Grid& g = *this->grid;
-    const size_t best = static_cast<size_t>(
-      std::max_element(this->values.begin(), this->values.end()) - this->values.begin());
-    double t = g.theta[best / g.phi.size()];
-    double p = g.phi[best % g.phi.size()];
-    double value = this->values[best];
+    const size_t nt = g.theta.size();
+    double t = g.theta[start % nt];
+    double p = g.phi[start / nt];
+    double value = this->sample(start % nt, start / nt);
     CubicSpline spline;
-    for (int iteration = 0; iteration < 50; ++iteration)
+    bool openStart = false;
+    bool openEnd = false;
+    for (int iteration = 0; iteration < 20; ++iteration)
     {
       const double lastT = t;
       const double lastP = p;
       double where = t;
-      if (this->alongTheta(p, spline) && nearestMaximum(spline, t, where, value))
+      if (this->alongTheta(p, false, t, spline, openStart, openEnd) &&
+          nearestMaximum(spline, t, openStart, openEnd, where, value))
       {
         t = where;
         if (t < 0)
@@ -365,15 +531,13 @@ public:
         }
       }
       const bool pole = t < 1e-9 || t > 180.0 - 1e-9;
-      if (!pole && this->alongPhi(t, spline) && nearestMaximum(spline, p, where, value))
+      if (!pole && this->alongPhi(t, false, p, spline, openStart, openEnd) &&
+          nearestMaximum(spline, p, openStart, openEnd, where, value))
       {
         p = where;
       }
-      if (std::abs(t - lastT) < 1e-10 && std::abs(halfTurn(p - lastP)) < 1e-10)
-      {
-        break;
-      }
-      if (pole)
+      // Settled well below the accuracy of the splines themselves.
+      if (pole || (std::abs(t - lastT) < 1e-7 && std::abs(halfTurn(p - lastP)) < 1e-7))
       {
         break;
       }
@@ -381,16 +545,15 @@ public:
     PatternMetrics::Peak result;
     result.power = value;
     result.db = toDb(value);
-    result.theta = t;
+    result.theta = std::clamp(t, 0.0, 180.0);
     result.phi = g.phiPeriodic ? fullTurn(p) : p;
     return result;
   }
 
 private:
   const Grid* grid = nullptr;
-  std::vector<double> values;
-  std::vector<CubicSpline> rows;
-  std::vector<CubicSpline> columns;
+  Sampler sampler;
+  const double* values = nullptr;
 };
 
 // The metrics of one cut from its spline; angles of a phi cut are reported in (-180, 180], of a
@@ -531,6 +694,84 @@ bool sortAngles(
   return true;
 }
 
+// The phi of a pattern table column named name=phi (spaces allowed around the number); the
+// parse is the C locale's whatever the process's locale.
+bool phiOfColumnName(const char* name, double& value)
+{
+  const char* equals = std::strrchr(name, '=');
+  if (!equals)
+  {
+    return false;
+  }
+  const char* first = equals + 1;
+  const char* last = first + std::strlen(first);
+  while (first < last && std::isspace(static_cast<unsigned char>(*first)))
+  {
+    ++first;
+  }
+  while (last > first && std::isspace(static_cast<unsigned char>(last[-1])))
+  {
+    --last;
+  }
+  if (first < last && *first == '+')
+  {
+    ++first;
+  }
+  const std::from_chars_result parsed = std::from_chars(first, last, value);
+  return parsed.ec == std::errc() && parsed.ptr == last && first < last && std::isfinite(value);
+}
+
+// Index of the first highest of VALUES[0..COUNT): the largest value by independent running
+// maxima (a loop the compiler vectorises), then its first position.
+size_t highestSample(const double* values, size_t count)
+{
+  double lanes[4] = { values[0], values[0], values[0], values[0] };
+  size_t k = 0;
+  for (; k + 4 <= count; k += 4)
+  {
+    for (int l = 0; l < 4; ++l)
+    {
+      lanes[l] = std::max(lanes[l], values[k + l]);
+    }
+  }
+  double highest = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+  for (; k < count; ++k)
+  {
+    highest = std::max(highest, values[k]);
+  }
+  return static_cast<size_t>(std::find(values, values + count, highest) - values);
+}
+
+// True when no value is infinite or NaN: v - v is 0 for finite values and NaN otherwise, summed
+// in independent lanes so the loop runs at memory speed.
+bool allFinite(const double* values, size_t count)
+{
+  double lanes[4] = { 0, 0, 0, 0 };
+  size_t k = 0;
+  for (; k + 4 <= count; k += 4)
+  {
+    for (int l = 0; l < 4; ++l)
+    {
+      lanes[l] += values[k + l] - values[k + l];
+    }
+  }
+  for (; k < count; ++k)
+  {
+    lanes[0] += values[k] - values[k];
+  }
+  return lanes[0] + lanes[1] + lanes[2] + lanes[3] == 0.0;
+}
+
+bool allFinite(const std::vector<double>& values)
+{
+  return allFinite(values.data(), values.size());
+}
+
+bool allFinite(const std::vector<std::complex<double>>& values)
+{
+  return allFinite(reinterpret_cast<const double*>(values.data()), 2 * values.size());
+}
+
 QString number(double value)
 {
   return QString::number(value, 'g', 10);
@@ -541,7 +782,8 @@ class PatternMetrics::Private
 {
 public:
   Grid grid;
-  // Scalar power on the grid, or the complex components when fields were given.
+  // Scalar power on the grid (row-major, theta x phi), or the complex components when fields
+  // were given.
   std::vector<double> power;
   std::vector<std::complex<double>> eTheta;
   std::vector<std::complex<double>> ePhi;
@@ -552,6 +794,10 @@ public:
   Ludwig3Reference reference = ReferenceX;
 
   bool updated = false;
+  // The chosen pattern on the grid (the scalar power itself, or computed from the fields into
+  // componentValues), and the circular components (fields only) read on demand.
+  std::vector<double> componentValues;
+  const double* chosenValues = nullptr;
   Surface chosen;
   Surface right;
   Surface left;
@@ -566,10 +812,10 @@ public:
     return false;
   }
 
-  // Sorts the grid and drops a phi column repeated one turn on; PERMUTE receives, per held
-  // sample, the index of the input sample.
+  // Sorts the grid and drops a phi column repeated one turn on. THETAORDER and PHIORDER receive,
+  // per held row and column, the index of the input one.
   bool setGrid(const std::vector<double>& theta, const std::vector<double>& phi, size_t valueCount,
-    std::vector<size_t>& permute)
+    std::vector<size_t>& thetaOrder, std::vector<size_t>& phiOrder)
   {
     this->haveSamples = false;
     this->updated = false;
@@ -585,8 +831,6 @@ public:
                           .arg(phi.size()));
     }
     Grid g;
-    std::vector<size_t> thetaOrder;
-    std::vector<size_t> phiOrder;
     if (!sortAngles(theta, g.theta, thetaOrder))
     {
       return this->fail("a theta angle is repeated");
@@ -617,32 +861,74 @@ public:
       phiOrder.pop_back();
     }
     g.describe();
-    permute.resize(g.theta.size() * g.phi.size());
-    for (size_t i = 0; i < g.theta.size(); ++i)
-    {
-      for (size_t j = 0; j < g.phi.size(); ++j)
-      {
-        permute[g.index(i, j)] = thetaOrder[i] * phi.size() + phiOrder[j];
-      }
-    }
     this->grid = std::move(g);
     return true;
   }
 
-  // The power of the chosen pattern at sample K (phi of its column PHI in degrees).
-  double componentPower(Component which, size_t k, double phiDegrees) const
+  // Fills OUT in the held order with CONVERT(READ(input row, input column)); false when a
+  // converted value is not finite.
+  template<typename Out, typename Read, typename Convert>
+  bool copySamples(const std::vector<size_t>& thetaOrder, const std::vector<size_t>& phiOrder,
+    std::vector<Out>& out, const Read& read, const Convert& convert) const
   {
+    const size_t nt = thetaOrder.size();
+    out.resize(nt * phiOrder.size());
+    for (size_t j = 0; j < phiOrder.size(); ++j)
+    {
+      const size_t column = phiOrder[j];
+      Out* target = out.data() + j * nt;
+      for (size_t i = 0; i < nt; ++i)
+      {
+        target[i] = convert(read(thetaOrder[i], column));
+      }
+    }
+    return allFinite(out);
+  }
+
+  // Scalar samples READ(input row, input column) on the grid THETA x PHI, read as QUANTITY.
+  template<typename Read>
+  bool storePower(const std::vector<double>& theta, const std::vector<double>& phi, size_t count,
+    const Read& read, Quantity quantity)
+  {
+    std::vector<size_t> thetaOrder;
+    std::vector<size_t> phiOrder;
+    if (!this->setGrid(theta, phi, count, thetaOrder, phiOrder))
+    {
+      return false;
+    }
+    bool finite = false;
+    if (quantity == Power)
+    {
+      finite =
+        this->copySamples(thetaOrder, phiOrder, this->power, read, [](double v) { return v; });
+    }
+    else
+    {
+      finite = this->copySamples(thetaOrder, phiOrder, this->power, read,
+        [quantity](double v) { return quantity == Field ? v * v : std::pow(10.0, v / 10.0); });
+    }
+    if (!finite)
+    {
+      return this->fail("a sample value is not a finite number");
+    }
+    this->eTheta.clear();
+    this->ePhi.clear();
+    this->fields = false;
+    this->haveSamples = true;
+    return true;
+  }
+
+  // The power of pattern WHICH at sample (I, J).
+  double componentPower(Component which, size_t i, size_t j) const
+  {
+    const size_t k = this->grid.index(i, j);
     if (!this->fields)
     {
       return this->power[k];
     }
     const std::complex<double> t = this->eTheta[k];
     const std::complex<double> p = this->ePhi[k];
-    const std::complex<double> j(0.0, 1.0);
-    const double c = std::cos(phiDegrees * degrees);
-    const double s = std::sin(phiDegrees * degrees);
-    const std::complex<double> alongX = t * c - p * s;
-    const std::complex<double> alongY = t * s + p * c;
+    const std::complex<double> jay(0.0, 1.0);
     switch (which)
     {
       case Total:
@@ -652,31 +938,48 @@ public:
       case Phi:
         return std::norm(p);
       case Right:
-        return std::norm(t + j * p) / 2.0;
+        return std::norm(t + jay * p) / 2.0;
       case Left:
-        return std::norm(t - j * p) / 2.0;
+        return std::norm(t - jay * p) / 2.0;
       case Co:
-        return std::norm(this->reference == ReferenceX ? alongX : alongY);
       case Cross:
-        return std::norm(this->reference == ReferenceX ? alongY : alongX);
+      {
+        const double c = std::cos(this->grid.phi[j] * degrees);
+        const double s = std::sin(this->grid.phi[j] * degrees);
+        const bool alongX = (which == Co) == (this->reference == ReferenceX);
+        return alongX ? std::norm(t * c - p * s) : std::norm(t * s + p * c);
+      }
     }
     return 0.0;
   }
 
-  std::vector<double> grid_values(Component which) const
+  // The power of WHICH on the grid; fields only.
+  std::vector<double> gridValues(Component which) const
   {
+    const size_t nt = this->grid.theta.size();
     const size_t np = this->grid.phi.size();
-    std::vector<double> values(this->grid.theta.size() * np);
-    for (size_t k = 0; k < values.size(); ++k)
+    std::vector<double> values(nt * np);
+    if (which == Total)
     {
-      values[k] = this->componentPower(which, k, this->grid.phi[k % np]);
+      for (size_t k = 0; k < values.size(); ++k)
+      {
+        values[k] = std::norm(this->eTheta[k]) + std::norm(this->ePhi[k]);
+      }
+      return values;
+    }
+    for (size_t i = 0; i < nt; ++i)
+    {
+      for (size_t j = 0; j < np; ++j)
+      {
+        values[this->grid.index(i, j)] = this->componentPower(which, i, j);
+      }
     }
     return values;
   }
 
   // The integral of the total power over the sphere (U sin theta dtheta dphi), or empty with the
-  // reason when the samples do not cover it.
-  std::optional<double> sphereIntegral(Surface& total)
+  // reason when the samples do not cover it. TOTAL holds the total power on the grid.
+  std::optional<double> sphereIntegral(const double* total)
   {
     const Grid& g = this->grid;
     if (!g.northPole || !g.southPole)
@@ -686,36 +989,46 @@ public:
           .arg(number(g.theta.front()), number(g.theta.back()));
       return std::nullopt;
     }
-    if (!g.phiPeriodic)
+    if (!g.phiPeriodic || g.phiWeights.empty() || g.theta.size() < 3)
     {
       this->directivityReason =
         QString("the samples do not cover the sphere: phi spans %1..%2 degrees, not a full turn")
           .arg(number(g.phi.front()), number(g.phi.back()));
       return std::nullopt;
     }
-    const std::vector<CubicSpline>& rows = total.rowSplines();
     const size_t nt = g.theta.size();
     const size_t np = g.phi.size();
-    std::vector<double> ring(nt);
-    for (size_t i = 0; i < nt; ++i)
+    // Each ring's integral over phi (the periodic spline's, as a dot product), in radians,
+    // gathered column by column; a pole is one point whatever phi says: the mean of its samples.
+    std::vector<double> ring(nt, 0.0);
+    double north = 0;
+    double south = 0;
+    for (size_t j = 0; j < np; ++j)
     {
-      if (i == 0 || i == nt - 1)
+      const double* column = total + g.index(0, j);
+      const double w = g.phiWeights[j] * degrees;
+      for (size_t i = 1; i + 1 < nt; ++i)
       {
-        // A pole is one point whatever phi says: the mean of its samples all round.
-        double sum = 0;
-        for (size_t j = 0; j < np; ++j)
-        {
-          sum += total.samples()[g.index(i, j)];
-        }
-        ring[i] = 2.0 * pi * sum / static_cast<double>(np);
+        ring[i] += w * column[i];
       }
-      else
-      {
-        ring[i] = rows[i].integral() * degrees;
-      }
+      north += column[0];
+      south += column[nt - 1];
+    }
+    ring[0] = 2.0 * pi * north / static_cast<double>(np);
+    ring[nt - 1] = 2.0 * pi * south / static_cast<double>(np);
+    // The rings along the great circle (the same on both halves), in radians, times sin theta.
+    std::vector<double> angles(g.joinedAngles);
+    std::vector<double> values;
+    for (double& a : angles)
+    {
+      a *= degrees;
+    }
+    for (const Grid::CircleKnot& knot : g.joinedKnots)
+    {
+      values.push_back(ring[knot.theta]);
     }
     CubicSpline alongTheta;
-    if (!buildGreatCircle(g, ring, ring, alongTheta, degrees))
+    if (!alongTheta.build(angles, values, 2.0 * pi))
     {
       this->directivityReason = "the theta samples cannot be integrated";
       return std::nullopt;
@@ -734,52 +1047,35 @@ PatternMetrics::~PatternMetrics() = default;
 bool PatternMetrics::setSamples(const std::vector<double>& theta, const std::vector<double>& phi,
   const std::vector<double>& values, Quantity quantity)
 {
-  std::vector<size_t> permute;
-  if (!d->setGrid(theta, phi, values.size(), permute))
-  {
-    return false;
-  }
-  d->power.resize(permute.size());
-  for (size_t k = 0; k < permute.size(); ++k)
-  {
-    const double v = values[permute[k]];
-    if (!std::isfinite(v))
-    {
-      return d->fail("a sample value is not a finite number");
-    }
-    d->power[k] = quantity == Field ? v * v : quantity == Db ? std::pow(10.0, v / 10.0) : v;
-  }
-  d->eTheta.clear();
-  d->ePhi.clear();
-  d->fields = false;
-  d->haveSamples = true;
-  return true;
+  const size_t np = phi.size();
+  return d->storePower(
+    theta, phi, values.size(), [&](size_t r, size_t c) { return values[r * np + c]; }, quantity);
 }
 
 bool PatternMetrics::setFieldSamples(const std::vector<double>& theta,
   const std::vector<double>& phi, const std::vector<std::complex<double>>& eTheta,
   const std::vector<std::complex<double>>& ePhi)
 {
-  std::vector<size_t> permute;
+  std::vector<size_t> thetaOrder;
+  std::vector<size_t> phiOrder;
   if (eTheta.size() != ePhi.size())
   {
     d->haveSamples = false;
     return d->fail("E_theta and E_phi hold different numbers of samples");
   }
-  if (!d->setGrid(theta, phi, eTheta.size(), permute))
+  if (!d->setGrid(theta, phi, eTheta.size(), thetaOrder, phiOrder))
   {
     return false;
   }
-  d->eTheta.resize(permute.size());
-  d->ePhi.resize(permute.size());
-  for (size_t k = 0; k < permute.size(); ++k)
+  const auto same = [](std::complex<double> v) { return v; };
+  const size_t np = phi.size();
+  if (!d->copySamples(
+        thetaOrder, phiOrder, d->eTheta, [&](size_t r, size_t c) { return eTheta[r * np + c]; },
+        same) ||
+      !d->copySamples(
+        thetaOrder, phiOrder, d->ePhi, [&](size_t r, size_t c) { return ePhi[r * np + c]; }, same))
   {
-    d->eTheta[k] = eTheta[permute[k]];
-    d->ePhi[k] = ePhi[permute[k]];
-    if (!std::isfinite(std::abs(d->eTheta[k])) || !std::isfinite(std::abs(d->ePhi[k])))
-    {
-      return d->fail("a field sample is not a finite number");
-    }
+    return d->fail("a field sample is not a finite number");
   }
   d->power.clear();
   d->fields = true;
@@ -828,13 +1124,11 @@ bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
   for (vtkIdType c = 1; c < columns; ++c)
   {
     const char* raw = table->GetColumnName(c);
-    const QString name = raw ? QString::fromUtf8(raw) : QString();
-    const int equals = name.lastIndexOf('=');
-    bool ok = false;
-    const double value = equals >= 0 ? name.mid(equals + 1).trimmed().toDouble(&ok) : 0.0;
-    if (!ok || !std::isfinite(value))
+    double value = 0;
+    if (!raw || !phiOfColumnName(raw, value))
     {
-      return d->fail("column " + QString::number(c) + " is not named name=phi: \"" + name + "\"");
+      return d->fail("column " + QString::number(c) + " is not named name=phi: \"" +
+                     QString::fromUtf8(raw ? raw : "") + "\"");
     }
     phi.push_back(value);
   }
@@ -846,6 +1140,18 @@ bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
     if (!column || column->GetNumberOfTuples() < rows)
     {
       return false;
+    }
+    if (vtkDoubleArray* doubles = vtkDoubleArray::SafeDownCast(column))
+    {
+      if (doubles->GetNumberOfComponents() == 1)
+      {
+        const double* in = doubles->GetPointer(0);
+        for (vtkIdType r = 0; r < rows; ++r)
+        {
+          out[static_cast<size_t>(r) * stride + offset] = in[r];
+        }
+        return true;
+      }
     }
     for (vtkIdType r = 0; r < rows; ++r)
     {
@@ -871,6 +1177,24 @@ bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
   if (!readColumn(0, theta, 1, 0))
   {
     return d->fail("the theta column holds text that is not a number");
+  }
+  // Columns of doubles (what the reader makes of numbers) are read in place.
+  std::vector<const double*> direct;
+  for (vtkIdType c = 1; c < columns; ++c)
+  {
+    vtkDoubleArray* doubles = vtkDoubleArray::SafeDownCast(table->GetColumn(c));
+    if (!doubles || doubles->GetNumberOfComponents() != 1 || doubles->GetNumberOfTuples() < rows)
+    {
+      direct.clear();
+      break;
+    }
+    direct.push_back(doubles->GetPointer(0));
+  }
+  if (!direct.empty())
+  {
+    return d->storePower(
+      theta, phi, theta.size() * phi.size(), [&](size_t r, size_t c) { return direct[c][r]; },
+      quantity);
   }
   std::vector<double> values(static_cast<size_t>(rows) * phi.size());
   for (vtkIdType c = 1; c < columns; ++c)
@@ -1094,20 +1418,33 @@ bool PatternMetrics::update()
   {
     return d->fail("a polarisation component needs complex field samples");
   }
-  d->chosen.reset(&d->grid, d->grid_values(d->component));
-  d->peak = d->chosen.peak();
-  d->directivity.reset();
-  d->directivityReason.clear();
-  std::optional<double> integral;
-  if (d->component == Total)
+  Private* p = d.get();
+  if (d->fields)
   {
-    integral = d->sphereIntegral(d->chosen);
+    d->componentValues = d->gridValues(d->component);
+    d->chosenValues = d->componentValues.data();
   }
   else
   {
-    Surface total;
-    total.reset(&d->grid, d->grid_values(Total));
-    integral = d->sphereIntegral(total);
+    d->componentValues.clear();
+    d->chosenValues = d->power.data();
+  }
+  const size_t np = d->grid.phi.size();
+  const size_t count = d->grid.theta.size() * np;
+  d->chosen.reset(&d->grid, nullptr, d->chosenValues);
+  const size_t start = highestSample(d->chosenValues, count);
+  d->peak = d->chosen.peak(start);
+  d->directivity.reset();
+  d->directivityReason.clear();
+  std::optional<double> integral;
+  if (d->component == Total || !d->fields)
+  {
+    integral = d->sphereIntegral(d->chosenValues);
+  }
+  else
+  {
+    const std::vector<double> total = d->gridValues(Total);
+    integral = d->sphereIntegral(total.data());
   }
   if (integral)
   {
@@ -1122,8 +1459,8 @@ bool PatternMetrics::update()
   }
   if (d->fields)
   {
-    d->right.reset(&d->grid, d->grid_values(Right));
-    d->left.reset(&d->grid, d->grid_values(Left));
+    d->right.reset(&d->grid, [p](size_t i, size_t j) { return p->componentPower(Right, i, j); });
+    d->left.reset(&d->grid, [p](size_t i, size_t j) { return p->componentPower(Left, i, j); });
   }
   d->updated = true;
   return true;
@@ -1166,7 +1503,9 @@ bool PatternMetrics::computeCut(CutKind kind, double at, Cut& cut)
     {
       return d->fail("the samples hold no phi = " + number(at) + " column");
     }
-    spline = d->chosen.columnSplines()[column];
+    bool openStart = false;
+    bool openEnd = false;
+    d->chosen.alongColumn(static_cast<size_t>(column), true, 0.0, spline, openStart, openEnd);
   }
   else
   {
@@ -1175,7 +1514,10 @@ bool PatternMetrics::computeCut(CutKind kind, double at, Cut& cut)
       return d->fail(QString("theta = %1 is outside the samples' theta range %2..%3")
                        .arg(number(at), number(g.theta.front()), number(g.theta.back())));
     }
-    if (!d->chosen.alongPhi(std::clamp(at, g.theta.front(), g.theta.back()), spline))
+    bool openStart = false;
+    bool openEnd = false;
+    const double t = std::clamp(at, g.theta.front(), g.theta.back());
+    if (!d->chosen.alongPhi(t, true, 0.0, spline, openStart, openEnd))
     {
       return d->fail("the theta = " + number(at) + " cut cannot be built");
     }

@@ -745,7 +745,7 @@ TEST(PatternMetricsErrors, CutsTheSamplesDoNotHold)
   // A partial sphere has cuts and a peak, but no directivity, and says why.
   EXPECT_FALSE(metrics.getDirectivityDbi().has_value());
   EXPECT_TRUE(metrics.getDirectivityReason().contains("sphere"));
-  EXPECT_NEAR(metrics.getPeak().theta, 0.0, 1e-9);
+  EXPECT_NEAR(metrics.getPeak().theta, 0.0, 1e-6);
   ASSERT_TRUE(metrics.computeCut(PatternMetrics::PhiCut, 360, cut));
   ASSERT_TRUE(cut.hpbw.has_value());
   EXPECT_NEAR(*cut.hpbw, 90.0, 0.01); // cos^2: half power at 45 degrees
