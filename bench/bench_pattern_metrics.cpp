@@ -1,18 +1,26 @@
-// Times PatternMetrics on a 1-degree grid (181 theta x 361 phi samples) against reading that
-// pattern file, in the same run:
-//   read        the pattern table read as PatternMetrics::readPatternFile reads it;
-//   table       from the table already read: setPatternTable, update (peak, directivity), the
+// Times PatternMetrics on a 1-degree grid (181 theta x 361 phi samples) against reading the file
+// that holds the pattern, in the same run:
+//   read table  a pattern table (theta, then Phi=... columns of power), read as
+//               PatternMetrics::readPatternFile reads it;
+//   table       from that table, already read: setPatternTable, update (peak, directivity), the
 //               phi = 30 cut and the theta = 40.3 cut (between rows, so every column is
 //               interpolated);
-//   fields      from complex E_theta, E_phi on the same grid: setFieldSamples, update, the same
-//               two cuts and the polarisation at the peak.
-// Goal: table / read and fields / read at most 0.1 (medians of the repetitions).
+//   read fields a result file with the real and imaginary parts of E_theta and E_phi, read by
+//               TextFileParser as PatternMetrics::readResultFile reads it (complex fields come in
+//               result files; a pattern table holds power only);
+//   fields      from those fields, already read: setFieldSamples, update, the same two cuts and
+//               the polarisation at the peak.
+// Goal: table / read table and fields / read fields at most 0.1 (medians of the repetitions);
+// fields / read table is printed too.
 #include "BenchSupport.h"
 
 #include "FastDelimitedTextReader.h"
 #include "PatternMetrics.h"
+#include "TextFileParser.h"
 
 #include <QCoreApplication>
+#include <QString>
+#include <QtGlobal>
 
 #include <vtkDelimitedTextReader.h>
 #include <vtkNew.h>
@@ -68,6 +76,50 @@ const std::string& patternFile()
     return file;
   }();
   return path;
+}
+
+// The same beam's fields as a result file: Theta and Phi keys, then ReT, ImT, ReP, ImP.
+const std::string& fieldFile()
+{
+  static const std::string path = []
+  {
+    const std::string file = nori::bench::scratchDir() + "/pattern_metrics_fields_1deg.csv";
+    std::ofstream out(file);
+    out << "Theta || deg || KEY,Phi || deg || KEY,ReT || V/m || VALUE,ImT || V/m || VALUE,"
+           "ReP || V/m || VALUE,ImP || V/m || VALUE\n";
+    for (int theta = 0; theta <= 180; ++theta)
+    {
+      for (int phi = 0; phi <= 360; ++phi)
+      {
+        const double a = amplitude(theta, phi);
+        out << theta << "," << phi << "," << a << ",0,0," << -0.5 * a << "\n";
+      }
+    }
+    return file;
+  }();
+  return path;
+}
+
+void BM_ReadFieldFile(benchmark::State& state)
+{
+  const QString path = QString::fromStdString(fieldFile());
+  int values = 0;
+  for (auto _ : state)
+  {
+    nori::TextFileParser parser;
+    parser.SetFileName(path);
+    if (!parser.Update())
+    {
+      state.SkipWithError("the field file did not read");
+      return;
+    }
+    values = parser.getValueMatrix().size();
+    benchmark::DoNotOptimize(values);
+  }
+  if (values != 181 * 361)
+  {
+    state.SkipWithError("the field file did not read as 181 x 361 samples");
+  }
 }
 
 vtkSmartPointer<vtkTable> readTable(const std::string& path)
@@ -213,26 +265,29 @@ private:
 } // namespace
 
 BENCHMARK(BM_ReadPatternFile)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReadFieldFile)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_MetricsFromTable)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_MetricsWithPolarisation)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
+  // TextFileParser reports its stages on qDebug; they are not figures.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   benchmark::Initialize(&argc, argv);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const double read = reporter.median("BM_ReadPatternFile");
-  const auto ratio = [&](const char* name)
-  {
-    const double t = reporter.median(name);
-    return t > 0 && read > 0 ? t / read : -1.0;
-  };
-  std::printf("\nPatternMetrics on 181 x 361 samples, median seconds: read %.4f, table %.4f, "
-              "fields %.4f\n",
-    read, reporter.median("BM_MetricsFromTable"), reporter.median("BM_MetricsWithPolarisation"));
-  std::printf("ratios to reading the file: table %.3f, fields %.3f (goal: at most 0.1 each)\n",
-    ratio("BM_MetricsFromTable"), ratio("BM_MetricsWithPolarisation"));
+  const double readTable = reporter.median("BM_ReadPatternFile");
+  const double readFields = reporter.median("BM_ReadFieldFile");
+  const double table = reporter.median("BM_MetricsFromTable");
+  const double fields = reporter.median("BM_MetricsWithPolarisation");
+  const auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : -1.0; };
+  std::printf("\nPatternMetrics on 181 x 361 samples, median seconds: read table %.5f, table "
+              "%.5f, read fields %.5f, fields %.5f\n",
+    readTable, table, readFields, fields);
+  std::printf("ratios: table / read table %.3f, fields / read fields %.4f (goal: at most 0.1 "
+              "each); fields / read table %.3f\n",
+    ratio(table, readTable), ratio(fields, readFields), ratio(fields, readTable));
   return 0;
 }

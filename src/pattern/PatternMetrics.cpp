@@ -86,8 +86,13 @@ struct Grid
   std::vector<int> opposite;
   bool everyColumnOpposite = false;
 
-  // Samples are held column by column (phi-major): a column of the pattern table is one run.
-  size_t index(size_t i, size_t j) const { return j * this->theta.size() + i; }
+  // Samples are held in the order they come: column by column (phi-major) from a pattern table,
+  // row by row (theta-major) from lists, so that taking them is one pass over both.
+  bool columnMajor = false;
+  size_t index(size_t i, size_t j) const
+  {
+    return this->columnMajor ? j * this->theta.size() + i : i * this->phi.size() + j;
+  }
 
   void describe()
   {
@@ -414,31 +419,69 @@ public:
       openEnd);
   }
 
-  // Column J at theta T with the circle weights of T (JOINEDWEIGHTS for columns with an opposite
-  // one, PLUSWEIGHTS for the others).
-  double columnValue(
-    size_t j, const LocalWeights& joinedWeights, const LocalWeights& plusWeights) const
+  // The value of a column at one theta as weights of its own samples (PLUS) and of its opposite
+  // column's (MINUS), by theta index: the circle weights with shared poles split between both.
+  struct ThetaStencil
   {
-    const int back = this->grid->opposite[j];
-    const bool joined = back >= 0 && !this->grid->joinedKnots.empty();
-    const auto plus = [&](size_t i) { return this->sample(i, j); };
-    const auto minus = [&](size_t i)
-    { return back >= 0 ? this->sample(i, static_cast<size_t>(back)) : 0.0; };
-    return (joined ? joinedWeights : plusWeights)
-      .apply([&](int k) { return this->circleValue(joined, k, plus, minus); });
+    std::vector<size_t> plus;
+    std::vector<double> plusWeight;
+    std::vector<size_t> minus;
+    std::vector<double> minusWeight;
+  };
+
+  ThetaStencil stencil(bool joined, const LocalWeights& weights) const
+  {
+    const Grid& g = *this->grid;
+    ThetaStencil result;
+    for (size_t k = 0; k < weights.index.size(); ++k)
+    {
+      const double w = weights.weight[k];
+      const Grid::CircleKnot& knot =
+        (joined ? g.joinedKnots : g.plusKnots)[static_cast<size_t>(weights.index[k])];
+      if (knot.shared || !knot.minus)
+      {
+        result.plus.push_back(knot.theta);
+        result.plusWeight.push_back(knot.shared ? 0.5 * w : w);
+      }
+      if (knot.shared || knot.minus)
+      {
+        result.minus.push_back(knot.theta);
+        result.minusWeight.push_back(knot.shared ? 0.5 * w : w);
+      }
+    }
+    return result;
   }
 
-  // The circle weights at theta T: for columns with an opposite one, and for the others.
-  void columnWeights(double t, LocalWeights& joined, LocalWeights& plus) const
+  // Column J at the theta of the stencils (JOINED for columns with an opposite one, PLUS for the
+  // others).
+  double columnValue(size_t j, const ThetaStencil& joined, const ThetaStencil& plus) const
+  {
+    const int back = this->grid->opposite[j];
+    const bool withBack = back >= 0 && !this->grid->joinedKnots.empty();
+    const ThetaStencil& s = withBack ? joined : plus;
+    double sum = 0;
+    for (size_t k = 0; k < s.plus.size(); ++k)
+    {
+      sum += s.plusWeight[k] * this->sample(s.plus[k], j);
+    }
+    for (size_t k = 0; withBack && k < s.minus.size(); ++k)
+    {
+      sum += s.minusWeight[k] * this->sample(s.minus[k], static_cast<size_t>(back));
+    }
+    return sum;
+  }
+
+  // The stencils at theta T: for columns with an opposite one, and for the others.
+  void columnStencils(double t, ThetaStencil& joined, ThetaStencil& plus) const
   {
     const Grid& g = *this->grid;
     if (!g.joinedKnots.empty())
     {
-      joined = localWeights(g.joinedAngles, g.joinedPeriod, t);
+      joined = this->stencil(true, localWeights(g.joinedAngles, g.joinedPeriod, t));
     }
     if (g.joinedKnots.empty() || !g.everyColumnOpposite)
     {
-      plus = localWeights(g.theta, 0.0, t);
+      plus = this->stencil(false, localWeights(g.theta, 0.0, t));
     }
   }
 
@@ -476,11 +519,11 @@ public:
   {
     const Grid& g = *this->grid;
     const int row = g.rowAt(t);
-    LocalWeights joined;
-    LocalWeights plus;
+    ThetaStencil joined;
+    ThetaStencil plus;
     if (row < 0)
     {
-      this->columnWeights(t, joined, plus);
+      this->columnStencils(t, joined, plus);
     }
     const auto value = [&](int k)
     {
@@ -509,9 +552,12 @@ public:
   {
     const Grid& g = *this->grid;
     const size_t nt = g.theta.size();
-    double t = g.theta[start % nt];
-    double p = g.phi[start / nt];
-    double value = this->sample(start % nt, start / nt);
+    const size_t np = g.phi.size();
+    const size_t i0 = g.columnMajor ? start % nt : start / np;
+    const size_t j0 = g.columnMajor ? start / nt : start % np;
+    double t = g.theta[i0];
+    double p = g.phi[j0];
+    double value = this->sample(i0, j0);
     CubicSpline spline;
     bool openStart = false;
     bool openEnd = false;
@@ -815,7 +861,7 @@ public:
   // Sorts the grid and drops a phi column repeated one turn on. THETAORDER and PHIORDER receive,
   // per held row and column, the index of the input one.
   bool setGrid(const std::vector<double>& theta, const std::vector<double>& phi, size_t valueCount,
-    std::vector<size_t>& thetaOrder, std::vector<size_t>& phiOrder)
+    bool columnMajor, std::vector<size_t>& thetaOrder, std::vector<size_t>& phiOrder)
   {
     this->haveSamples = false;
     this->updated = false;
@@ -860,6 +906,7 @@ public:
       g.phi.pop_back();
       phiOrder.pop_back();
     }
+    g.columnMajor = columnMajor;
     g.describe();
     this->grid = std::move(g);
     return true;
@@ -872,14 +919,30 @@ public:
     std::vector<Out>& out, const Read& read, const Convert& convert) const
   {
     const size_t nt = thetaOrder.size();
-    out.resize(nt * phiOrder.size());
-    for (size_t j = 0; j < phiOrder.size(); ++j)
+    const size_t np = phiOrder.size();
+    out.resize(nt * np);
+    if (this->grid.columnMajor)
     {
-      const size_t column = phiOrder[j];
-      Out* target = out.data() + j * nt;
+      for (size_t j = 0; j < np; ++j)
+      {
+        const size_t column = phiOrder[j];
+        Out* target = out.data() + j * nt;
+        for (size_t i = 0; i < nt; ++i)
+        {
+          target[i] = convert(read(thetaOrder[i], column));
+        }
+      }
+    }
+    else
+    {
       for (size_t i = 0; i < nt; ++i)
       {
-        target[i] = convert(read(thetaOrder[i], column));
+        const size_t row = thetaOrder[i];
+        Out* target = out.data() + i * np;
+        for (size_t j = 0; j < np; ++j)
+        {
+          target[j] = convert(read(row, phiOrder[j]));
+        }
       }
     }
     return allFinite(out);
@@ -888,11 +951,11 @@ public:
   // Scalar samples READ(input row, input column) on the grid THETA x PHI, read as QUANTITY.
   template<typename Read>
   bool storePower(const std::vector<double>& theta, const std::vector<double>& phi, size_t count,
-    const Read& read, Quantity quantity)
+    bool columnMajor, const Read& read, Quantity quantity)
   {
     std::vector<size_t> thetaOrder;
     std::vector<size_t> phiOrder;
-    if (!this->setGrid(theta, phi, count, thetaOrder, phiOrder))
+    if (!this->setGrid(theta, phi, count, columnMajor, thetaOrder, phiOrder))
     {
       return false;
     }
@@ -1003,16 +1066,36 @@ public:
     std::vector<double> ring(nt, 0.0);
     double north = 0;
     double south = 0;
-    for (size_t j = 0; j < np; ++j)
+    if (g.columnMajor)
     {
-      const double* column = total + g.index(0, j);
-      const double w = g.phiWeights[j] * degrees;
-      for (size_t i = 1; i + 1 < nt; ++i)
+      for (size_t j = 0; j < np; ++j)
       {
-        ring[i] += w * column[i];
+        const double* column = total + g.index(0, j);
+        const double w = g.phiWeights[j] * degrees;
+        for (size_t i = 1; i + 1 < nt; ++i)
+        {
+          ring[i] += w * column[i];
+        }
+        north += column[0];
+        south += column[nt - 1];
       }
-      north += column[0];
-      south += column[nt - 1];
+    }
+    else
+    {
+      for (size_t i = 0; i < nt; ++i)
+      {
+        const double* row = total + g.index(i, 0);
+        double sum = 0;
+        double plain = 0;
+        for (size_t j = 0; j < np; ++j)
+        {
+          sum += g.phiWeights[j] * row[j];
+          plain += row[j];
+        }
+        ring[i] = sum * degrees;
+        north = i == 0 ? plain : north;
+        south = i + 1 == nt ? plain : south;
+      }
     }
     ring[0] = 2.0 * pi * north / static_cast<double>(np);
     ring[nt - 1] = 2.0 * pi * south / static_cast<double>(np);
@@ -1049,7 +1132,8 @@ bool PatternMetrics::setSamples(const std::vector<double>& theta, const std::vec
 {
   const size_t np = phi.size();
   return d->storePower(
-    theta, phi, values.size(), [&](size_t r, size_t c) { return values[r * np + c]; }, quantity);
+    theta, phi, values.size(), false, [&](size_t r, size_t c) { return values[r * np + c]; },
+    quantity);
 }
 
 bool PatternMetrics::setFieldSamples(const std::vector<double>& theta,
@@ -1063,7 +1147,7 @@ bool PatternMetrics::setFieldSamples(const std::vector<double>& theta,
     d->haveSamples = false;
     return d->fail("E_theta and E_phi hold different numbers of samples");
   }
-  if (!d->setGrid(theta, phi, eTheta.size(), thetaOrder, phiOrder))
+  if (!d->setGrid(theta, phi, eTheta.size(), false, thetaOrder, phiOrder))
   {
     return false;
   }
@@ -1193,7 +1277,7 @@ bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
   if (!direct.empty())
   {
     return d->storePower(
-      theta, phi, theta.size() * phi.size(), [&](size_t r, size_t c) { return direct[c][r]; },
+      theta, phi, theta.size() * phi.size(), true, [&](size_t r, size_t c) { return direct[c][r]; },
       quantity);
   }
   std::vector<double> values(static_cast<size_t>(rows) * phi.size());
