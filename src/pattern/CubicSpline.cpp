@@ -7,10 +7,11 @@ namespace nori
 {
 namespace
 {
-// Thomas algorithm for a tridiagonal system: SUB[i] M[i-1] + DIAG[i] M[i] + SUPER[i] M[i+1] =
-// RHS[i]; SUB[0] and SUPER[n-1] are not read. The matrices built here are diagonally dominant.
-std::vector<double> solveTridiagonal(const std::vector<double>& sub, std::vector<double> diag,
-  const std::vector<double>& super, std::vector<double> rhs)
+// Thomas algorithm for a tridiagonal system with one or two right-hand sides: SUB[i] M[i-1] +
+// DIAG[i] M[i] + SUPER[i] M[i+1] = RHS[i]; SUB[0] and SUPER[n-1] are not read. The matrices
+// built here are diagonally dominant. SECOND (same size, may be null) is solved in the same sweep.
+void solveTridiagonal(const std::vector<double>& sub, std::vector<double> diag,
+  const std::vector<double>& super, std::vector<double>& rhs, std::vector<double>* second)
 {
   const size_t n = diag.size();
   for (size_t i = 1; i < n; ++i)
@@ -18,20 +19,41 @@ std::vector<double> solveTridiagonal(const std::vector<double>& sub, std::vector
     const double w = sub[i] / diag[i - 1];
     diag[i] -= w * super[i - 1];
     rhs[i] -= w * rhs[i - 1];
+    if (second)
+    {
+      (*second)[i] -= w * (*second)[i - 1];
+    }
   }
-  std::vector<double> x(n);
-  x[n - 1] = rhs[n - 1] / diag[n - 1];
+  for (double& d : diag)
+  {
+    d = 1.0 / d;
+  }
+  rhs[n - 1] *= diag[n - 1];
+  if (second)
+  {
+    (*second)[n - 1] *= diag[n - 1];
+  }
   for (size_t i = n - 1; i-- > 0;)
   {
-    x[i] = (rhs[i] - super[i] * x[i + 1]) / diag[i];
+    rhs[i] = (rhs[i] - super[i] * rhs[i + 1]) * diag[i];
+    if (second)
+    {
+      (*second)[i] = ((*second)[i] - super[i] * (*second)[i + 1]) * diag[i];
+    }
   }
-  return x;
+}
+
+std::vector<double> solveTridiagonal(const std::vector<double>& sub,
+  const std::vector<double>& diag, const std::vector<double>& super, std::vector<double> rhs)
+{
+  solveTridiagonal(sub, diag, super, rhs, nullptr);
+  return rhs;
 }
 
 // The same with the corners of a cyclic system (row 0 holds SUB[0] in its last column, row n-1
 // holds SUPER[n-1] in its first), by the Sherman-Morrison correction of a tridiagonal solve.
 std::vector<double> solveCyclic(const std::vector<double>& sub, const std::vector<double>& diag,
-  const std::vector<double>& super, const std::vector<double>& rhs)
+  const std::vector<double>& super, std::vector<double> x)
 {
   const size_t n = diag.size();
   const double beta = sub[0];
@@ -40,18 +62,16 @@ std::vector<double> solveCyclic(const std::vector<double>& sub, const std::vecto
   std::vector<double> modified = diag;
   modified[0] -= gamma;
   modified[n - 1] -= alpha * beta / gamma;
-  const std::vector<double> x = solveTridiagonal(sub, modified, super, rhs);
-  std::vector<double> u(n, 0.0);
-  u[0] = gamma;
-  u[n - 1] = alpha;
-  const std::vector<double> z = solveTridiagonal(sub, modified, super, u);
+  std::vector<double> z(n, 0.0);
+  z[0] = gamma;
+  z[n - 1] = alpha;
+  solveTridiagonal(sub, modified, super, x, &z);
   const double factor = (x[0] + beta * x[n - 1] / gamma) / (1.0 + z[0] + beta * z[n - 1] / gamma);
-  std::vector<double> result(n);
   for (size_t i = 0; i < n; ++i)
   {
-    result[i] = x[i] - factor * z[i];
+    x[i] -= factor * z[i];
   }
-  return result;
+  return x;
 }
 
 // Real roots of A t^2 + B t + C in [0, H], a little wider for rounding (a root at a sample may
