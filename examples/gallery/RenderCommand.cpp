@@ -101,6 +101,10 @@ std::string renderUsage()
          "  --kind KIND               result, pattern, smith, vtk or stl: skips the detection\n"
          "  --size WxH                image size in pixels (default 800x600)\n"
          "  --log                     log view: 10 log10 of the values (charts, patterns, fields)\n"
+         "  --metrics                 pattern: half-power points, HPBW and SLL on polar cuts; the\n"
+         "                            peak direction on the surface\n"
+         "  --range DB                pattern: log view over DB below the peak, weaker values\n"
+         "                            clamped (implies --log)\n"
          "  --view VIEW               pattern: surface (default) or polar;\n"
          "                            vtk: field (default), geometry, vectors or cut\n"
          "  --scan KEY                result: the key column along X (default: the one with the\n"
@@ -161,6 +165,23 @@ bool parseRenderArguments(
     else if (arg == "--normalize")
     {
       options.normalize = true;
+    }
+    else if (arg == "--metrics")
+    {
+      options.metrics = true;
+    }
+    else if (arg == "--range")
+    {
+      if (!value(text))
+      {
+        return false;
+      }
+      if (!toDouble(text, options.range) || !(options.range > 0))
+      {
+        error = "--range takes a positive number of dB: \"" + text + "\"";
+        return false;
+      }
+      options.log = true;
     }
     else if (arg == "--cells")
     {
@@ -386,6 +407,10 @@ int runRender(const RenderOptions& given)
   if (options.normalize && options.kind != FileKind::Result)
   {
     return fail("--normalize applies to result files only", ExitUsage);
+  }
+  if ((options.metrics || options.range > 0) && options.kind != FileKind::Pattern)
+  {
+    return fail("--metrics and --range apply to pattern tables only", ExitUsage);
   }
   // Closed when the scenes, which render through it, are gone.
   const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);

@@ -20,6 +20,11 @@ struct RenderOptions
   // array), "geometry", "vectors" or "cut".
   std::string view;
   bool log = false;
+  // Patterns: the metrics drawn over the graph (half-power points, beamwidth and side-lobe level
+  // on polar cuts; the peak direction on the surface), and the dynamic range in dB below the peak
+  // of the log views (0: down to the weakest sample).
+  bool metrics = false;
+  double range = 0;
   bool normalize = false; // result charts: every curve divided by its largest value
   // Result files: the scan key column, held values per other key column, the value columns.
   std::string scan;

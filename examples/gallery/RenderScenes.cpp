@@ -13,7 +13,10 @@
 #include "vtkMyChartXY.h"
 #endif
 #ifdef NORI_HAS_PATTERN
+#include "CommonFunction.h"
 #include "GainGraphGenerator3D.h"
+#include "PatternMetrics.h"
+#include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
 #endif
@@ -65,6 +68,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -449,8 +453,45 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
 bool renderPatternSurface(
   const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
+  // A dynamic range: the surface is drawn from a copy of the table with the weak values raised
+  // to the floor, so that its log view starts there.
+  QTemporaryDir scratch;
+  std::string input = options.input;
+  double smallest = 0;
+  if (options.range > 0 || options.metrics)
+  {
+    DelimitedTextReader reader;
+    reader.SetFilePath(QString::fromStdString(options.input));
+    reader.SetFieldDelimiterCharacters(",");
+    reader.SetHaveHeaders(true);
+    vtkNew<vtkTable> clamped;
+    if (!reader.Update() || !reader.GetOutput() || reader.GetOutput()->GetNumberOfColumns() < 2 ||
+        !clampBelowPeak(reader.GetOutput(), options.range > 0 ? options.range : 1e300, clamped))
+    {
+      error = "cannot read the pattern table " + options.input + " (or it holds no positive value)";
+      return false;
+    }
+    smallest = std::numeric_limits<double>::infinity();
+    for (vtkIdType c = 1; c < clamped->GetNumberOfColumns(); ++c)
+    {
+      for (vtkIdType r = 0; r < clamped->GetNumberOfRows(); ++r)
+      {
+        const double v = clamped->GetValue(r, c).ToDouble();
+        smallest = v > 0 ? std::min(smallest, v) : smallest;
+      }
+    }
+    if (options.range > 0)
+    {
+      input = scratch.filePath("clamped.csv").toStdString();
+      if (!scratch.isValid() || !writePatternTable(clamped, input))
+      {
+        error = "cannot write the clamped copy of " + options.input;
+        return false;
+      }
+    }
+  }
   GainGraphGenerator3D generator;
-  generator.setInputFileName(QString::fromStdString(options.input));
+  generator.setInputFileName(QString::fromStdString(input));
   progress.begin("reading pattern table " + baseName(options.input));
   const bool read = generator.readerDelimitedTextFromLocal();
   progress.end();
@@ -483,6 +524,29 @@ bool renderPatternSurface(
     return false;
   }
   scene.renderer->AddActor(generator.getGainGraphActor());
+  if (options.metrics)
+  {
+    // The peak direction: a marker just outside the surface where the peak lies, at the peak's
+    // distance (its value, or in the log view its level above the weakest sample).
+    PatternMetrics metrics;
+    if (!metrics.readPatternFile(QString::fromStdString(options.input)) || !metrics.update())
+    {
+      error = options.input + ": " + metrics.getErrorMessage().toStdString();
+      return false;
+    }
+    const PatternMetrics::Peak peak = metrics.getPeak();
+    const double distance =
+      options.log ? std::max(peak.db - 10 * std::log10(smallest), 0.0) : peak.power;
+    double centre[3];
+    CommonFunction::SphereToRectangularCoorSys(
+      peak.theta, peak.phi, 1.04 * distance, centre[0], centre[1], centre[2]);
+    scene.renderer->AddActor(markerSphere(centre, 0.06 * distance));
+    if (!progress.quiet())
+    {
+      std::cout << "nori-render: peak " << number(peak.db) << " dB at theta " << number(peak.theta)
+                << ", phi " << number(peak.phi) << std::endl;
+    }
+  }
   vtkCamera* camera = scene.renderer->GetActiveCamera();
   camera->SetFocalPoint(0, 0, 0);
   camera->SetPosition(5, -7, 4);
@@ -572,7 +636,18 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
     error = "cannot read the pattern table " + options.input;
     return false;
   }
-  vtkTable* table = reader.GetOutput();
+  vtkTable* const linear = reader.GetOutput();
+  vtkTable* table = linear;
+  vtkNew<vtkTable> clamped;
+  if (options.range > 0)
+  {
+    if (!clampBelowPeak(table, options.range, clamped))
+    {
+      error = "the log view needs positive values; the pattern has none";
+      return false;
+    }
+    table = clamped;
+  }
   vtkNew<vtkTable> logView;
   double floorDb = 0;
   if (options.log)
@@ -703,6 +778,57 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
   axes.setBoundary(bounds);
   axes.setCamera(scene.renderer->GetActiveCamera());
   scene.renderer->AddActor(axes.getCoordinatePolarSystemActor());
+
+  if (options.metrics)
+  {
+    // Half-power points on each cut and its beamwidth and side-lobe level, from the splines of
+    // the linear samples.
+    PatternMetrics metrics;
+    if (!metrics.setPatternTable(linear) || !metrics.update())
+    {
+      error = options.input + ": " + metrics.getErrorMessage().toStdString();
+      return false;
+    }
+    std::vector<std::array<double, 2>> points;
+    std::string summary;
+    for (double phi : wanted)
+    {
+      PatternMetrics::Cut cut;
+      if (!metrics.computeCut(PatternMetrics::PhiCut, phi, cut))
+      {
+        error = options.input + ": " + metrics.getErrorMessage().toStdString();
+        return false;
+      }
+      const auto degrees = [](const std::optional<double>& v)
+      { return v ? number(*v) + " deg" : std::string("-"); };
+      const auto decibels = [](const std::optional<double>& v)
+      { return v ? number(*v) + " dB" : std::string("-"); };
+      summary += (summary.empty() ? "" : "\n") + std::string("phi ") + number(phi) + ": HPBW " +
+                 degrees(cut.hpbw) + ", SLL " + decibels(cut.sllDb);
+      if (!cut.hpbw)
+      {
+        continue;
+      }
+      const double halfDb = cut.peakDb - 10 * std::log10(2.0);
+      const double level =
+        options.log ? std::max(halfDb - floorDb, 0.0) : std::pow(10.0, halfDb / 10.0);
+      for (double angle : { *cut.halfPowerLow, *cut.halfPowerHigh })
+      {
+        double x = 0;
+        double y = 0;
+        CommonFunction::PolarToRectangularCoorSys(angle, level + shift, x, y);
+        points.push_back({ x, y });
+      }
+    }
+    scene.renderer->AddActor(markerPoints(points));
+    vtkNew<vtkTextActor> text;
+    text->SetInput(summary.c_str());
+    text->GetTextProperty()->SetFontSize(16);
+    text->GetTextProperty()->SetColor(0.1, 0.1, 0.1);
+    text->GetTextProperty()->SetVerticalJustificationToTop();
+    text->SetDisplayPosition(10, options.height - 10);
+    scene.renderer->AddActor2D(text);
+  }
 
   vtkNew<vtkTextActor> key;
   key->SetInput(legend.c_str());
