@@ -2,13 +2,13 @@
 // result files with complex field columns, and the one error line and exit status for inputs and
 // command lines it must refuse.
 #include "TempDir.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -22,31 +22,11 @@ namespace
 using nori::test::TempDir;
 constexpr double pi = 3.14159265358979323846;
 
-struct RunResult
-{
-  int exitCode = -1;
-  bool crashed = false;
-  std::string out;
-  std::string err;
-};
+using RunResult = nori::test::ToolRun;
 
 RunResult runMetrics(const QStringList& args)
 {
-  QProcess process;
-  process.start(QStringLiteral(NORI_METRICS_EXECUTABLE), args);
-  RunResult run;
-  if (!process.waitForStarted(10000) || !process.waitForFinished(120000))
-  {
-    process.kill();
-    process.waitForFinished(5000);
-    run.crashed = true;
-    return run;
-  }
-  run.crashed = process.exitStatus() != QProcess::NormalExit;
-  run.exitCode = process.exitCode();
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
+  return nori::test::runTool(QStringLiteral(NORI_METRICS_EXECUTABLE), args);
 }
 
 QString sample(const char* name)
