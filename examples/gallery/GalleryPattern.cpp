@@ -1,7 +1,10 @@
 #include "Gallery.h"
 
+#include "CommonFunction.h"
 #include "DelimitedTextReader.h"
 #include "GainGraphGenerator3D.h"
+#include "PatternMetrics.h"
+#include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
 
@@ -20,11 +23,15 @@
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 #include <vtkTable.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
 
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -43,11 +50,31 @@ std::string format(double value)
   return text;
 }
 
-// Renders the gain surface of the sample pattern, linear or in dB, with its scalar bar.
-void renderSurface(Gallery& gallery, bool logView)
+// Renders the gain surface of the sample pattern, linear or in dB, with its scalar bar. With a
+// RANGEDB the log view runs over that many dB below the peak (weaker samples raised to the floor)
+// and a marker shows the peak direction PatternMetrics finds.
+void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
 {
+  QTemporaryDir scratch;
+  std::string input = gallery.dataPath(patternFile);
+  double floorDb = 0;
+  if (rangeDb > 0)
+  {
+    DelimitedTextReader reader;
+    reader.SetFilePath(QString::fromStdString(input));
+    reader.SetFieldDelimiterCharacters(",");
+    reader.SetHaveHeaders(true);
+    vtkNew<vtkTable> clamped;
+    input = scratch.filePath("clamped.csv").toStdString();
+    if (!reader.Update() || !clampBelowPeak(reader.GetOutput(), rangeDb, clamped) ||
+        !scratch.isValid() || !writePatternTable(clamped, input))
+    {
+      gallery.fail("gain surface: cannot clamp " + std::string(patternFile));
+      return;
+    }
+  }
   GainGraphGenerator3D generator;
-  generator.setInputFileName(QString::fromStdString(gallery.dataPath(patternFile)));
+  generator.setInputFileName(QString::fromStdString(input));
   if (!generator.readerDelimitedTextFromLocal())
   {
     gallery.fail("gain surface: cannot read " + std::string(patternFile));
@@ -70,6 +97,23 @@ void renderSurface(Gallery& gallery, bool logView)
     return;
   }
   renderer->AddActor(generator.getGainGraphActor());
+  PatternMetrics metrics;
+  if (rangeDb > 0)
+  {
+    if (!metrics.readPatternFile(QString::fromStdString(gallery.dataPath(patternFile))) ||
+        !metrics.update())
+    {
+      gallery.fail("gain surface: " + metrics.getErrorMessage().toStdString());
+      return;
+    }
+    // The log view's distance is the level above the weakest sample, here the floor.
+    const PatternMetrics::Peak peak = metrics.getPeak();
+    floorDb = peak.db - rangeDb;
+    double centre[3];
+    CommonFunction::SphereToRectangularCoorSys(
+      peak.theta, peak.phi, 1.04 * rangeDb, centre[0], centre[1], centre[2]);
+    renderer->AddActor(markerSphere(centre, 0.06 * rangeDb));
+  }
   vtkCamera* camera = renderer->GetActiveCamera();
   camera->SetFocalPoint(0, 0, 0);
   camera->SetPosition(5, -7, 4);
@@ -78,7 +122,22 @@ void renderSurface(Gallery& gallery, bool logView)
   camera->Zoom(1.2);
 
   const double* range = generator.getLookupTable()->GetTableRange();
-  if (logView)
+  if (rangeDb > 0)
+  {
+    const PatternMetrics::Peak peak = metrics.getPeak();
+    gallery.addRender(window, "pattern_gain_range.png",
+      "3D gain surface over a 20 dB range, peak marked",
+      "clampBelowPeak (nori-render --range 20), GainGraphGenerator3D::setLogTheData(true), "
+      "update; PatternMetrics::readPatternFile, update, getPeak (nori-render --metrics)",
+      "The patch pattern in the log view over 20 dB below its peak: samples weaker than " +
+        format(floorDb) +
+        " dBi are raised to that floor, so the back lobe and the filled nulls no longer "
+        "squash the main lobe. The magenta marker is the peak PatternMetrics finds on the "
+        "splines of the samples: " +
+        format(peak.db) + " dBi at theta " + format(peak.theta) + ", phi " + format(peak.phi) +
+        ".");
+  }
+  else if (logView)
   {
     gallery.addRender(window, "pattern_gain_log.png", "3D gain surface, log view (dB)",
       "GainGraphGenerator3D::setInputFileName, readerDelimitedTextFromLocal, setLogTheData(true), "
@@ -142,8 +201,9 @@ int indexOf(const std::vector<double>& values, double wanted)
   return -1;
 }
 
-// The E-plane (phi 0 / 180) and H-plane (phi 90 / 270) cuts inside the polar axes.
-void renderPolarCuts(Gallery& gallery)
+// The E-plane (phi 0 / 180) and H-plane (phi 90 / 270) cuts inside the polar axes; with METRICS
+// their half-power points as markers and their beamwidth and side-lobe level as text.
+void renderPolarCuts(Gallery& gallery, bool metrics)
 {
   DelimitedTextReader reader;
   reader.SetFilePath(QString::fromStdString(gallery.dataPath(patternFile)));
@@ -199,6 +259,45 @@ void renderPolarCuts(Gallery& gallery)
     renderer->AddActor(cutActor(plot, c % 2 == 1, c < 2 ? red : blue));
   }
 
+  std::string summary;
+  if (metrics)
+  {
+    PatternMetrics measured;
+    if (!measured.setPatternTable(reader.GetOutput()) || !measured.update())
+    {
+      gallery.fail("polar cuts: " + measured.getErrorMessage().toStdString());
+      return;
+    }
+    std::vector<std::array<double, 2>> points;
+    for (double phi : { 0.0, 90.0 })
+    {
+      PatternMetrics::Cut cut;
+      if (!measured.computeCut(PatternMetrics::PhiCut, phi, cut) || !cut.hpbw || !cut.sllDb)
+      {
+        gallery.fail("polar cuts: no beamwidth at phi " + format(phi));
+        return;
+      }
+      summary += (summary.empty() ? "" : "\n") + std::string("phi ") + format(phi) + ": HPBW " +
+                 format(*cut.hpbw) + " deg, SLL " + format(*cut.sllDb) + " dB";
+      const double level = std::pow(10.0, cut.peakDb / 10.0) / 2.0;
+      for (double angle : { *cut.halfPowerLow, *cut.halfPowerHigh })
+      {
+        double x = 0;
+        double y = 0;
+        CommonFunction::PolarToRectangularCoorSys(angle, level, x, y);
+        points.push_back({ x, y });
+      }
+    }
+    renderer->AddActor(markerPoints(points));
+    vtkNew<vtkTextActor> text;
+    text->SetInput(summary.c_str());
+    text->GetTextProperty()->SetFontSize(16);
+    text->GetTextProperty()->SetColor(0.1, 0.1, 0.1);
+    text->GetTextProperty()->SetVerticalJustificationToTop();
+    text->SetDisplayPosition(10, 690);
+    renderer->AddActor2D(text);
+  }
+
   PolarCoordinateSystemActorGenerator axes;
   axes.resetPolarSystemActor();
   axes.getCoordinatePolarSystemActor()->SetMaximumRadius(radius);
@@ -216,6 +315,17 @@ void renderPolarCuts(Gallery& gallery)
   renderer->ResetCameraClippingRange(bounds);
   axes.Update();
 
+  if (metrics)
+  {
+    gallery.addRender(window, "pattern_polar_metrics.png",
+      "Polar cuts with their half-power points, beamwidth and side-lobe level",
+      "PatternMetrics::setPatternTable, update, computeCut (nori-render --view polar --metrics); "
+      "PolarCoordinateSystemDataProvider::getFixedPhiArrayByIndex",
+      "The E- and H-plane cuts of the patch with the half-power points PatternMetrics finds on the "
+      "cubic splines of the linear samples (magenta), between the 5-degree samples. " +
+        summary + "; the side lobe of each cut is its back lobe.");
+    return;
+  }
   gallery.addRender(window, "pattern_polar_cuts.png",
     "Polar cuts at phi 0 and phi 90 inside the polar axes",
     "DelimitedTextReader::Update; PolarCoordinateSystemDataProvider::setInputTable, update, "
@@ -233,7 +343,9 @@ void runPatternGallery(Gallery& gallery)
 {
   renderSurface(gallery, false);
   renderSurface(gallery, true);
-  renderPolarCuts(gallery);
+  renderSurface(gallery, true, 20.0);
+  renderPolarCuts(gallery, false);
+  renderPolarCuts(gallery, true);
 }
 
 } // namespace nori::gallery
