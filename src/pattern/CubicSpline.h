@@ -42,14 +42,15 @@ public:
   bool periodic() const { return this->Period > 0; }
   /// The period; 0 for an open spline.
   double period() const { return this->Period; }
-  /// First and last abscissa covered: [first sample, first sample + period] when periodic, the
-  /// first and last sample otherwise.
+  /// First abscissa covered: the first sample.
   double front() const;
+  /// Last abscissa covered: the first sample plus the period when periodic, else the last sample.
   double back() const;
 
-  /// Value and first derivative at X. A periodic spline takes any X (reduced by the period); an
-  /// open spline continues its end pieces' cubics beyond its ends.
+  /// Value at X. A periodic spline takes any X (reduced by the period); an open spline continues
+  /// its end pieces' cubics beyond its ends.
   double value(double x) const;
+  /// First derivative at X, as value takes X.
   double derivative(double x) const;
 
   /// Every local extremum in order of position (one period when periodic).

@@ -37,9 +37,9 @@ public:
   /// linear field magnitude (power = value squared) or 10 log10 of the power.
   enum Quantity
   {
-    Power,
-    Field,
-    Db
+    Power, ///< Linear power.
+    Field, ///< Linear field magnitude: power = value squared.
+    Db     ///< 10 log10 of the power.
   };
 
   /// The pattern the metrics are computed on. Everything but Total needs complex field samples.
@@ -48,29 +48,29 @@ public:
   /// Ludwig-3 components for the reference set by setLudwig3Reference.
   enum Component
   {
-    Total,
-    Theta,
-    Phi,
-    Right,
-    Left,
-    Co,
-    Cross
+    Total, ///< |E_theta|^2 + |E_phi|^2 (or the scalar power).
+    Theta, ///< |E_theta|^2.
+    Phi,   ///< |E_phi|^2.
+    Right, ///< |E_R|^2, right-hand circular.
+    Left,  ///< |E_L|^2, left-hand circular.
+    Co,    ///< Ludwig-3 co-polar.
+    Cross  ///< Ludwig-3 cross-polar.
   };
 
   /// Reference polarisation of the Ludwig-3 components: along x (co = E_theta cos phi - E_phi sin
   /// phi) or along y (co = E_theta sin phi + E_phi cos phi); cross is the other one.
   enum Ludwig3Reference
   {
-    ReferenceX,
-    ReferenceY
+    ReferenceX, ///< Reference polarisation along x.
+    ReferenceY  ///< Reference polarisation along y.
   };
 
   /// A cut: phi = P (the great circle through the poles made of the half-planes P and P + 180,
   /// its angle in (-180, 180], +theta on the P half) or theta = T (the cone at T, its angle phi).
   enum CutKind
   {
-    PhiCut,
-    ThetaCut
+    PhiCut,  ///< The great circle phi = P / P + 180.
+    ThetaCut ///< The cone theta = T.
   };
 
   /// Which columns of a result file make the pattern (readResultFile).
@@ -84,8 +84,8 @@ public:
     /// Complex field columns, real then imaginary part of each component: four names for
     /// E_theta, E_phi or six for E_x, E_y, E_z. Empty for a scalar pattern.
     QStringList fieldColumns;
-    /// Held value of every key other than theta and phi (matched by name, case-insensitive). A
-    /// key with a single value in the file needs none.
+    /// Held value of every key other than theta and phi (key name, matched case-insensitively,
+    /// and value). A key with a single value in the file needs none.
     QList<QPair<QString, double>> hold;
   };
 
@@ -93,26 +93,28 @@ public:
   /// and its direction in degrees (theta in 0..180, phi in [0, 360)).
   struct Peak
   {
-    double power = 0;
-    double db = 0;
-    double theta = 0;
-    double phi = 0;
+    double power = 0; ///< Peak power, in the linear unit of the samples.
+    double db = 0;    ///< 10 log10 of the peak power.
+    double theta = 0; ///< Theta of the peak direction, degrees.
+    double phi = 0;   ///< Phi of the peak direction, degrees.
   };
 
   /// The metrics of one cut; angles in degrees, levels in dB. A metric the pattern does not have
   /// is empty.
   struct Cut
   {
-    CutKind kind = PhiCut;
+    CutKind kind = PhiCut; ///< Which kind of cut.
     /// The P or T of the cut.
     double at = 0;
     /// Angle of the cut's maximum: in (-180, 180] for a phi cut, [0, 360) for a theta cut.
     double peakAngle = 0;
+    /// Level of the cut's maximum, dB.
     double peakDb = 0;
-    /// Width between the half-power points either side of the maximum, and those points (cut
-    /// angles, unwrapped around the maximum: low < peakAngle < high).
+    /// Width between the half-power points either side of the maximum.
     std::optional<double> hpbw;
+    /// The half-power points as cut angles, unwrapped around the maximum: low < peakAngle < high.
     std::optional<double> halfPowerLow;
+    /// See halfPowerLow.
     std::optional<double> halfPowerHigh;
     /// Width between the first minima either side of the main lobe.
     std::optional<double> fnbw;
@@ -126,9 +128,9 @@ public:
   /// Sense of the polarisation at the peak.
   enum Sense
   {
-    RightHand,
-    LeftHand,
-    Linear
+    RightHand, ///< |E_R| > |E_L|.
+    LeftHand,  ///< |E_L| > |E_R|.
+    Linear     ///< |E_R| = |E_L|.
   };
 
   /// Polarisation at the peak direction of the chosen pattern.
@@ -136,12 +138,17 @@ public:
   {
     /// 20 log10 (|E_R| + |E_L|) / ||E_R| - |E_L||; +infinity for a linear field.
     double axialRatioDb = 0;
+    /// Right when |E_R| > |E_L|, left when smaller, linear when equal.
     Sense sense = Linear;
   };
 
+  /// No samples; the component Total, the reference ReferenceX.
   PatternMetrics();
+  /// Releases the samples and splines.
   ~PatternMetrics();
+  /// Not copyable: it holds the samples and their splines.
   PatternMetrics(const PatternMetrics&) = delete;
+  /// Not copyable.
   PatternMetrics& operator=(const PatternMetrics&) = delete;
 
   /// Scalar samples: VALUES[i * PHI.size() + j] at (THETA[i], PHI[j]), in degrees, read as
@@ -169,9 +176,11 @@ public:
 
   /// The pattern the metrics are computed on; default Total. Takes effect at the next update.
   void setComponent(Component component);
+  /// The pattern the metrics are computed on.
   Component getComponent() const;
   /// Default ReferenceX. Takes effect at the next update.
   void setLudwig3Reference(Ludwig3Reference reference);
+  /// The Ludwig-3 reference.
   Ludwig3Reference getLudwig3Reference() const;
   /// True when the samples hold complex field components.
   bool hasFieldSamples() const;
@@ -186,6 +195,7 @@ public:
   /// component its partial directivity). Empty when the samples do not cover the sphere, with
   /// the reason in getDirectivityReason().
   std::optional<double> getDirectivityDbi() const;
+  /// Why there is no directivity; empty when there is one.
   QString getDirectivityReason() const;
   /// The metrics of a cut at AT degrees. False, with the reason, when the samples do not hold it
   /// (no phi = P column, T outside the theta range) or before a successful update.
@@ -197,6 +207,7 @@ public:
 
   /// The grid as held: theta and phi ascending, the repeated phi column dropped.
   const std::vector<double>& getThetaSamples() const;
+  /// See getThetaSamples.
   const std::vector<double>& getPhiSamples() const;
 
   /// Why the last failed call failed.
