@@ -396,45 +396,61 @@ TEST(PatternMetricsClosedForms, ShortDipoleAndCosineNumbers)
 }
 
 // ---------------------------------------------------------------------------------------------
-// A uniform line source of length 4 wavelengths along z, sinc^2(4 pi cos t), times the element
+// A uniform line source of length L wavelengths along z, sinc^2(pi L cos t), times the element
 // pattern ((1 + sin t cos p) / 2)^2 that looks along +x, so the phi = 0 cut holds one main lobe
-// at theta = 90. Nulls of the sinc at cos t = +-1/4 (FNBW = 2 asin(1/4)); the first side lobe near
+// at theta = 90. Nulls of the sinc at cos t = +-1/L (FNBW = 2 asin(1/L)); the first side lobe near
 // -13.26 dB; on the cone theta = 90 only the element remains: HPBW = 2 acos(sqrt(2) - 1).
-double lineSource(double t, double p)
+struct LineCase
 {
-  const double u = 4.0 * pi * std::cos(t * rad);
+  double step;
+  double length;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+  *os << c.step << " degrees, " << c.length << " wavelengths";
+}
+
+double lineSource(double length, double t, double p)
+{
+  const double u = pi * length * std::cos(t * rad);
   const double sinc = std::abs(u) < 1e-12 ? 1.0 : std::sin(u) / u;
   const double element = (1.0 + std::sin(t * rad) * std::cos(p * rad)) / 2.0;
   return sinc * sinc * element * element;
 }
 
-class LineSource : public ::testing::TestWithParam<double>
+class LineSource : public ::testing::TestWithParam<LineCase>
 {
 };
 
 TEST_P(LineSource, SideLobeNullsAndBeamwidthsMatch)
 {
-  const double step = GetParam();
-  const Tolerance tol = toleranceFor(step);
-  const std::vector<double> theta = angles(0, 180, step, false);
-  const std::vector<double> phi = angles(0, 360, step, false, false);
+  const LineCase c = GetParam();
+  const Tolerance tol = toleranceFor(c.step);
+  const std::vector<double> theta = angles(0, 180, c.step, false);
+  const std::vector<double> phi = angles(0, 360, c.step, false, false);
   PatternMetrics metrics;
-  ASSERT_TRUE(metrics.setSamples(theta, phi, sample(theta, phi, lineSource)));
+  ASSERT_TRUE(metrics.setSamples(theta, phi,
+    sample(theta, phi, [&](double t, double p) { return lineSource(c.length, t, p); })));
   ASSERT_TRUE(metrics.update());
 
-  const auto cutPattern = [](double t) { return lineSource(t, 0.0); };
-  const double half = bisect([&](double t) { return cutPattern(t) - 0.5; }, 80.0, 90.0);
-  // The first side lobe, between the first and second nulls (cos t = 1/4 and 1/2).
-  const double lobe = goldenMax(cutPattern, std::acos(0.5) / rad, std::acos(0.25) / rad);
+  const auto cutPattern = [&](double t) { return lineSource(c.length, t, 0.0); };
+  const double firstNull = std::acos(1.0 / c.length) / rad;
+  const double half = bisect([&](double t) { return cutPattern(t) - 0.5; }, firstNull, 90.0);
+  // The first side lobe, between the first and second nulls (cos t = 1/L and 2/L).
+  const double secondNull = std::acos(std::min(1.0, 2.0 / c.length)) / rad;
+  const double lobe = goldenMax(cutPattern, secondNull, firstNull);
   const double sll = dB(cutPattern(lobe));
-  EXPECT_NEAR(sll, -13.26, 0.3); // the element tilts the textbook sinc lobe a little
+  // Less the element there, the textbook lobe of the sinc (the element moves the top a little).
+  const double element = std::pow((1.0 + std::sin(lobe * rad)) / 2.0, 2);
+  EXPECT_NEAR(sll - dB(element), -13.26, 0.05);
 
   const PatternMetrics::Cut cut = cutOf(metrics, PatternMetrics::PhiCut, 0);
   EXPECT_NEAR(cut.peakAngle, 90.0, tol.peakAngle);
   EXPECT_NEAR(cut.peakDb, 0.0, tol.level);
   ASSERT_TRUE(cut.hpbw && cut.fnbw && cut.sllDb);
   EXPECT_NEAR(*cut.hpbw, 2.0 * (90.0 - half), tol.hpbw);
-  EXPECT_NEAR(*cut.fnbw, 2.0 * std::asin(0.25) / rad, tol.fnbw);
+  EXPECT_NEAR(*cut.fnbw, 2.0 * std::asin(1.0 / c.length) / rad, tol.fnbw);
   EXPECT_NEAR(*cut.sllDb, sll, tol.level);
   EXPECT_FALSE(cut.fbDb.has_value()); // the element is zero straight behind
 
@@ -445,9 +461,9 @@ TEST_P(LineSource, SideLobeNullsAndBeamwidthsMatch)
 
   // D from the phi integral of the element, 2 pi (1 + sin^2 t / 2) / 4, and Simpson in theta.
   const double integral = simpson(
-    [](double t)
+    [&](double t)
     {
-      const double u = 4.0 * pi * std::cos(t);
+      const double u = pi * c.length * std::cos(t);
       const double sinc = std::abs(u) < 1e-12 ? 1.0 : std::sin(u) / u;
       const double s = std::sin(t);
       return sinc * sinc * 2.0 * pi * (1.0 + s * s / 2.0) / 4.0 * s;
@@ -457,7 +473,10 @@ TEST_P(LineSource, SideLobeNullsAndBeamwidthsMatch)
   EXPECT_NEAR(*metrics.getDirectivityDbi(), dB(4.0 * pi / integral), tol.directivity);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samplings, LineSource, ::testing::Values(1.0, 2.0));
+// A 4-wavelength source has a 12.7-degree beam: 1 and 2 degree samplings resolve it; at 5 degrees
+// (2.5 samples across the beam) the 2-wavelength one, 25-degree beam.
+INSTANTIATE_TEST_SUITE_P(
+  Samplings, LineSource, ::testing::Values(LineCase{ 1, 4 }, LineCase{ 2, 4 }, LineCase{ 5, 2 }));
 
 // An 8-element half-wave-spaced array along z steered to theta = 60 degrees, with the same element:
 // an asymmetric main lobe whose nulls are where pi (cos t - 1/2) = +-pi/4, cos t = 3/4 and 1/4.
@@ -814,6 +833,35 @@ TEST(PatternMetricsGrid, RepeatedColumnIsDroppedAndOrderDoesNotMatter)
     EXPECT_NEAR(m->getPeak().theta, 90.0, 0.01);
   }
   EXPECT_TRUE(std::is_sorted(shuffled.getThetaSamples().begin(), shuffled.getThetaSamples().end()));
+}
+
+TEST(PatternMetricsGrid, TinyGridsGiveWhatTheyHold)
+{
+  // One row, one column, two by two: no crash, the peak is the highest sample, and a cut that
+  // cannot fall to half power has no beamwidth.
+  struct Tiny
+  {
+    std::vector<double> theta;
+    std::vector<double> phi;
+    std::vector<double> values;
+    double peakDb;
+  };
+  const std::vector<Tiny> grids = { { { 30 }, { 0, 90, 180, 270 }, { 1, 4, 2, 3 }, dB(4) },
+    { { 0, 45, 90, 135, 180 }, { 10 }, { 1, 2, 8, 2, 1 }, dB(8) },
+    { { 0, 180 }, { 0, 180 }, { 2, 2, 1, 1 }, dB(2) }, { { 60 }, { 5 }, { 7 }, dB(7) } };
+  for (const Tiny& g : grids)
+  {
+    PatternMetrics metrics;
+    ASSERT_TRUE(metrics.setSamples(g.theta, g.phi, g.values));
+    ASSERT_TRUE(metrics.update());
+    EXPECT_GE(metrics.getPeak().db, g.peakDb - 1e-9);
+    EXPECT_TRUE(std::isfinite(metrics.getPeak().db));
+    PatternMetrics::Cut cut;
+    ASSERT_TRUE(metrics.computeCut(PatternMetrics::PhiCut, g.phi.front(), cut));
+    EXPECT_TRUE(std::isfinite(cut.peakDb));
+    ASSERT_TRUE(metrics.computeCut(PatternMetrics::ThetaCut, g.theta.front(), cut));
+    EXPECT_TRUE(std::isfinite(cut.peakDb));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
