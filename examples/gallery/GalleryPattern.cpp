@@ -1,6 +1,5 @@
 #include "Gallery.h"
 
-#include "CommonFunction.h"
 #include "DelimitedTextReader.h"
 #include "GainGraphGenerator3D.h"
 #include "PatternMetrics.h"
@@ -24,7 +23,6 @@
 #include <vtkSmartPointer.h>
 #include <vtkTable.h>
 #include <vtkTextActor.h>
-#include <vtkTextProperty.h>
 
 #include <QList>
 #include <QString>
@@ -109,10 +107,7 @@ void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
     // The log view's distance is the level above the weakest sample, here the floor.
     const PatternMetrics::Peak peak = metrics.getPeak();
     floorDb = peak.db - rangeDb;
-    double centre[3];
-    CommonFunction::SphereToRectangularCoorSys(
-      peak.theta, peak.phi, 1.04 * rangeDb, centre[0], centre[1], centre[2]);
-    renderer->AddActor(markerSphere(centre, 0.06 * rangeDb));
+    renderer->AddActor(peakMarker(peak, rangeDb));
   }
   vtkCamera* camera = renderer->GetActiveCamera();
   camera->SetFocalPoint(0, 0, 0);
@@ -269,33 +264,16 @@ void renderPolarCuts(Gallery& gallery, bool metrics)
       return;
     }
     std::vector<std::array<double, 2>> points;
-    for (double phi : { 0.0, 90.0 })
+    std::string error;
+    if (!cutOverlay(
+          measured, { 0.0, 90.0 }, [](double db) { return std::pow(10.0, db / 10.0); }, points,
+          summary, error))
     {
-      PatternMetrics::Cut cut;
-      if (!measured.computeCut(PatternMetrics::PhiCut, phi, cut) || !cut.hpbw || !cut.sllDb)
-      {
-        gallery.fail("polar cuts: no beamwidth at phi " + format(phi));
-        return;
-      }
-      summary += (summary.empty() ? "" : "\n") + std::string("phi ") + format(phi) + ": HPBW " +
-                 format(*cut.hpbw) + " deg, SLL " + format(*cut.sllDb) + " dB";
-      const double level = std::pow(10.0, cut.peakDb / 10.0) / 2.0;
-      for (double angle : { *cut.halfPowerLow, *cut.halfPowerHigh })
-      {
-        double x = 0;
-        double y = 0;
-        CommonFunction::PolarToRectangularCoorSys(angle, level, x, y);
-        points.push_back({ x, y });
-      }
+      gallery.fail("polar cuts: " + error);
+      return;
     }
     renderer->AddActor(markerPoints(points));
-    vtkNew<vtkTextActor> text;
-    text->SetInput(summary.c_str());
-    text->GetTextProperty()->SetFontSize(16);
-    text->GetTextProperty()->SetColor(0.1, 0.1, 0.1);
-    text->GetTextProperty()->SetVerticalJustificationToTop();
-    text->SetDisplayPosition(10, 690);
-    renderer->AddActor2D(text);
+    renderer->AddActor2D(summaryText(summary, 700));
   }
 
   PolarCoordinateSystemActorGenerator axes;

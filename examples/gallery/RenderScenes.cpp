@@ -13,7 +13,6 @@
 #include "vtkMyChartXY.h"
 #endif
 #ifdef NORI_HAS_PATTERN
-#include "CommonFunction.h"
 #include "GainGraphGenerator3D.h"
 #include "PatternMetrics.h"
 #include "PatternOverlay.h"
@@ -537,10 +536,7 @@ bool renderPatternSurface(
     const PatternMetrics::Peak peak = metrics.getPeak();
     const double distance =
       options.log ? std::max(peak.db - 10 * std::log10(smallest), 0.0) : peak.power;
-    double centre[3];
-    CommonFunction::SphereToRectangularCoorSys(
-      peak.theta, peak.phi, 1.04 * distance, centre[0], centre[1], centre[2]);
-    scene.renderer->AddActor(markerSphere(centre, 0.06 * distance));
+    scene.renderer->AddActor(peakMarker(peak, distance));
     if (!progress.quiet())
     {
       std::cout << "nori-render: peak " << number(peak.db) << " dB at theta " << number(peak.theta)
@@ -791,43 +787,18 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
     }
     std::vector<std::array<double, 2>> points;
     std::string summary;
-    for (double phi : wanted)
+    const auto radius = [&](double levelDb)
     {
-      PatternMetrics::Cut cut;
-      if (!metrics.computeCut(PatternMetrics::PhiCut, phi, cut))
-      {
-        error = options.input + ": " + metrics.getErrorMessage().toStdString();
-        return false;
-      }
-      const auto degrees = [](const std::optional<double>& v)
-      { return v ? number(*v) + " deg" : std::string("-"); };
-      const auto decibels = [](const std::optional<double>& v)
-      { return v ? number(*v) + " dB" : std::string("-"); };
-      summary += (summary.empty() ? "" : "\n") + std::string("phi ") + number(phi) + ": HPBW " +
-                 degrees(cut.hpbw) + ", SLL " + decibels(cut.sllDb);
-      if (!cut.hpbw)
-      {
-        continue;
-      }
-      const double halfDb = cut.peakDb - 10 * std::log10(2.0);
-      const double level =
-        options.log ? std::max(halfDb - floorDb, 0.0) : std::pow(10.0, halfDb / 10.0);
-      for (double angle : { *cut.halfPowerLow, *cut.halfPowerHigh })
-      {
-        double x = 0;
-        double y = 0;
-        CommonFunction::PolarToRectangularCoorSys(angle, level + shift, x, y);
-        points.push_back({ x, y });
-      }
+      return (options.log ? std::max(levelDb - floorDb, 0.0) : std::pow(10.0, levelDb / 10.0)) +
+             shift;
+    };
+    if (!cutOverlay(metrics, wanted, radius, points, summary, error))
+    {
+      error = options.input + ": " + error;
+      return false;
     }
     scene.renderer->AddActor(markerPoints(points));
-    vtkNew<vtkTextActor> text;
-    text->SetInput(summary.c_str());
-    text->GetTextProperty()->SetFontSize(16);
-    text->GetTextProperty()->SetColor(0.1, 0.1, 0.1);
-    text->GetTextProperty()->SetVerticalJustificationToTop();
-    text->SetDisplayPosition(10, options.height - 10);
-    scene.renderer->AddActor2D(text);
+    scene.renderer->AddActor2D(summaryText(summary, options.height));
   }
 
   vtkNew<vtkTextActor> key;
