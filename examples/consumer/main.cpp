@@ -1,6 +1,8 @@
-// Reads a delimited file with the installed library and prints its shape and titles.
+// Reads a delimited file with the installed library and prints the library version, the table
+// shape and its titles.
 #include "CommonFunction.h"
 #include "DelimitedTextReader.h"
+#include "Version.h"
 
 #include <vtkTable.h>
 
@@ -13,6 +15,7 @@ int main(int argc, char** argv)
     std::cerr << "usage: nori-consumer FILE.csv" << std::endl;
     return 2;
   }
+  std::cout << "noriPostProcessing " << nori::version() << std::endl;
   nori::DelimitedTextReader reader;
   reader.SetFilePath(QString::fromLocal8Bit(argv[1]));
   reader.SetFieldDelimiterCharacters(",");

@@ -14,6 +14,14 @@
 #include <iostream>
 #include <string>
 
+#include "ToolArgs.h"
+
+namespace
+{
+const char* const usage =
+  "usage: nori-gallery [-o OUTPUT_DIR] [--data DATA_DIR] [--thumbnails WIDTH] [--version]";
+} // namespace
+
 int main(int argc, char** argv)
 {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -49,10 +57,19 @@ int main(int argc, char** argv)
         return 2;
       }
     }
+    else if (arg == "--version")
+    {
+      std::cout << nori::tools::versionLine("nori-gallery");
+      return 0;
+    }
+    else if (arg == "--help" || arg == "-h")
+    {
+      std::cout << usage << std::endl;
+      return 0;
+    }
     else
     {
-      std::cerr << "usage: nori-gallery [-o OUTPUT_DIR] [--data DATA_DIR] [--thumbnails WIDTH]"
-                << std::endl;
+      std::cerr << usage << std::endl;
       return 2;
     }
   }

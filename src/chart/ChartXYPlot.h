@@ -58,6 +58,7 @@ public:
     DiamondPoint = 5
   };
 
+  // An empty chart with the chosen-point plot, the colour table and the interactor style.
   explicit ChartXYPlot(QObject* parent = nullptr);
   virtual ~ChartXYPlot();
 
@@ -83,6 +84,7 @@ public:
   // Column index to column name, for the value columns of the working table.
   std::map<int, QString> GetPlotIndexAndName();
 
+  //@{
   // The view flags and the log factor (default 10) take effect at the next UpdateInnerData.
   void SetLogTheData(bool on);
   bool GetLogTheData();
@@ -90,54 +92,83 @@ public:
   bool GetNormalizeTheData();
   void SetLogFactory(double factor);
   double GetLogFactory();
+  //@}
 
+  //@{
   // Neither getter passes ownership.
   vtkMyChartXY* GetChartXY();
   MouseInteractorStyle* GetInteractorStyle();
+  //@}
+  // Lays the chart out again (vtkChartXY::Update) after settings changed.
   void RefreshTheChart();
 
   // Chosen points: picking changes the table only while the marker is enabled (off by default).
   void setMarkerEnable(bool on);
+  // Empties the chosen-point table; plot 0 shows the change at the next render.
   void clearChosenTable();
+  // Plot 0, the diamonds at the chosen points (no new reference).
   vtkPlotPoints* GetChosenPointPlot();
   // Columns "num" (running number), "x", "y" (no new reference).
   vtkTable* GetChosenPointTable();
 
   // Appearance. Colours given as doubles range 0 to 1, as unsigned chars 0 to 255.
   void SetChartTitle(const QString& title);
+  // Font size of the title.
   void ChangeTitlSize(int size);
+  // Colour of the title.
   void ChangeTitleColor(double r, double g, double b);
+  // Draws the title with the font file at PATH.
   void SetChartTitlefontPath(const QString& path);
 
+  // Title of the X axis.
   void ChangeXAxisTitle(const QString& title);
+  // Colour of the X axis title.
   void ChangeXAxisTitleColor(double r, double g, double b);
+  // Colour of the X axis labels.
   void ChangeXAxisLabelColor(double r, double g, double b);
+  // Draws the X axis title with the font file at PATH.
   void SetXAxisTitlefontPath(const QString& path);
+  // Draws the X axis labels with the font file at PATH.
   void SetXAxisLabelfontPath(const QString& path);
+  //@{
   // Only the minimum or maximum; an automatic axis replaces it at the next bounds recalculation.
   void SetXAxisLabelRangeMin(double value);
   void SetXAxisLabelRangeMax(double value);
+  //@}
 
+  // Title of the Y axis.
   void ChangeYAxisTitle(const QString& title);
+  // Colour of the Y axis title.
   void ChangeYAxisTitleColor(double r, double g, double b);
+  // Colour of the Y axis labels.
   void ChangeYAxisLabelColor(double r, double g, double b);
+  // Draws the Y axis title with the font file at PATH.
   void SetYAxisTitlefontPath(const QString& path);
+  // Draws the Y axis labels with the font file at PATH.
   void SetYAxisLabelfontPath(const QString& path);
+  //@{
+  // Only the minimum or maximum; an automatic axis replaces it at the next bounds recalculation.
   void SetYAxisLabelRangeMin(double value);
   void SetYAxisLabelRangeMax(double value);
+  //@}
 
+  // Shows or hides the legend (shown, top right, by default).
   void SetLegendOn(bool on);
+  // Font size of the legend's entries (default 20).
   void SetLegendFontSizeTitle(int size);
+  // Draws the legend's entries with the font file at PATH.
   void SetLegendFontPath(const QString& path);
   // PLOTINDEX is the chart's own plot index: the legend entry of curve i is plot 2i - 1.
   void ChangeLegendTitle(int plotIndex, const QString& title);
 
+  //@{
   // Per-curve settings act on the plots of curve I (I = 0 addresses the chosen-point markers in
   // the point setters); UpdatePlot replaces the plots, so they must be set again after it.
   void SetLineColor(int i, unsigned char r, unsigned char g, unsigned char b, unsigned char a);
   void SetLineType(int i, const LineShapeType& type);
   void SetPointColor(int i, unsigned char r, unsigned char g, unsigned char b, unsigned char a);
   void SetPointType(int i, const PointShapeType& type, float size);
+  //@}
 
 Q_SIGNALS:
   // The chosen points changed (also emitted when UpdatePlot empties them).

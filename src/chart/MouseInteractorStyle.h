@@ -19,8 +19,10 @@ class NORI_EXPORT MouseInteractorStyle
 
 public:
   vtkTypeMacro(MouseInteractorStyle, vtkContextInteractorStyle);
+  // A new style with a reference count of one, the VTK way; the caller owns that reference.
   static MouseInteractorStyle* New();
 
+  // For New() and Qt parents; VTK code creates the style with New().
   explicit MouseInteractorStyle(QObject* parent = nullptr);
   ~MouseInteractorStyle() override;
 

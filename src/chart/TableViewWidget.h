@@ -21,6 +21,7 @@ class NORI_EXPORT TableViewWidget : public QMainWindow
   Q_OBJECT
 
 public:
+  // A hidden window with an empty table view; PARENT may be null.
   explicit TableViewWidget(QMainWindow* parent = nullptr);
   virtual ~TableViewWidget();
 
@@ -33,11 +34,14 @@ public:
   void RefreshTableData(vtkTable* table);
   // Makes the view read the remembered table again after its content changed.
   void UpdataTable();
+  // Shows or hides the window.
   void SetVisible(bool visible);
+  // Makes PARENT the window's Qt parent.
   void SetWidgetParent(QMainWindow* parent);
 
   // Each smart pointer holds its own reference.
   vtkSmartPointer<vtkQtTableView> GetInnerTableView();
+  // This window, as a guarded pointer that becomes null when it is destroyed.
   QPointer<QMainWindow> GetInnerWidget();
   // Empty before the first table arrives.
   vtkSmartPointer<vtkTable> GetInputTable();

@@ -23,8 +23,10 @@ class NORI_EXPORT vtkMyChartXY
 
 public:
   vtkTypeMacro(vtkMyChartXY, vtkChartXY);
+  // A new chart with a reference count of one, the VTK way; the caller owns that reference.
   static vtkMyChartXY* New();
 
+  // For New(); hosts create the chart with New() (or ChartXYPlot does).
   vtkMyChartXY();
   ~vtkMyChartXY() override;
 

@@ -13,9 +13,13 @@ namespace nori
 class NORI_EXPORT CommonFunction
 {
 public:
+  // The class holds no state: construction, copies and assignments do nothing.
   CommonFunction() = default;
+  // Copies nothing.
   CommonFunction(const CommonFunction&) = default;
+  // Assigns nothing.
   CommonFunction& operator=(const CommonFunction&) { return *this; }
+  // Assigns nothing.
   CommonFunction& operator=(CommonFunction&&) noexcept { return *this; }
 
   // Splits STR at every occurrence of DELIMITER (matched as a whole). Fields are not trimmed;

@@ -19,6 +19,7 @@ namespace nori
 class NORI_EXPORT MutiVTKFilesReader
 {
 public:
+  // The dataset types the file's fourth line may name.
   enum DataType
   {
     PolyData = 0,
@@ -28,10 +29,14 @@ public:
   };
 
   MutiVTKFilesReader();
+  //@{
+  // Copies share the three VTK readers (see the class).
   MutiVTKFilesReader(const MutiVTKFilesReader& other);
   ~MutiVTKFilesReader();
   MutiVTKFilesReader& operator=(const MutiVTKFilesReader& other);
+  //@}
 
+  // The file that Update reads.
   void SetFileName(const QString& name);
 
   // Detects the type and reads the file. On failure output keeps its value; innerTypeName

@@ -18,11 +18,15 @@ class NORI_EXPORT PolyDataReader : public QObject
   Q_OBJECT
 
 public:
+  // No file yet; owns its VTK reader.
   explicit PolyDataReader(QObject* parent = nullptr);
   ~PolyDataReader() override;
 
+  //@{
+  // The file that Updata reads.
   void SetFileName(const QString& name);
   QString GetFileName();
+  //@}
 
   // Reads the file; false (with a message on standard output) when it is missing, not a regular
   // file, malformed, or VTK's reader throws. The VTK reader is left untouched on the first two.

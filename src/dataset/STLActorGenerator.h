@@ -19,12 +19,18 @@ class NORI_EXPORT STLActorGenerator
 {
 public:
   STLActorGenerator();
+  //@{
+  // Copies share the reader, mapper and actor (see the class).
   STLActorGenerator(const STLActorGenerator& other);
   ~STLActorGenerator();
   STLActorGenerator& operator=(const STLActorGenerator& other);
+  //@}
 
+  //@{
+  // The STL file that Update reads.
   void SetFilePath(const QString& path);
   QString GetFilePath() const;
+  //@}
 
   // Reads the file into the same reader, mapper and actor as before. False (nothing changed)
   // when the file is missing, not a regular file or not a well-formed STL file.
@@ -32,6 +38,7 @@ public:
 
   // Owned by the generator (and its copies); the host adds it to its renderer.
   vtkActor* GetActor();
+  // The actor's mapper; owned by the generator (and its copies).
   vtkPolyDataMapper* GetMapper();
 
   // Diffuse colour and opacity, each 0..1.

@@ -19,11 +19,15 @@ class NORI_EXPORT UnstructuredGridReader : public QObject
   Q_OBJECT
 
 public:
+  // No file yet; owns its VTK reader.
   explicit UnstructuredGridReader(QObject* parent = nullptr);
   ~UnstructuredGridReader() override;
 
+  //@{
+  // The file that Update reads.
   void SetFileName(const QString& name);
   QString GetFileName();
+  //@}
 
   // Reads the file; false (with a message on standard output) when it is missing, not a regular
   // file, malformed, or VTK's reader throws. The VTK reader is left untouched on the first two.

@@ -37,12 +37,14 @@ class NORI_EXPORT FieldGraphGenerator : public QObject
   Q_OBJECT
 
 public:
+  // The field a scalar-bar setting acts on.
   enum FieldType
   {
     ScalarsField = 0,
     VectorsField = 1
   };
 
+  // Where an array index counts: the point data or the cell data.
   enum StructureType
   {
     Points = 0,
@@ -54,25 +56,33 @@ public:
   {
     int index;    // position in the point data or cell data
     QString name; // empty for an unnamed array
+    // Components per tuple.
     int numberOfComponents;
+    // The data the index counts in.
     StructureType structureType;
   };
 
+  // Builds the geometry, scalar and vector pipelines with their default lookup tables; no dataset.
   explicit FieldGraphGenerator(QObject* parent = nullptr);
   ~FieldGraphGenerator() override;
 
   // The dataset is not owned: the host keeps it alive while it is shown. Prints its description.
   void SetInputDataSet(vtkDataSet* dataSet);
+  // The dataset shown; null before SetInputDataSet or once the host has released it.
   vtkDataSet* GetInputData();
   // Writes the point and cell counts and one block per numeric array to standard output.
   void PrintInputDataSetInformation();
+  //@{
   // The arrays present now, extracted components included; empty without a dataset.
   std::vector<ArrayInformation> GetPointsArrayIndexAndNames();
   std::vector<ArrayInformation> GetCellsArrayIndexAndNames();
+  //@}
 
+  // Feeds the dataset to the geometry actor; does nothing without one.
   void UpdateGeometryActor();
   // Components in 0..1; the default is a pale yellow.
   void SetGeometryActorColor(double r, double g, double b);
+  // The plain geometry; owned by the generator.
   vtkActor* GetGeometryActor();
 
   // Makes the array at INDEX the active scalars. For a multi-component array COMPONENT picks one
@@ -80,21 +90,32 @@ public:
   // the array added by the previous call is removed first. False, with a message, on a bad
   // position, component or type, and before any dataset.
   bool SetActiveScalarAttribute(int index, StructureType type, int component);
+  // Rebuilds the scalar field from the active scalars; without SetActiveScalarAttribute first it
+  // prints one line and does nothing.
   void UpdateScalarFieldActor();
+  //@{
+  // The scalar field's actor, bar and lookup table; owned by the generator.
   vtkActor* GetScalarsFieldActor();
   vtkScalarBarActor* GetScalarsFieldScalarBarActor();
   vtkLookupTable* GetScalarsLookupTable();
+  //@}
   // The generator keeps a reference to TABLE; the field and its bar use it from the next
   // UpdateScalarFieldActor. A null table is ignored.
   void SetScalarsLookupTable(vtkLookupTable* table);
+  // The host's interactor, for the scalar field's bar widget.
   void SetScalarsScalarBarWidgetInteractor(vtkRenderWindowInteractor* interactor);
 
+  //@{
   // Scalar-bar settings of the field named by TYPE; other values do nothing.
   void SetScalarBarTitle(const QString& title, FieldType type);
   QString GetScalarBarTitle(FieldType type);
+  //@}
+
+  //@{
   // VTK clamps the number to 0..64. The getter gives -1 for an unknown TYPE.
   void SetScalarBarNumberOfLabels(int n, FieldType type);
   int GetScalarBarNumberOfLabels(FieldType type);
+  //@}
   // Sets the lookup-table range, which the field's mapper follows at the next render.
   void SetScalarBarRange(double min, double max, FieldType type);
   // Back to the active array's range (the magnitude range for vectors).
@@ -115,11 +136,15 @@ public:
   // Keep every STRIDE-th point (0 or 1: all; beyond the number of points: the first only); takes
   // effect at the next rebuild.
   void SetMaskPointsStride(int stride);
+  //@{
+  // The full-detail glyph filter, the vector field's actor and its bar; owned by the generator.
   vtkGlyph3D* GetArrowGlyph();
   vtkActor* GetVectorsFieldActor();
   vtkScalarBarActor* GetVectorsFieldScalarBarActor();
+  //@}
   // Given to the full-detail glyph mapper only, until the next rebuild.
   void SetVectorsLookupTable(vtkLookupTable* table);
+  // The host's interactor, for the vector field's bar widget.
   void SetVectorsScalarBarWidgetInteractor(vtkRenderWindowInteractor* interactor);
 
 private:

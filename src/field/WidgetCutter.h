@@ -52,28 +52,33 @@ public:
     BoxWidgetType = 0,
     PlaneWidgetType = 1
   };
+  // The axis along which SetPlaneNormalDirection sets the plane's normal.
   enum PlaneNormalDirection : int
   {
     NormalX = 0,
     NormalY = 1,
     NormalZ = 2
   };
+  // How the cut is drawn.
   enum PlaneRepresentation : int
   {
     RepresentationWireframe = 0,
     RepresentationSurface = 1,
     RepresentationPoints = 2
   };
+  // Where an array index counts: the point data or the cell data.
   enum StructureType : int
   {
     Points = 0,
     Cells = 1
   };
 
+  // One entry of the array lists.
   struct ArrayInformation
   {
     int index;    // position in the point data or the cell data
     QString name; // empty for an unnamed array
+    // Components per tuple.
     int numberOfComponents;
   };
 
@@ -81,8 +86,11 @@ public:
   // The last cutter holding the widgets switches them off and detaches them from the interactor
   // first: a VTK widget destroyed while on leaves its observers on the interactor.
   ~WidgetCutter();
+  //@{
+  // Copies share every VTK object (see the class).
   WidgetCutter(const WidgetCutter& other);
   WidgetCutter& operator=(const WidgetCutter& other);
+  //@}
   // Leaves OTHER holding null pointers: it may only be destroyed or assigned to.
   WidgetCutter(WidgetCutter&& other) noexcept;
   // Same as copy assignment: both cutters share the pipeline afterwards.
@@ -103,14 +111,18 @@ public:
   void SetWidgetType(WidgetType type);
   // Switches to the widget named by SetWidgetType and cuts with its current plane or planes.
   void refreshWidget();
+  // Switches on the widget recorded by SetWidgetType.
   void TurnWidgetOn();
+  // Switches off both widgets (each that has an interactor).
   void TurnAllWidgetOff();
   // Places the current widget on the dataset again; the cut follows at the next interaction.
   void ResetCurrentWidgetPositon();
 
   // Centre of the plane widget and origin of the cutting plane (three values; null is ignored).
   void SetCenter(double* const center);
+  // Normal of the plane widget and of the cutting plane along the X, Y or Z axis.
   void SetPlaneNormalDirection(PlaneNormalDirection direction);
+  // Draws the cut as a wireframe, a surface or points.
   void SetRepresentationType(PlaneRepresentation representation);
 
   // Colours the cut by the array at INDEX of the point or cell data of the dataset; for a
@@ -121,13 +133,17 @@ public:
   // Later activations and range settings act on TABLE; the mapper and the bar keep the table they
   // were built with. A null table is ignored.
   void SetLookupTable(vtkLookupTable* table);
+  // Title of the scalar bar.
   void SetScalarBarTitle(const std::string& title);
+  // Number of labels on the scalar bar.
   void SetScalarBarNumberOfLabel(int count);
+  // Range of the lookup table, which the colouring and the bar follow.
   void SetScalarBarRange(double min, double max);
   // Back to the active array's range; false before a successful SetActiveScalarAttribute.
   bool SetScalarBarRangeToAuto();
   // Pixel position of the bar.
   void SetScalarBarDisplayPosition(int x, int y);
+  // Colour of the outline, components 0 to 1.
   void SetDataOutlineActorColor(double r, double g, double b);
 
   // Freezes a copy of the cut as last computed, keeping only the listed arrays (matched by
@@ -138,10 +154,13 @@ public:
   // Writes the frozen copy (an empty poly data before any selection) as a legacy ASCII file.
   void WriteTheCutterData(const std::string& fileName);
 
+  //@{
   // The arrays of the input as it was at SetInputData, in array order.
   std::vector<ArrayInformation> GetPointsArrayIndexAndNames();
   std::vector<ArrayInformation> GetCellsArrayIndexAndNames();
+  //@}
 
+  //@{
   // Objects owned by the cutter (shared with its copies); never null except after a move.
   vtkPlaneWidget* GetPlaneWidget();
   vtkBoxWidget* GetBoxWidget();
@@ -153,6 +172,7 @@ public:
   vtkActor* GetDataOutlineActor();
   vtkProperty* GetWidgetHandelProperty();
   vtkProperty* GetWidgetPlaneProperty();
+  //@}
 
 private:
   void InitPipeLine();

@@ -13,6 +13,7 @@ namespace nori
 class NORI_EXPORT vtkNoriDataSetMapper : public vtkDataSetMapper
 {
 public:
+  // A new mapper with a reference count of one, the VTK way; the caller owns that reference.
   static vtkNoriDataSetMapper* New();
   vtkTypeMacro(vtkNoriDataSetMapper, vtkDataSetMapper);
 

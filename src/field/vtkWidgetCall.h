@@ -17,6 +17,7 @@ class NORI_EXPORT vtkWidgetCall : public vtkCommand
 {
 public:
   vtkTypeMacro(vtkWidgetCall, vtkCommand);
+  // A new callback with a reference count of one, the VTK way; the caller owns that reference.
   static vtkWidgetCall* New();
 
   // A fixed underlying type keeps every int a valid value, so an unknown type can be stored and
@@ -27,15 +28,20 @@ public:
     CallbackPlane = 1
   };
 
+  //@{
   // Copies and moves take the three members and the abort and passive flags; the copy starts
   // with a reference count of its own (use new, then Delete or a smart pointer).
   vtkWidgetCall(const vtkWidgetCall& other);
   vtkWidgetCall& operator=(const vtkWidgetCall& other);
   vtkWidgetCall(vtkWidgetCall&& other);
   vtkWidgetCall& operator=(vtkWidgetCall&& other);
+  //@}
 
+  //@{
+  // The widget kind whose events Execute handles.
   void SetCallbackWidgetType(CallbackWidgetType type);
   CallbackWidgetType GetCallbackWidgetType() const { return this->callbackWidgetType; }
+  //@}
 
   // CallbackBox: CALLER must be a vtkBoxWidget, its faces go to planesFunction. CallbackPlane:
   // CALLER must be a vtkPlaneWidget, its plane goes to planeFunction. Anything else (no type set
@@ -45,9 +51,11 @@ public:
 
   // Until SetCallbackWidgetType is called this holds a value that is neither widget.
   CallbackWidgetType callbackWidgetType;
+  //@{
   // Targets filled by Execute; not owned (the cutter owns them and sets these directly).
   vtkPlane* planeFunction;
   vtkPlanes* planesFunction;
+  //@}
 
 protected:
   vtkWidgetCall();

@@ -32,23 +32,30 @@ class NORI_EXPORT GainGraphGenerator3D
 {
 public:
   GainGraphGenerator3D();
+  //@{
   // A copy drives the same VTK objects as its source; each copy holds its own reference to them,
   // so copies may be destroyed in any order.
   GainGraphGenerator3D(const GainGraphGenerator3D& other);
   GainGraphGenerator3D& operator=(const GainGraphGenerator3D& other);
+  //@}
   ~GainGraphGenerator3D();
 
+  //@{
+  // The pattern file that readerDelimitedTextFromLocal reads.
   void setInputFileName(const QString& fileName);
   QString getInputFileName();
+  //@}
 
   // Reads the file; false, silently, when it is not an existing regular file.
   bool readerDelimitedTextFromLocal();
 
   // Takes effect at the next update. Default off.
   void setLogTheData(bool logTheData);
+  //@{
   // Factor of the log view; takes effect at the next update. Default 10.
   void SetLogFactory(double factor);
   double GetLogFactory();
+  //@}
   // True once a log view has met a smallest value within 1e-8 of zero; never cleared.
   bool IsDataContainsZero();
 
@@ -61,10 +68,13 @@ public:
   // range).
   bool update();
 
+  //@{
+  // The surface, its scalar bar and its lookup table.
   // Owned by the generator.
   vtkActor* getGainGraphActor();
   vtkScalarBarActor* getScalarBarActor();
   vtkLookupTable* getLookupTable();
+  //@}
 
 private:
   bool ExtractPhiNum(vtkTable* table, std::vector<double>& phis);

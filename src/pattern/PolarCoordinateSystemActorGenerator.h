@@ -15,16 +15,19 @@ class NORI_EXPORT PolarCoordinateSystemActorGenerator
 {
 public:
   PolarCoordinateSystemActorGenerator();
+  //@{
   // A copy drives the same actor; each copy holds its own reference, so copies may be destroyed in
   // any order.
   PolarCoordinateSystemActorGenerator(const PolarCoordinateSystemActorGenerator& other);
   PolarCoordinateSystemActorGenerator& operator=(const PolarCoordinateSystemActorGenerator& other);
+  //@}
   ~PolarCoordinateSystemActorGenerator();
 
   // Owned by the generator.
   vtkPolarAxesActor* getCoordinatePolarSystemActor();
   // Six values: xmin, xmax, ymin, ymax, zmin, zmax. Null is ignored.
   void setBoundary(double* bounds);
+  // The camera of the renderer that shows the axes; the actor keeps a reference to it.
   void setCamera(vtkCamera* camera);
   // Values shown along the polar axis, from MIN at the pole to MAX at the outer arc.
   void setCustomPolarAxisRange(double min, double max);

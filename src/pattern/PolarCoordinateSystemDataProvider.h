@@ -24,10 +24,12 @@ class NORI_EXPORT PolarCoordinateSystemDataProvider
 {
 public:
   PolarCoordinateSystemDataProvider() = default;
+  //@{
   // Copies the lists; the table is shared (it is never owned).
   PolarCoordinateSystemDataProvider(const PolarCoordinateSystemDataProvider& other) = default;
   PolarCoordinateSystemDataProvider& operator=(
     const PolarCoordinateSystemDataProvider& other) = default;
+  //@}
   ~PolarCoordinateSystemDataProvider() = default;
 
   // Not owned; the caller keeps it alive while the provider uses it.
@@ -38,9 +40,14 @@ public:
   // std::invalid_argument (std::out_of_range when out of range).
   void update();
 
+  //@{
+  // The titles of every update so far, one set appended per update (see TitleRule).
   std::vector<std::string> GetXTitles();
   std::vector<std::string> GetYTitles();
+  //@}
+  // The theta of every row (column 0), from the last update.
   std::vector<double> getThetaHeadersValues();
+  // The phi of every column after the first, read from its name, from the last update.
   std::vector<double> getPhiHeadersValues();
 
   // Appends the cut at phi value number PHIINDEX, every value plus VALUESHIFT: (v cos theta,
@@ -54,9 +61,11 @@ public:
   void getFixedThetaArrayByIndex(
     int thetaIndex, double valueShift, vtkPoints* plotPoints, vtkPoints* anglePoints);
 
+  //@{
   // Smallest value of the listed cuts; 1e299 for an empty list.
   double getMinimumValueOfFixedPhiArrays(const QList<int>& phiIndexes);
   double getMinimumValueOfFixedThetaArrays(const QList<int>& thetaIndexes);
+  //@}
 
 private:
   void GenerateXYTitle();

@@ -17,10 +17,12 @@ class NORI_EXPORT SmithChartCoordinateActor
 {
 public:
   SmithChartCoordinateActor();
+  //@{
   // A copy shares the source's assembly; each object holds its own reference, so they may be
   // destroyed in any order.
   SmithChartCoordinateActor(const SmithChartCoordinateActor& other);
   SmithChartCoordinateActor& operator=(const SmithChartCoordinateActor& other);
+  //@}
   ~SmithChartCoordinateActor();
 
   // The grid; ownership stays with this object (Register it to keep it longer).

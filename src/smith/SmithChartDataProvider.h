@@ -27,12 +27,15 @@ class NORI_EXPORT SmithChartDataProvider
 {
 public:
   SmithChartDataProvider();
+  //@{
   // A copy drives the same points, actors and reader as its source. Each copy holds its own
   // reference to them, so copies may be destroyed in any order.
   SmithChartDataProvider(const SmithChartDataProvider& other);
   SmithChartDataProvider& operator=(const SmithChartDataProvider& other);
+  //@}
   ~SmithChartDataProvider();
 
+  // The file that update reads.
   void setInputFilePath(const QString& path);
 
   // Reads the file and rebuilds both actors; true on success. The points are appended to those of
@@ -45,10 +48,13 @@ public:
   // The row array belongs to the table and is reused by the next call; null when out of range.
   vtkVariantArray* getRowById(int id);
 
+  //@{
+  // The points read so far, the marker actor and the spline actor.
   // Owned by this object; not passed to the caller.
   vtkPoints* getAllPointsOfXY();
   vtkActor* getDataPointsActor();
   vtkActor* getDataCurveActor();
+  //@}
 
 private:
   void releaseOwned();

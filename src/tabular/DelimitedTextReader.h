@@ -24,9 +24,11 @@ class NORI_EXPORT DelimitedTextReader : public QObject
   Q_OBJECT
 
 public:
+  // No file yet; the VTK reader's own defaults until the setters are called.
   explicit DelimitedTextReader(QObject* parent = nullptr);
   ~DelimitedTextReader() override;
 
+  // The file that Update reads.
   void SetFilePath(const QString& path);
   // Every character of DELIMITERS separates fields.
   void SetFieldDelimiterCharacters(const QString& delimiters);
@@ -41,8 +43,11 @@ public:
   // The table of the last Update that got as far as reading; null before. Owned by this object
   // (or its VTK reader): valid until the next Update or the reader's destruction.
   vtkTable* GetOutput();
+  //@{
+  // The titles of every Update so far, one set appended per table built (see TitleRule).
   std::vector<std::string> GetXTitles();
   std::vector<std::string> GetYTitles();
+  //@}
 
 private:
   void AddHeaderFromOriginalTable();

@@ -19,10 +19,12 @@ class NORI_EXPORT TableTransposeFilter
 {
 public:
   TableTransposeFilter();
+  //@{
   // A copy drives the same two tables as its source; each copy holds its own reference, so copies
   // may be destroyed in any order.
   TableTransposeFilter(const TableTransposeFilter& other);
   TableTransposeFilter& operator=(const TableTransposeFilter& other);
+  //@}
   ~TableTransposeFilter();
 
   // Deep-copies TABLE; later changes to it do not reach the filter. Null empties the copy.

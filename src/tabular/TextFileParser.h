@@ -30,11 +30,15 @@ class NORI_EXPORT TextFileParser : public QObject
   Q_OBJECT
 
 public:
+  // No file yet; the parser owns its VTK reader. Scan index -1, log and normalise off, factor 10.
   explicit TextFileParser(QObject* parent = nullptr);
   ~TextFileParser() override;
 
+  //@{
+  // The result file that Update reads.
   void SetFileName(const QString& name);
   QString GetFileName();
+  //@}
 
   // Reads the file, parses the header and builds the value matrix. A missing file returns false
   // and keeps the results of the previous Update; any other failure leaves the partial state
@@ -46,24 +50,34 @@ public:
   // The reader's output table, refilled by every read; null until a read succeeded.
   vtkTable* getOriginalTable();
 
+  //@{
+  // Names and units of the key and of the value columns, in column order, from the last Update.
   QList<QString> getEachColNameOfKey();
   QList<QString> getEachColUnitOfKey();
   QList<QString> getEachColNameOfValue();
   QList<QString> getEachColUnitOfValue();
+  //@}
   // Per key column its distinct values, in the order of their first appearance in the file.
   QList<QList<double>> getEachColDataOfKey();
   // Per value column its values in row order.
   QList<QList<double>> getEachColDataOfValue();
+  // Full key (one value per key column) to its row of values, one per value column.
   QHash<QList<double>, QList<double>> getValueMatrix();
+  // Every text meant for the host since construction, in order; never cleared.
   QString getErrorMessage() const;
 
+  //@{
   // Position of the scan parameter among the key columns; -1 after construction.
   void setScanParameterIndex(int index);
   int getScanParameterIndex();
+  //@}
+  //@{
   // One list of held values per key column other than the scan column, in key-column order.
   void setOtherKeyParameter(const QList<QList<double>>& parameters);
   QList<QList<double>> getOtherKeyParameter();
+  //@}
 
+  //@{
   // Stored for the host only; no operation of the parser reads them. Defaults: false, false, 10.
   void SetLogTheData(bool log);
   bool GetLogTheData();
@@ -71,6 +85,7 @@ public:
   bool GetNormalizeTheData();
   void SetLogFactory(double factor);
   double GetLogFactory();
+  //@}
 
   // Replaces every column of TABLE by the scan values followed by one curve per combination of
   // held key values and per entry of VALUECOLUMNS. A full key absent from the matrix gives NaN in

@@ -19,6 +19,7 @@ namespace nori
 class NORI_EXPORT VTKTableToVTKPointsFilter
 {
 public:
+  // Which of the two point sets GetOutput returns.
   enum AxisXValue
   {
     CartesianPoints = 0,
@@ -26,10 +27,12 @@ public:
   };
 
   VTKTableToVTKPointsFilter();
+  //@{
   // A copy shares the input table and the two outputs with its source; each copy holds its own
   // reference to what the filter owns, so copies may be destroyed in any order.
   VTKTableToVTKPointsFilter(const VTKTableToVTKPointsFilter& other);
   VTKTableToVTKPointsFilter& operator=(const VTKTableToVTKPointsFilter& other);
+  //@}
   ~VTKTableToVTKPointsFilter();
 
   // Uses TABLE from now on without taking a reference; the caller keeps it alive. The empty table

@@ -5,12 +5,12 @@ set -euo pipefail
 build_dir=$1
 consumer_src=$2
 work=$3
+version=$4
+source "$(dirname "${BASH_SOURCE[0]}")/consumers.sh"
 rm -rf "$work"
 mkdir -p "$work"
 cmake --install "$build_dir" --prefix "$work/prefix" > "$work/install.log"
 test -f "$work/prefix/include/noriPostProcessing/TextFileParser.h" -o \
      -f "$work/prefix/include/noriPostProcessing/CommonFunction.h"
-cmake -S "$consumer_src" -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" \
-  > "$work/configure.log"
-cmake --build "$work/build" > "$work/build.log"
-"$work/build/nori-consumer" "$consumer_src/sample.csv"
+nori_cmake_consumer "$work/prefix" "$consumer_src" "$work/consumer"
+nori_check_consumer_run "$work/consumer/build/nori-consumer" "$consumer_src/sample.csv" "$version"
