@@ -701,18 +701,19 @@ PatternMetrics::Cut analyseCut(const CubicSpline& spline, PatternMetrics::CutKin
     cut.sllDb = toDb(*side) - cut.peakDb;
   }
 
-  const double backAngle = peak.x + 180.0;
-  if (periodic || (backAngle <= spline.back() + angleTolerance))
+  // Straight behind along the cut: half a turn on, or back on an open cut that ends before.
+  std::optional<double> backAngle;
+  if (periodic || peak.x + 180.0 <= spline.back() + angleTolerance)
   {
-    const double back = spline.value(backAngle);
-    if (back > zeroBackFraction * peak.value)
-    {
-      cut.fbDb = cut.peakDb - toDb(back);
-    }
+    backAngle = peak.x + 180.0;
   }
   else if (peak.x - 180.0 >= spline.front() - angleTolerance)
   {
-    const double back = spline.value(peak.x - 180.0);
+    backAngle = peak.x - 180.0;
+  }
+  if (backAngle)
+  {
+    const double back = spline.value(*backAngle);
     if (back > zeroBackFraction * peak.value)
     {
       cut.fbDb = cut.peakDb - toDb(back);

@@ -835,6 +835,34 @@ TEST(PatternMetricsGrid, RepeatedColumnIsDroppedAndOrderDoesNotMatter)
   EXPECT_TRUE(std::is_sorted(shuffled.getThetaSamples().begin(), shuffled.getThetaSamples().end()));
 }
 
+TEST(PatternMetricsGrid, ValueAtFollowsTheSplinesBetweenSamples)
+{
+  // exp(8 (cos g - 1)) about (50, 120) on a 2-degree grid: at the samples the samples, between
+  // them within the spline's error, 5/384 h^4 max|f''''| with h = 2 degrees: 3e-4 of the peak.
+  const Pattern beam = [](double t, double p)
+  { return std::exp(8.0 * (cosBetween(t, p, 50, 120) - 1.0)); };
+  const std::vector<double> theta = angles(0, 180, 2, false);
+  const std::vector<double> phi = angles(0, 360, 2, false, false);
+  PatternMetrics metrics;
+  EXPECT_EQ(metrics.valueAt(50, 120), 0.0); // before update
+  ASSERT_TRUE(metrics.setSamples(theta, phi, sample(theta, phi, beam)));
+  ASSERT_TRUE(metrics.update());
+  for (double t : { 0.0, 48.0, 50.0, 180.0 })
+  {
+    for (double p : { 0.0, 118.0, 122.0, 358.0 })
+    {
+      EXPECT_NEAR(metrics.valueAt(t, p), beam(t, p), 1e-12) << t << " " << p;
+    }
+  }
+  for (double t : { 0.7, 49.3, 51.1, 88.9, 179.5 })
+  {
+    for (double p : { 0.3, 119.1, 121.7, 359.9 })
+    {
+      EXPECT_NEAR(metrics.valueAt(t, p), beam(t, p), 3e-4) << t << " " << p;
+    }
+  }
+}
+
 TEST(PatternMetricsGrid, TinyGridsGiveWhatTheyHold)
 {
   // One row, one column, two by two: no crash, the peak is the highest sample, and a cut that
