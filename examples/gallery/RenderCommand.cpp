@@ -104,6 +104,10 @@ std::string renderUsage()
          "                            the detection\n"
          "  --size WxH                image size in pixels (default 800x600)\n"
          "  --log                     log view: 10 log10 of the values (charts, patterns, fields)\n"
+         "  --metrics                 pattern: half-power points, HPBW and SLL on polar cuts; the\n"
+         "                            peak direction on the surface\n"
+         "  --range DB                pattern: log view over DB below the peak, weaker values\n"
+         "                            clamped (implies --log)\n"
          "  --view VIEW               pattern: surface (default) or polar;\n"
          "                            vtk and mesh: field (default), geometry, vectors or cut;\n"
          "                            network: smith (default), db, phase, vswr or delay\n"
@@ -167,6 +171,23 @@ bool parseRenderArguments(
     else if (arg == "--normalize")
     {
       options.normalize = true;
+    }
+    else if (arg == "--metrics")
+    {
+      options.metrics = true;
+    }
+    else if (arg == "--range")
+    {
+      if (!value(text))
+      {
+        return false;
+      }
+      if (!toDouble(text, options.range) || !(options.range > 0))
+      {
+        error = "--range takes a positive number of dB: \"" + text + "\"";
+        return false;
+      }
+      options.log = true;
     }
     else if (arg == "--cells")
     {
@@ -411,6 +432,10 @@ int runRender(const RenderOptions& given)
   if (options.normalize && options.kind != FileKind::Result)
   {
     return fail("--normalize applies to result files only", ExitUsage);
+  }
+  if ((options.metrics || options.range > 0) && options.kind != FileKind::Pattern)
+  {
+    return fail("--metrics and --range apply to pattern tables only", ExitUsage);
   }
   // Every window of the scenes renders through it; closed when they are gone.
   const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);
