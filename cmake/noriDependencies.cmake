@@ -11,6 +11,7 @@ set(NORI_VTK_COMPONENTS
     FiltersGeneral
     FiltersGeometry
     FiltersModeling
+    FiltersParallel
     FiltersSources
     GUISupportQt
     IOCore
@@ -18,6 +19,9 @@ set(NORI_VTK_COMPONENTS
     IOImage
     IOInfovis
     IOLegacy
+    IOPLY
+    IOParallelXML
+    IOXML
     InteractionStyle
     InteractionWidgets
     RenderingAnnotation

@@ -10,6 +10,11 @@ if(TARGET VTK::IOGeometry AND TARGET VTK::FiltersSources)
   target_link_libraries(nori-fuzz-seeds PRIVATE VTK::IOLegacy VTK::IOGeometry VTK::FiltersSources)
   set_target_properties(nori-fuzz-seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
 endif()
+if(TARGET VTK::IOXML)
+  add_executable(nori-fuzz-xml-seeds "${CMAKE_CURRENT_SOURCE_DIR}/make_xml_seeds.cxx")
+  target_link_libraries(nori-fuzz-xml-seeds PRIVATE VTK::IOXML VTK::IOCore)
+  set_target_properties(nori-fuzz-xml-seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+endif()
 
 if(NOT NORI_VTK_SOURCE_DIR)
   message(WARNING "NORI_VTK_SOURCE_DIR not set: the dataset fuzz targets see VTK uninstrumented")
@@ -37,3 +42,32 @@ foreach(target fuzz_legacy_vtk fuzz_stl)
     target_link_libraries(${target} PRIVATE nori_fuzz_vtk_readers)
   endif()
 endforeach()
+
+# VTK's serial XML readers, the XML data parser under them and the base64 and decompression
+# streams they read through, for the XML target.
+set(nori_vtk_xml_reader_sources
+  IO/XML/vtkXMLReader.cxx
+  IO/XML/vtkXMLDataReader.cxx
+  IO/XML/vtkXMLUnstructuredDataReader.cxx
+  IO/XML/vtkXMLUnstructuredGridReader.cxx
+  IO/XML/vtkXMLPolyDataReader.cxx
+  IO/XML/vtkXMLStructuredDataReader.cxx
+  IO/XML/vtkXMLImageDataReader.cxx
+  IO/XML/vtkXMLRectilinearGridReader.cxx
+  IO/XML/vtkXMLStructuredGridReader.cxx
+  IO/XMLParser/vtkXMLDataParser.cxx
+  IO/XMLParser/vtkXMLParser.cxx
+  IO/Core/vtkBase64InputStream.cxx
+  IO/Core/vtkInputStream.cxx
+  IO/Core/vtkDataCompressor.cxx
+  IO/Core/vtkZLibDataCompressor.cxx
+  IO/Core/vtkLZ4DataCompressor.cxx)
+list(TRANSFORM nori_vtk_xml_reader_sources PREPEND "${NORI_VTK_SOURCE_DIR}/")
+add_library(nori_fuzz_vtk_xml_readers OBJECT ${nori_vtk_xml_reader_sources})
+target_link_libraries(nori_fuzz_vtk_xml_readers PRIVATE VTK::IOXML VTK::IOXMLParser VTK::IOCore)
+target_compile_options(nori_fuzz_vtk_xml_readers PRIVATE -w
+  "-idirafter${NORI_VTK_SOURCE_DIR}/IO/XML" "-idirafter${NORI_VTK_SOURCE_DIR}/IO/XMLParser"
+  "-idirafter${NORI_VTK_SOURCE_DIR}/IO/Core")
+if(TARGET fuzz_xml_vtk)
+  target_link_libraries(fuzz_xml_vtk PRIVATE nori_fuzz_vtk_xml_readers VTK::zlib VTK::lz4 VTK::expat)
+endif()

@@ -4,6 +4,7 @@
 //! [pattern_includes]
 #include "DelimitedTextReader.h"
 #include "GainGraphGenerator3D.h"
+#include "PatternMetrics.h"
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
 
@@ -18,7 +19,9 @@
 #include <vtkMapper.h>
 #include <vtkMath.h>
 
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace tour
@@ -81,6 +84,22 @@ void pattern()
   renderer->AddActor(axes.getCoordinatePolarSystemActor());
   axes.Update();
   //! [pattern]
+
+  //! [pattern_metrics]
+  nori::PatternMetrics metrics;           // plain C++, no rendering
+  metrics.readPatternFile("pattern.csv"); // or setSamples, setFieldSamples, readResultFile
+  metrics.update();
+  const nori::PatternMetrics::Peak peak = metrics.getPeak();   // dB, theta, phi
+  const std::optional<double> d = metrics.getDirectivityDbi(); // empty for a partial sphere
+  nori::PatternMetrics::Cut cut;
+  metrics.computeCut(nori::PatternMetrics::PhiCut, 0.0, cut); // hpbw, fnbw, sllDb, fbDb
+  //! [pattern_metrics]
+
+  // The sample's generator puts its 6.5 dBi peak straight up (near: relative tolerance).
+  expect(near(peak.db, 6.5, 1e-3) && peak.theta < 0.07, "pattern: the peak is 6.5 dB at theta 0");
+  expect(d.has_value() && *d > 0, "pattern: the sample covers the sphere, so it has a directivity");
+  expect(cut.hpbw.has_value() && std::abs(cut.peakAngle) < 0.07,
+    "pattern: the phi = 0 cut has its beam at theta 0 and a beamwidth");
 
   expect(scene.drawsSomething(), "pattern: the surface and the axes are drawn");
   // Linear view: every sample lies at its value's distance from the origin.

@@ -60,6 +60,8 @@ void runPatternGallery(Gallery& gallery);
 void runSmithGallery(Gallery& gallery);
 void runNetworkGallery(Gallery& gallery);
 void runDatasetGallery(Gallery& gallery);
+// Needs the dataset subsystem's reader as well as the field classes.
+void runRectilinearGallery(Gallery& gallery);
 void runFieldGallery(Gallery& gallery);
 void runCutterGallery(Gallery& gallery);
 

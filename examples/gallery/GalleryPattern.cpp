@@ -2,6 +2,8 @@
 
 #include "DelimitedTextReader.h"
 #include "GainGraphGenerator3D.h"
+#include "PatternMetrics.h"
+#include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
 #include "ReadableText.h"
@@ -22,11 +24,14 @@
 #include <vtkScalarBarActor.h>
 #include <vtkSmartPointer.h>
 #include <vtkTable.h>
+#include <vtkTextActor.h>
 
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -45,11 +50,31 @@ std::string format(double value)
   return text;
 }
 
-// Renders the gain surface of the sample pattern, linear or in dB, with its scalar bar.
-void renderSurface(Gallery& gallery, bool logView)
+// Renders the gain surface of the sample pattern, linear or in dB, with its scalar bar. With a
+// RANGEDB the log view runs over that many dB below the peak (weaker samples raised to the floor)
+// and a marker shows the peak direction PatternMetrics finds.
+void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
 {
+  QTemporaryDir scratch;
+  std::string input = gallery.dataPath(patternFile);
+  double floorDb = 0;
+  if (rangeDb > 0)
+  {
+    DelimitedTextReader reader;
+    reader.SetFilePath(QString::fromStdString(input));
+    reader.SetFieldDelimiterCharacters(",");
+    reader.SetHaveHeaders(true);
+    vtkNew<vtkTable> clamped;
+    input = scratch.filePath("clamped.csv").toStdString();
+    if (!reader.Update() || !clampBelowPeak(reader.GetOutput(), rangeDb, clamped) ||
+        !scratch.isValid() || !writePatternTable(clamped, input))
+    {
+      gallery.fail("gain surface: cannot clamp " + std::string(patternFile));
+      return;
+    }
+  }
   GainGraphGenerator3D generator;
-  generator.setInputFileName(QString::fromStdString(gallery.dataPath(patternFile)));
+  generator.setInputFileName(QString::fromStdString(input));
   if (!generator.readerDelimitedTextFromLocal())
   {
     gallery.fail("gain surface: cannot read " + std::string(patternFile));
@@ -77,6 +102,20 @@ void renderSurface(Gallery& gallery, bool logView)
     generator.getScalarBarActor()->SetTitle("Gain (dBi)");
   }
   makeScalarBarReadable(generator.getScalarBarActor(), renderer, window->GetSize()[0]);
+  PatternMetrics metrics;
+  if (rangeDb > 0)
+  {
+    if (!metrics.readPatternFile(QString::fromStdString(gallery.dataPath(patternFile))) ||
+        !metrics.update())
+    {
+      gallery.fail("gain surface: " + metrics.getErrorMessage().toStdString());
+      return;
+    }
+    // The log view's distance is the level above the weakest sample, here the floor.
+    const PatternMetrics::Peak peak = metrics.getPeak();
+    floorDb = peak.db - rangeDb;
+    renderer->AddActor(peakMarker(peak, rangeDb));
+  }
   vtkCamera* camera = renderer->GetActiveCamera();
   camera->SetFocalPoint(0, 0, 0);
   camera->SetPosition(5, -7, 4);
@@ -85,7 +124,22 @@ void renderSurface(Gallery& gallery, bool logView)
   camera->Zoom(1.2);
 
   const double* range = generator.getLookupTable()->GetTableRange();
-  if (logView)
+  if (rangeDb > 0)
+  {
+    const PatternMetrics::Peak peak = metrics.getPeak();
+    gallery.addRender(window, "pattern_gain_range.png",
+      "3D gain surface over a 20 dB range, peak marked",
+      "clampBelowPeak (nori-render --range 20), GainGraphGenerator3D::setLogTheData(true), "
+      "update; PatternMetrics::readPatternFile, update, getPeak (nori-render --metrics)",
+      "The patch pattern in the log view over 20 dB below its peak: samples weaker than " +
+        format(floorDb) +
+        " dBi are raised to that floor, so the back lobe and the filled nulls no longer "
+        "squash the main lobe. The magenta marker is the peak PatternMetrics finds on the "
+        "splines of the samples: " +
+        format(peak.db) + " dBi at theta " + format(peak.theta) + ", phi " + format(peak.phi) +
+        ".");
+  }
+  else if (logView)
   {
     gallery.addRender(window, "pattern_gain_log.png", "3D gain surface, log view (dB)",
       "GainGraphGenerator3D::setInputFileName, readerDelimitedTextFromLocal, setLogTheData(true), "
@@ -149,8 +203,9 @@ int indexOf(const std::vector<double>& values, double wanted)
   return -1;
 }
 
-// The E-plane (phi 0 / 180) and H-plane (phi 90 / 270) cuts inside the polar axes.
-void renderPolarCuts(Gallery& gallery)
+// The E-plane (phi 0 / 180) and H-plane (phi 90 / 270) cuts inside the polar axes; with METRICS
+// their half-power points as markers and their beamwidth and side-lobe level as text.
+void renderPolarCuts(Gallery& gallery, bool metrics)
 {
   DelimitedTextReader reader;
   reader.SetFilePath(QString::fromStdString(gallery.dataPath(patternFile)));
@@ -206,6 +261,28 @@ void renderPolarCuts(Gallery& gallery)
     renderer->AddActor(cutActor(plot, c % 2 == 1, c < 2 ? red : blue));
   }
 
+  std::string summary;
+  if (metrics)
+  {
+    PatternMetrics measured;
+    if (!measured.setPatternTable(reader.GetOutput()) || !measured.update())
+    {
+      gallery.fail("polar cuts: " + measured.getErrorMessage().toStdString());
+      return;
+    }
+    std::vector<std::array<double, 2>> points;
+    std::string error;
+    if (!cutOverlay(
+          measured, { 0.0, 90.0 }, [](double db) { return std::pow(10.0, db / 10.0); }, points,
+          summary, error))
+    {
+      gallery.fail("polar cuts: " + error);
+      return;
+    }
+    renderer->AddActor(markerPoints(points));
+    renderer->AddActor2D(summaryText(summary, 700));
+  }
+
   PolarCoordinateSystemActorGenerator axes;
   axes.resetPolarSystemActor();
   axes.getCoordinatePolarSystemActor()->SetMaximumRadius(radius);
@@ -224,6 +301,17 @@ void renderPolarCuts(Gallery& gallery)
   renderer->ResetCameraClippingRange(bounds);
   axes.Update();
 
+  if (metrics)
+  {
+    gallery.addRender(window, "pattern_polar_metrics.png",
+      "Polar cuts with their half-power points, beamwidth and side-lobe level",
+      "PatternMetrics::setPatternTable, update, computeCut (nori-render --view polar --metrics); "
+      "PolarCoordinateSystemDataProvider::getFixedPhiArrayByIndex",
+      "The E- and H-plane cuts of the patch with the half-power points PatternMetrics finds on the "
+      "cubic splines of the linear samples (magenta), between the 5-degree samples. " +
+        summary + "; the side lobe of each cut is its back lobe.");
+    return;
+  }
   gallery.addRender(window, "pattern_polar_cuts.png",
     "Polar cuts at phi 0 and phi 90 inside the polar axes",
     "DelimitedTextReader::Update; PolarCoordinateSystemDataProvider::setInputTable, update, "
@@ -241,7 +329,9 @@ void runPatternGallery(Gallery& gallery)
 {
   renderSurface(gallery, false);
   renderSurface(gallery, true);
-  renderPolarCuts(gallery);
+  renderSurface(gallery, true, 20.0);
+  renderPolarCuts(gallery, false);
+  renderPolarCuts(gallery, true);
 }
 
 } // namespace nori::gallery

@@ -94,17 +94,22 @@ std::string renderUsage()
   return "usage: nori-render FILE [options] -o OUT.png\n"
          "Draws one graph of FILE offscreen and writes it as PNG. The kind of FILE is found from\n"
          "its content: a result file (header fields name || unit || KEY|VALUE), a pattern table\n"
-         "(theta, then name=phi columns), a Smith chart data file, a legacy VTK file, an STL\n"
-         "file or a network parameter file (.s1p ... .sNp).\n"
+         "(theta, then name=phi columns), a Smith chart data file, a VTK dataset file (legacy,\n"
+         "XML, partitioned .pvt* or multiblock .vtm), a PLY or OBJ mesh, an STL file or a network\n"
+         "parameter file (.s1p ... .sNp).\n"
          "\n"
          "options:\n"
          "  -o, --output OUT.png      the image to write (required)\n"
-         "  --kind KIND               result, pattern, smith, vtk, stl or network: skips the\n"
-         "                            detection\n"
+         "  --kind KIND               result, pattern, smith, vtk, mesh, stl or network: skips\n"
+         "                            the detection\n"
          "  --size WxH                image size in pixels (default 800x600)\n"
          "  --log                     log view: 10 log10 of the values (charts, patterns, fields)\n"
+         "  --metrics                 pattern: half-power points, HPBW and SLL on polar cuts; the\n"
+         "                            peak direction on the surface\n"
+         "  --range DB                pattern: log view over DB below the peak, weaker values\n"
+         "                            clamped (implies --log)\n"
          "  --view VIEW               pattern: surface (default) or polar;\n"
-         "                            vtk: field (default), geometry, vectors or cut;\n"
+         "                            vtk and mesh: field (default), geometry, vectors or cut;\n"
          "                            network: smith (default), db, phase, vswr or delay\n"
          "  --param S11[,S21...]      network: the parameters drawn (default S11, and S21 of a\n"
          "                            two-port on the XY views; Sii only on the Smith chart)\n"
@@ -166,6 +171,23 @@ bool parseRenderArguments(
     else if (arg == "--normalize")
     {
       options.normalize = true;
+    }
+    else if (arg == "--metrics")
+    {
+      options.metrics = true;
+    }
+    else if (arg == "--range")
+    {
+      if (!value(text))
+      {
+        return false;
+      }
+      if (!toDouble(text, options.range) || !(options.range > 0))
+      {
+        error = "--range takes a positive number of dB: \"" + text + "\"";
+        return false;
+      }
+      options.log = true;
     }
     else if (arg == "--cells")
     {
@@ -387,10 +409,10 @@ int runRender(const RenderOptions& given)
     view.empty() || view == "field" || view == "geometry" || view == "vectors" || view == "cut";
   const bool networkView = view.empty() || view == "smith" || view == "db" || view == "phase" ||
                            view == "vswr" || view == "delay";
-  const bool viewedKind = options.kind == FileKind::Pattern ||
-                          options.kind == FileKind::LegacyVTK || options.kind == FileKind::Network;
-  if ((options.kind == FileKind::Pattern && !patternView) ||
-      (options.kind == FileKind::LegacyVTK && !datasetView) ||
+  const bool dataset = options.kind == FileKind::VTKDataset || options.kind == FileKind::Mesh;
+  const bool viewedKind =
+    options.kind == FileKind::Pattern || dataset || options.kind == FileKind::Network;
+  if ((options.kind == FileKind::Pattern && !patternView) || (dataset && !datasetView) ||
       (options.kind == FileKind::Network && !networkView) || (!viewedKind && !view.empty()))
   {
     return fail(
@@ -410,6 +432,10 @@ int runRender(const RenderOptions& given)
   if (options.normalize && options.kind != FileKind::Result)
   {
     return fail("--normalize applies to result files only", ExitUsage);
+  }
+  if ((options.metrics || options.range > 0) && options.kind != FileKind::Pattern)
+  {
+    return fail("--metrics and --range apply to pattern tables only", ExitUsage);
   }
   // Every window of the scenes renders through it; closed when they are gone.
   const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);
@@ -451,7 +477,8 @@ int runRender(const RenderOptions& given)
       built = false;
 #endif
       break;
-    case FileKind::LegacyVTK:
+    case FileKind::VTKDataset:
+    case FileKind::Mesh:
 #if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
       ok = renderDataset(options, progress, error);
 #else

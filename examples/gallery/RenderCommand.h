@@ -23,6 +23,11 @@ struct RenderOptions
   // Network files: the parameters drawn, as S11, S21 (or S10_2 past nine ports).
   std::vector<std::string> params;
   bool log = false;
+  // Patterns: the metrics drawn over the graph (half-power points, beamwidth and side-lobe level
+  // on polar cuts; the peak direction on the surface), and the dynamic range in dB below the peak
+  // of the log views (0: down to the weakest sample).
+  bool metrics = false;
+  double range = 0;
   bool normalize = false; // result charts: every curve divided by its largest value
   // Result files: the scan key column, held values per other key column, the value columns.
   std::string scan;

@@ -15,6 +15,8 @@
 #endif
 #ifdef NORI_HAS_PATTERN
 #include "GainGraphGenerator3D.h"
+#include "PatternMetrics.h"
+#include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
 #endif
@@ -32,7 +34,7 @@
 #include "SmithChartNetworkProvider.h"
 #endif
 #ifdef NORI_HAS_DATASET
-#include "MutiVTKFilesReader.h"
+#include "DatasetFileReader.h"
 #include "STLActorGenerator.h"
 #endif
 #ifdef NORI_HAS_FIELD
@@ -76,6 +78,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -452,8 +455,45 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
 bool renderPatternSurface(
   const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
+  // A dynamic range: the surface is drawn from a copy of the table with the weak values raised
+  // to the floor, so that its log view starts there.
+  QTemporaryDir scratch;
+  std::string input = options.input;
+  double smallest = 0;
+  if (options.range > 0 || options.metrics)
+  {
+    DelimitedTextReader reader;
+    reader.SetFilePath(QString::fromStdString(options.input));
+    reader.SetFieldDelimiterCharacters(",");
+    reader.SetHaveHeaders(true);
+    vtkNew<vtkTable> clamped;
+    if (!reader.Update() || !reader.GetOutput() || reader.GetOutput()->GetNumberOfColumns() < 2 ||
+        !clampBelowPeak(reader.GetOutput(), options.range > 0 ? options.range : 1e300, clamped))
+    {
+      error = "cannot read the pattern table " + options.input + " (or it holds no positive value)";
+      return false;
+    }
+    smallest = std::numeric_limits<double>::infinity();
+    for (vtkIdType c = 1; c < clamped->GetNumberOfColumns(); ++c)
+    {
+      for (vtkIdType r = 0; r < clamped->GetNumberOfRows(); ++r)
+      {
+        const double v = clamped->GetValue(r, c).ToDouble();
+        smallest = v > 0 ? std::min(smallest, v) : smallest;
+      }
+    }
+    if (options.range > 0)
+    {
+      input = scratch.filePath("clamped.csv").toStdString();
+      if (!scratch.isValid() || !writePatternTable(clamped, input))
+      {
+        error = "cannot write the clamped copy of " + options.input;
+        return false;
+      }
+    }
+  }
   GainGraphGenerator3D generator;
-  generator.setInputFileName(QString::fromStdString(options.input));
+  generator.setInputFileName(QString::fromStdString(input));
   progress.begin("reading pattern table " + baseName(options.input));
   const bool read = generator.readerDelimitedTextFromLocal();
   progress.end();
@@ -481,6 +521,26 @@ bool renderPatternSurface(
     generator.getScalarBarActor()->SetTitle("Gain (dB)");
   }
   makeScalarBarReadable(generator.getScalarBarActor(), scene.renderer, options.width);
+  if (options.metrics)
+  {
+    // The peak direction: a marker just outside the surface where the peak lies, at the peak's
+    // distance (its value, or in the log view its level above the weakest sample).
+    PatternMetrics metrics;
+    if (!metrics.readPatternFile(QString::fromStdString(options.input)) || !metrics.update())
+    {
+      error = options.input + ": " + metrics.getErrorMessage().toStdString();
+      return false;
+    }
+    const PatternMetrics::Peak peak = metrics.getPeak();
+    const double distance =
+      options.log ? std::max(peak.db - 10 * std::log10(smallest), 0.0) : peak.power;
+    scene.renderer->AddActor(peakMarker(peak, distance));
+    if (!progress.quiet())
+    {
+      std::cout << "nori-render: peak " << number(peak.db) << " dB at theta " << number(peak.theta)
+                << ", phi " << number(peak.phi) << std::endl;
+    }
+  }
   vtkCamera* camera = scene.renderer->GetActiveCamera();
   camera->SetFocalPoint(0, 0, 0);
   camera->SetPosition(5, -7, 4);
@@ -570,7 +630,18 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
     error = "cannot read the pattern table " + options.input;
     return false;
   }
-  vtkTable* table = reader.GetOutput();
+  vtkTable* const linear = reader.GetOutput();
+  vtkTable* table = linear;
+  vtkNew<vtkTable> clamped;
+  if (options.range > 0)
+  {
+    if (!clampBelowPeak(table, options.range, clamped))
+    {
+      error = "the log view needs positive values; the pattern has none";
+      return false;
+    }
+    table = clamped;
+  }
   vtkNew<vtkTable> logView;
   double floorDb = 0;
   if (options.log)
@@ -691,6 +762,32 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
   axes.setBoundary(bounds);
   axes.setCamera(scene.renderer->GetActiveCamera());
   scene.renderer->AddActor(axes.getCoordinatePolarSystemActor());
+
+  if (options.metrics)
+  {
+    // Half-power points on each cut and its beamwidth and side-lobe level, from the splines of
+    // the linear samples.
+    PatternMetrics metrics;
+    if (!metrics.setPatternTable(linear) || !metrics.update())
+    {
+      error = options.input + ": " + metrics.getErrorMessage().toStdString();
+      return false;
+    }
+    std::vector<std::array<double, 2>> points;
+    std::string summary;
+    const auto radius = [&](double levelDb)
+    {
+      return (options.log ? std::max(levelDb - floorDb, 0.0) : std::pow(10.0, levelDb / 10.0)) +
+             shift;
+    };
+    if (!cutOverlay(metrics, wanted, radius, points, summary, error))
+    {
+      error = options.input + ": " + error;
+      return false;
+    }
+    scene.renderer->AddActor(markerPoints(points));
+    scene.renderer->AddActor2D(summaryText(summary, options.height));
+  }
 
   vtkNew<vtkTextActor> key;
   key->SetInput(legend.c_str());
@@ -860,7 +957,7 @@ bool logLookup(vtkLookupTable* table, const std::string& name, std::string& erro
   return true;
 }
 
-bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkPointSet* data,
+bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSet* data,
   const ChosenArray& chosen, std::string& error)
 {
   Scene scene(options);
@@ -948,23 +1045,28 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkPointS
 
 bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
-  MutiVTKFilesReader reader;
-  reader.SetFileName(QString::fromStdString(options.input));
-  progress.begin("reading legacy VTK file " + baseName(options.input));
+  DatasetFileReader reader;
+  reader.SetFileName(options.input);
+  progress.begin(
+    "reading " + std::string(fileKindName(options.kind)) + " file " + baseName(options.input));
   const bool read = reader.Update();
   progress.end();
-  if (!read || !reader.GetOutput())
+  if (!read)
   {
-    error =
-      "cannot read the legacy VTK file " + options.input + " (see the reader's message above)";
+    error = "cannot read " + reader.GetErrorMessage();
     return false;
   }
-  vtkPointSet* data = reader.GetOutput();
+  vtkDataSet* data = reader.GetOutput();
+  if (!data)
+  {
+    error = options.input + " holds field data only: nothing to draw";
+    return false;
+  }
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << reader.GetFileInnerTypeAsStrng().toStdString() << ", "
-              << data->GetNumberOfPoints() << " points, " << data->GetNumberOfCells() << " cells"
-              << std::endl;
+    std::cout << "nori-render: " << DatasetFileReader::FormatName(reader.GetFormat()) << " "
+              << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
+              << data->GetNumberOfCells() << " cells" << std::endl;
   }
 
   // Host objects first, so that they outlive the generator whose bar widgets use them.

@@ -101,6 +101,9 @@ int main(int argc, char** argv)
 #ifdef NORI_HAS_FIELD
   nori::gallery::runFieldGallery(gallery);
   nori::gallery::runCutterGallery(gallery);
+#ifdef NORI_HAS_DATASET
+  nori::gallery::runRectilinearGallery(gallery);
+#endif
 #endif
   if (!gallery.writeIndex())
   {

@@ -2,10 +2,14 @@
 
 // Internal to the dataset readers; not installed.
 
+#include <QFile>
+#include <QString>
+
 #include <vtksys/SystemTools.hxx>
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 
 namespace nori
@@ -19,6 +23,38 @@ inline bool isExistingRegularFile(const std::string& path)
   struct stat info;
   return vtksys::SystemTools::FileExists(path, true) && ::stat(path.c_str(), &info) == 0 &&
          S_ISREG(info.st_mode);
+}
+
+// Maps the regular file at PATH read-only through FILE, which keeps the mapping while it lives:
+// the checks read whole files without copying them. False with ERROR (missing or not a regular
+// file, unreadable, empty).
+inline bool mapRegularFile(
+  const std::string& path, QFile& file, const char*& data, std::size_t& size, std::string& error)
+{
+  if (!isExistingRegularFile(path))
+  {
+    error = "not an existing regular file";
+    return false;
+  }
+  file.setFileName(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly))
+  {
+    error = "cannot be opened";
+    return false;
+  }
+  if (file.size() == 0)
+  {
+    error = "file is empty";
+    return false;
+  }
+  size = static_cast<std::size_t>(file.size());
+  data = reinterpret_cast<const char*>(file.map(0, file.size()));
+  if (!data)
+  {
+    error = "cannot be mapped";
+    return false;
+  }
+  return true;
 }
 
 } // namespace nori

@@ -21,4 +21,9 @@ set(nori_classes
   LegacyStructuredPointsGeometry
   LegacyRectilinearGridGeometry
   LegacyExtentScan
-  STLFileChecker)
+  STLFileChecker
+  XMLVTKFileChecker
+  MeshFileChecker
+  DatasetPieceMerger
+  DatasetFileReader
+  DatasetSummary)

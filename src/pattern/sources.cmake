@@ -3,4 +3,6 @@
 set(nori_classes
   GainGraphGenerator3D
   PolarCoordinateSystemDataProvider
-  PolarCoordinateSystemActorGenerator)
+  PolarCoordinateSystemActorGenerator
+  CubicSpline
+  PatternMetrics)

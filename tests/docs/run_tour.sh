@@ -12,6 +12,7 @@ cp "$data/pattern_patch.csv" "$work/pattern.csv"
 cp "$data/smith_resonant_load.csv" "$work/load.csv"
 cp "$data/bandpass_filter.s2p" "$work/filter.s2p"
 cp "$data/field_sample.vtk" "$work/model.vtk"
+cp "$data/field_rectilinear.vtr" "$work/fields.vtr"
 cp "$data/sample_part.stl" "$work/part.stl"
 status=0
 "$tour" "$work" > "$work/run.log" 2>&1 || status=$?

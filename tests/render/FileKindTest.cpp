@@ -70,15 +70,20 @@ TEST_P(DetectFileKind, FromTheContent)
   if (c.expected == FileKind::Unknown)
   {
     const std::string head = path + ": unsupported file: not a result file, a pattern table, a "
-                                    "Smith chart data file, a legacy VTK file, an STL file or a "
-                                    "network parameter file";
+                                    "Smith chart data file, a VTK dataset file, a mesh, an STL "
+                                    "file or a network parameter file";
     EXPECT_EQ(error, head + c.errorTail);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DetectFileKind,
   ::testing::Values(KindCase{ "legacy_vtk", "model.dat", "# vtk DataFile Version 3.0\nx\nASCII\n",
-                      FileKind::LegacyVTK, "" },
+                      FileKind::VTKDataset, "" },
+    KindCase{ "xml_vtk", "model.dat", "<?xml version=\"1.0\"?>\n<VTKFile type=\"PImageData\">\n",
+      FileKind::VTKDataset, "" },
+    KindCase{ "ply", "part.bin", "ply\nformat binary_little_endian 1.0\n", FileKind::Mesh, "" },
+    KindCase{
+      "obj", "part.txt", "# part\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", FileKind::Mesh, "" },
     KindCase{ "binary_stl_any_name", "part.bin", binaryStl(3), FileKind::STL, "" },
     KindCase{ "binary_size_disagrees", "part.bin", binaryStl(3, 7), FileKind::Unknown,
       " (binary data; --kind names the kind)" },
@@ -137,8 +142,8 @@ TEST(CheckInputFile, NamesTheReason)
 
 TEST(FileKindNames, RoundTrip)
 {
-  for (FileKind kind : { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::LegacyVTK,
-         FileKind::STL, FileKind::Network })
+  for (FileKind kind : { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::VTKDataset,
+         FileKind::Mesh, FileKind::STL, FileKind::Network })
   {
     EXPECT_EQ(nori::gallery::fileKindFromName(nori::gallery::fileKindName(kind)), kind);
   }

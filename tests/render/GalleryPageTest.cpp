@@ -98,6 +98,8 @@ TEST_F(GalleryPage, ShowsEveryKindOfImageWithItsCallsAndCaption)
     { "pattern_gain_linear.png", "GainGraphGenerator3D" },
     { "pattern_gain_log.png", "setLogTheData(true)" },
     { "pattern_polar_cuts.png", "PolarCoordinateSystemActorGenerator" },
+    { "pattern_polar_metrics.png", "PatternMetrics::setPatternTable" },
+    { "pattern_gain_range.png", "clampBelowPeak" },
     { "smith_resonant_load.png", "SmithChartDataProvider" },
     { "dataset_stl_actor.png", "STLActorGenerator" },
     { "field_geometry.png", "UpdateGeometryActor" },

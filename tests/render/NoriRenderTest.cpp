@@ -287,7 +287,15 @@ INSTANTIATE_TEST_SUITE_P(BundledSamples, NoriRenderSamples,
     SampleCase{ "network_vswr", "antenna_feed.s1p", { "--view", "vswr" }, 640, 480, "network",
       "network,smith,tabular,chart", tableRed, 300 },
     SampleCase{ "network_delay", "bandpass_filter.s2p", { "--view", "delay", "--param", "S21" },
-      640, 480, "network", "network,smith,tabular,chart", tableRed, 300 }),
+      640, 480, "network", "network,smith,tabular,chart", tableRed, 300 },
+    // An XML rectilinear grid through the same displays: the positive charge's red shows on the
+    // top face and on the cut through both charges.
+    SampleCase{ "rectilinear_field", "field_rectilinear.vtr", {}, 640, 480, "vtk", "dataset,field",
+      tableRed, 20 },
+    SampleCase{ "rectilinear_cut", "field_rectilinear.vtr", { "--view", "cut" }, 640, 480, "vtk",
+      "dataset,field", tableRed, 20 },
+    SampleCase{ "rectilinear_vectors", "field_rectilinear.vtr", { "--view", "vectors" }, 640, 480,
+      "vtk", "dataset,field", none, 0 }),
   [](const ::testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
 
 // The views change the picture: the same file drawn two ways gives two different images.
@@ -460,14 +468,14 @@ TEST_F(NoriRenderErrors, FilesItCannotShow)
   const std::string notes = this->Dir.writeStd("notes.txt", "just some words\nand more words\n");
   this->expectFailure({ QString::fromStdString(notes) }, 1,
     notes +
-      ": unsupported file: not a result file, a pattern table, a Smith chart data file, a legacy "
-      "VTK file, an STL file or a network parameter file (--kind names the kind)");
+      ": unsupported file: not a result file, a pattern table, a Smith chart data file, a VTK "
+      "dataset file, a mesh, an STL file or a network parameter file (--kind names the kind)");
 
   const std::string binary = this->Dir.writeStd("blob.bin", QByteArray("\x01\x02\x00\x7f", 4));
   this->expectFailure({ QString::fromStdString(binary) }, 1,
     binary + ": unsupported file: not a result file, a pattern table, a Smith chart data file, a "
-             "legacy VTK file, an STL file or a network parameter file (binary data; --kind names "
-             "the kind)");
+             "VTK dataset file, a mesh, an STL file or a network parameter file (binary data; "
+             "--kind names the kind)");
 
   const std::string empty = this->Dir.writeStd("empty.csv", "");
   this->expectFailure({ QString::fromStdString(empty) }, 1, empty + " is empty");
@@ -482,17 +490,16 @@ TEST_F(NoriRenderErrors, ReaderFailures)
   // A legacy header over a body that is not a dataset.
   const std::string brokenVtk = this->Dir.writeStd("broken.vtk",
     "# vtk DataFile Version 3.0\nbroken\nASCII\nDATASET POLYDATA\nPOINTS 9 float\n1 2\n");
+  // The reader's reason is in the one error line, quiet or not.
   this->expectFailure({ QString::fromStdString(brokenVtk) }, 1,
-    "cannot read the legacy VTK file " + brokenVtk + " (see the reader's message above)");
-
-  // Quiet: the reader's own reason, held back while it ran, comes out before the error line.
+    "cannot read " + brokenVtk + ": POINTS: 27 values declared", true);
   const RunResult quiet =
     runRender({ QString::fromStdString(brokenVtk), "-q", "-o", this->path("q.png") });
   EXPECT_EQ(quiet.exitCode, 1);
   EXPECT_EQ(quiet.out, "");
-  const size_t reason = quiet.err.find("Refused VTK file " + brokenVtk);
-  EXPECT_NE(reason, std::string::npos) << quiet.err;
-  EXPECT_LT(reason, quiet.err.find("nori-render: error: cannot read the legacy VTK file"));
+  EXPECT_NE(
+    quiet.err.find("nori-render: error: cannot read " + brokenVtk + ": POINTS"), std::string::npos)
+    << quiet.err;
 
   // A result header whose third part is neither KEY nor VALUE.
   const std::string badResult =
@@ -672,8 +679,7 @@ TEST(NoriRenderProgress, StageLinesAndPercentages)
       { "reading result file sweep_sample.csv", "cutting lines along Theta", "rendering 800x600" },
       "  reading 100%" },
     { "field_sample.vtk", { "--view", "cut", "--size", "300x200" },
-      { "reading legacy VTK file field_sample.vtk", "cutting", "rendering 300x200" },
-      "  cutting 100%" }
+      { "reading vtk file field_sample.vtk", "cutting", "rendering 300x200" }, "  cutting 100%" }
   };
   const QRegularExpression done(" done in [0-9]+\\.[0-9]{3} s$");
   for (const Case& c : cases)

@@ -1,5 +1,8 @@
 #include "FileKind.h"
 
+#include "MeshFileChecker.h"
+#include "XMLVTKFileChecker.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -16,6 +19,9 @@ namespace nori::gallery
 {
 namespace
 {
+using nori::MeshFileChecker;
+using nori::XMLVTKFileChecker;
+
 // Enough for the header and the first rows of any table, and for an STL or VTK preamble.
 constexpr std::streamsize headBytes = 64 * 1024;
 
@@ -214,8 +220,10 @@ const char* fileKindName(FileKind kind)
       return "pattern";
     case FileKind::Smith:
       return "smith";
-    case FileKind::LegacyVTK:
+    case FileKind::VTKDataset:
       return "vtk";
+    case FileKind::Mesh:
+      return "mesh";
     case FileKind::Network:
       return "network";
     case FileKind::STL:
@@ -228,8 +236,8 @@ const char* fileKindName(FileKind kind)
 
 FileKind fileKindFromName(const std::string& name)
 {
-  for (FileKind kind : { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::LegacyVTK,
-         FileKind::STL, FileKind::Network })
+  for (FileKind kind : { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::VTKDataset,
+         FileKind::Mesh, FileKind::STL, FileKind::Network })
   {
     if (name == fileKindName(kind))
     {
@@ -283,9 +291,14 @@ FileKind detectFileKind(const std::string& path, std::string& error)
   head.resize(static_cast<size_t>(in.gcount()));
   const long long size = QFileInfo(QString::fromStdString(path)).size();
 
-  if (startsWith(head, "# vtk DataFile"))
+  if (startsWith(head, "# vtk DataFile") ||
+      XMLVTKFileChecker::LooksLikeXML(head.data(), head.size()))
   {
-    return FileKind::LegacyVTK;
+    return FileKind::VTKDataset;
+  }
+  if (MeshFileChecker::LooksLikePLY(head.data(), head.size()))
+  {
+    return FileKind::Mesh;
   }
   const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
   if (isBinaryStl(head, size) || isAsciiStl(head) || suffix == "stl")
@@ -298,8 +311,8 @@ FileKind detectFileKind(const std::string& path, std::string& error)
   }
   const std::string unsupported = path +
                                   ": unsupported file: not a result file, a pattern table, a "
-                                  "Smith chart data file, a legacy VTK file, an STL file or a "
-                                  "network parameter file";
+                                  "Smith chart data file, a VTK dataset file, a mesh, an STL "
+                                  "file or a network parameter file";
   if (head.find('\0') != std::string::npos)
   {
     error = unsupported + " (binary data; --kind names the kind)";
@@ -339,6 +352,10 @@ FileKind detectFileKind(const std::string& path, std::string& error)
   if (isSmithTable(rows))
   {
     return FileKind::Smith;
+  }
+  if (MeshFileChecker::LooksLikeOBJ(text.data(), text.size()))
+  {
+    return FileKind::Mesh;
   }
   error = unsupported + " (--kind names the kind)";
   return FileKind::Unknown;

@@ -1,0 +1,247 @@
+// Writes the seed corpus of the XML fuzz target with VTK's own XML writers: a small dataset of
+// every type (poly data, unstructured, structured and rectilinear grids, image data) with point,
+// cell and field arrays, in ASCII, inline binary and appended (raw and base64) data, raw, zlib
+// and LZ4 compressed, with 32- and 64-bit headers; and a partitioned index file of each type.
+//   nori-fuzz-xml-seeds DIR
+
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkDoubleArray.h>
+#include <vtkFieldData.h>
+#include <vtkFloatArray.h>
+#include <vtkImageData.h>
+#include <vtkIntArray.h>
+#include <vtkLZ4DataCompressor.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkRectilinearGrid.h>
+#include <vtkSmartPointer.h>
+#include <vtkStringArray.h>
+#include <vtkStructuredGrid.h>
+#include <vtkUnstructuredGrid.h>
+#include <vtkXMLImageDataWriter.h>
+#include <vtkXMLPolyDataWriter.h>
+#include <vtkXMLRectilinearGridWriter.h>
+#include <vtkXMLStructuredGridWriter.h>
+#include <vtkXMLUnstructuredGridWriter.h>
+#include <vtkZLibDataCompressor.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+void addArrays(vtkDataSet* data)
+{
+  vtkNew<vtkFloatArray> scalars;
+  scalars->SetName("scalars");
+  vtkNew<vtkDoubleArray> vectors;
+  vectors->SetName("vectors");
+  vectors->SetNumberOfComponents(3);
+  for (vtkIdType i = 0; i < data->GetNumberOfPoints(); ++i)
+  {
+    scalars->InsertNextValue(0.5f * static_cast<float>(i));
+    vectors->InsertNextTuple3(i, -i, 0.25 * i);
+  }
+  data->GetPointData()->SetScalars(scalars);
+  data->GetPointData()->SetVectors(vectors);
+  vtkNew<vtkIntArray> ids;
+  ids->SetName("cellIds");
+  for (vtkIdType i = 0; i < data->GetNumberOfCells(); ++i)
+  {
+    ids->InsertNextValue(static_cast<int>(i));
+  }
+  data->GetCellData()->AddArray(ids);
+  vtkNew<vtkDoubleArray> time;
+  time->SetName("TIME");
+  time->InsertNextValue(1.5);
+  vtkNew<vtkStringArray> label;
+  label->SetName("label");
+  label->InsertNextValue("run");
+  data->GetFieldData()->AddArray(time);
+  data->GetFieldData()->AddArray(label);
+}
+
+vtkSmartPointer<vtkDataSet> make(const std::string& type)
+{
+  if (type == "vti")
+  {
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetExtent(0, 2, 0, 1, 0, 1);
+    image->SetSpacing(0.5, 1, 2);
+    addArrays(image);
+    return image;
+  }
+  if (type == "vtr")
+  {
+    auto grid = vtkSmartPointer<vtkRectilinearGrid>::New();
+    grid->SetDimensions(3, 2, 2);
+    vtkNew<vtkDoubleArray> x;
+    vtkNew<vtkDoubleArray> y;
+    vtkNew<vtkDoubleArray> z;
+    for (double v : { 0.0, 0.5, 2.0 })
+    {
+      x->InsertNextValue(v);
+    }
+    for (double v : { -1.0, 1.0 })
+    {
+      y->InsertNextValue(v);
+      z->InsertNextValue(v * 0.25);
+    }
+    grid->SetXCoordinates(x);
+    grid->SetYCoordinates(y);
+    grid->SetZCoordinates(z);
+    addArrays(grid);
+    return grid;
+  }
+  vtkNew<vtkPoints> points;
+  const double corners[][3] = { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 }, { 0, 0, 1 },
+    { 1, 0, 1 }, { 0, 1, 1 }, { 1, 1, 1 } };
+  for (const auto& c : corners)
+  {
+    points->InsertNextPoint(c);
+  }
+  if (type == "vts")
+  {
+    auto grid = vtkSmartPointer<vtkStructuredGrid>::New();
+    grid->SetDimensions(2, 2, 2);
+    grid->SetPoints(points);
+    addArrays(grid);
+    return grid;
+  }
+  if (type == "vtp")
+  {
+    auto poly = vtkSmartPointer<vtkPolyData>::New();
+    poly->SetPoints(points);
+    vtkNew<vtkCellArray> polys;
+    const vtkIdType quad[] = { 0, 1, 3, 2 };
+    const vtkIdType triangle[] = { 4, 5, 6 };
+    polys->InsertNextCell(4, quad);
+    polys->InsertNextCell(3, triangle);
+    vtkNew<vtkCellArray> lines;
+    const vtkIdType line[] = { 6, 7 };
+    lines->InsertNextCell(2, line);
+    poly->SetPolys(polys);
+    poly->SetLines(lines);
+    addArrays(poly);
+    return poly;
+  }
+  auto grid = vtkSmartPointer<vtkUnstructuredGrid>::New();
+  grid->SetPoints(points);
+  const vtkIdType hexahedron[] = { 0, 1, 3, 2, 4, 5, 7, 6 };
+  const vtkIdType tetra[] = { 0, 1, 2, 4 };
+  const vtkIdType polygon[] = { 4, 5, 7, 6, 4 };
+  grid->InsertNextCell(VTK_HEXAHEDRON, 8, hexahedron);
+  grid->InsertNextCell(VTK_TETRA, 4, tetra);
+  grid->InsertNextCell(VTK_POLYGON, 5, polygon);
+  addArrays(grid);
+  return grid;
+}
+
+vtkSmartPointer<vtkXMLWriter> writerFor(const std::string& type)
+{
+  if (type == "vti")
+  {
+    return vtkSmartPointer<vtkXMLImageDataWriter>::New();
+  }
+  if (type == "vtr")
+  {
+    return vtkSmartPointer<vtkXMLRectilinearGridWriter>::New();
+  }
+  if (type == "vts")
+  {
+    return vtkSmartPointer<vtkXMLStructuredGridWriter>::New();
+  }
+  if (type == "vtp")
+  {
+    return vtkSmartPointer<vtkXMLPolyDataWriter>::New();
+  }
+  return vtkSmartPointer<vtkXMLUnstructuredGridWriter>::New();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 2)
+  {
+    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const struct
+  {
+    const char* Name;
+    int Mode;
+    bool Base64;
+    int Compressor; // 0 none, 1 zlib, 2 lz4
+    bool Header64;
+  } encodings[] = { { "ascii", vtkXMLWriter::Ascii, false, 0, false },
+    { "binary", vtkXMLWriter::Binary, false, 0, false },
+    { "binary-zlib", vtkXMLWriter::Binary, false, 1, false },
+    { "binary-lz4-64", vtkXMLWriter::Binary, false, 2, true },
+    { "appended", vtkXMLWriter::Appended, false, 0, false },
+    { "appended-64", vtkXMLWriter::Appended, false, 0, true },
+    { "appended-base64", vtkXMLWriter::Appended, true, 0, false },
+    { "appended-zlib-64", vtkXMLWriter::Appended, false, 1, true },
+    { "appended-lz4", vtkXMLWriter::Appended, false, 2, false },
+    { "appended-base64-zlib", vtkXMLWriter::Appended, true, 1, false } };
+  int failures = 0;
+  for (const char* type : { "vtp", "vtu", "vts", "vtr", "vti" })
+  {
+    vtkSmartPointer<vtkDataSet> data = make(type);
+    for (const auto& e : encodings)
+    {
+      vtkSmartPointer<vtkXMLWriter> writer = writerFor(type);
+      writer->SetInputData(data);
+      writer->SetDataMode(e.Mode);
+      writer->SetEncodeAppendedData(e.Base64);
+      if (e.Header64)
+      {
+        writer->SetHeaderTypeToUInt64();
+      }
+      if (e.Compressor == 1)
+      {
+        writer->SetCompressor(vtkSmartPointer<vtkZLibDataCompressor>::New());
+      }
+      else if (e.Compressor == 2)
+      {
+        writer->SetCompressor(vtkSmartPointer<vtkLZ4DataCompressor>::New());
+      }
+      else
+      {
+        writer->SetCompressor(nullptr);
+      }
+      // Small blocks, so compressed arrays come in several.
+      writer->SetBlockSize(48);
+      const std::string name = dir + "/" + type + "-" + e.Name + "." + type;
+      writer->SetFileName(name.c_str());
+      failures += writer->Write() != 1;
+    }
+  }
+  // Index files of partitioned data, their pieces named as VTK's writers name them.
+  const char* indexes[][2] = { { "pvtu", "PUnstructuredGrid" }, { "pvti", "PImageData" } };
+  for (const auto& index : indexes)
+  {
+    const std::string name = dir + "/index." + index[0];
+    std::FILE* file = std::fopen(name.c_str(), "w");
+    if (!file)
+    {
+      return 1;
+    }
+    std::fprintf(file,
+      "<?xml version=\"1.0\"?>\n<VTKFile type=\"%s\" version=\"0.1\">\n"
+      "  <%s GhostLevel=\"0\" WholeExtent=\"0 2 0 1 0 1\">\n"
+      "    <PPointData Scalars=\"scalars\"><PDataArray type=\"Float32\" Name=\"scalars\"/>"
+      "</PPointData>\n"
+      "    <Piece Extent=\"0 1 0 1 0 1\" Source=\"index_0.vtu\"/>\n"
+      "    <Piece Extent=\"1 2 0 1 0 1\" Source=\"sub/../index_1.vtu\"/>\n"
+      "  </%s>\n</VTKFile>\n",
+      index[1], index[1], index[1]);
+    std::fclose(file);
+  }
+  return failures == 0 ? 0 : 1;
+}

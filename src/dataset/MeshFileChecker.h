@@ -1,0 +1,33 @@
+#pragma once
+
+#include "noriExport.h"
+
+#include <cstddef>
+#include <string>
+
+namespace nori
+{
+
+/**
+ * Structural checks run before VTK's PLY and OBJ readers see a display part: those readers
+ * allocate what the counts in a file say.
+ *
+ * A PLY file must have a complete header whose element counts fit the bytes after it (binary:
+ * fixed-size rows; ASCII: one value per token), and faces must name existing vertices. An OBJ
+ * file's faces, lines and points must name vertices defined before them.
+ */
+class NORI_EXPORT MeshFileChecker
+{
+public:
+  /// PLY check of the bytes DATA; false with ERROR when the file must be refused.
+  static bool CheckPLY(const char* data, std::size_t size, std::string& error);
+  /// OBJ check of the bytes DATA; false with ERROR when the file must be refused.
+  static bool CheckOBJ(const char* data, std::size_t size, std::string& error);
+  /// True when DATA starts like a PLY file ("ply" line).
+  static bool LooksLikePLY(const char* data, std::size_t size);
+  /// True when DATA reads like OBJ text: its first keyword lines are OBJ statements (v, vn,
+  /// vt, f, l, p, o, g, s, usemtl, mtllib, #).
+  static bool LooksLikeOBJ(const char* data, std::size_t size);
+};
+
+} // namespace nori

@@ -1,0 +1,275 @@
+#include "TempDir.h"
+#include "XMLDatasetFixtures.h"
+
+#include <vtkDataSetWriter.h>
+#include <vtkExtractUnstructuredGridPiece.h>
+#include <vtkPLYWriter.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using nori::test::TempDir;
+
+namespace
+{
+
+struct RunResult
+{
+  int exitCode = -1;
+  bool crashed = false;
+  std::string out;
+  std::string err;
+};
+
+// Runs nori-info without any display, as on a server.
+RunResult runInfo(const QStringList& args)
+{
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("DISPLAY");
+  environment.remove("WAYLAND_DISPLAY");
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(NORI_INFO_EXECUTABLE), args);
+  RunResult run;
+  if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
+  {
+    process.kill();
+    process.waitForFinished(5000);
+    run.crashed = true;
+    return run;
+  }
+  run.crashed = process.exitStatus() != QProcess::NormalExit;
+  run.exitCode = process.exitCode();
+  run.out = process.readAllStandardOutput().toStdString();
+  run.err = process.readAllStandardError().toStdString();
+  return run;
+}
+
+QJsonObject json(const std::string& path)
+{
+  const RunResult run = runInfo({ QString::fromStdString(path), "--json" });
+  EXPECT_FALSE(run.crashed);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  QJsonParseError parse;
+  const QJsonDocument document =
+    QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &parse);
+  EXPECT_EQ(parse.error, QJsonParseError::NoError) << run.out;
+  EXPECT_TRUE(document.isObject()) << run.out;
+  return document.object();
+}
+
+struct ArrayWanted
+{
+  const char* Name;
+  int Components;
+  int Tuples;
+  bool HasRange;
+  double Min;
+  double Max;
+};
+
+void expectArrays(
+  const QJsonValue& value, const std::vector<ArrayWanted>& wanted, const std::string& what)
+{
+  ASSERT_TRUE(value.isArray()) << what;
+  const QJsonArray list = value.toArray();
+  ASSERT_EQ(list.size(), static_cast<int>(wanted.size())) << what;
+  for (int i = 0; i < list.size(); ++i)
+  {
+    const QJsonObject a = list[i].toObject();
+    const ArrayWanted& w = wanted[static_cast<std::size_t>(i)];
+    EXPECT_EQ(a["name"].toString().toStdString(), w.Name) << what << " " << i;
+    EXPECT_EQ(a["components"].toInt(), w.Components) << what << " " << w.Name;
+    EXPECT_EQ(a["tuples"].toInt(), w.Tuples) << what << " " << w.Name;
+    EXPECT_EQ(a.contains("range"), w.HasRange) << what << " " << w.Name;
+    if (w.HasRange)
+    {
+      const QJsonArray range = a["range"].toArray();
+      ASSERT_EQ(range.size(), 2);
+      EXPECT_NEAR(range[0].toDouble(), w.Min, 1e-6 * (1 + std::fabs(w.Min))) << w.Name;
+      EXPECT_NEAR(range[1].toDouble(), w.Max, 1e-6 * (1 + std::fabs(w.Max))) << w.Name;
+    }
+  }
+}
+
+// The rectilinear fixture: x in {0, 0.5, 1.5, 3.5}, y in {-1, 0, 2}, z in {0, 0.75}.
+// potential = x + 2y - z/2: least at (0, -1, 0.75), -2.375; most at (3.5, 2, 0), 7.5.
+// |E| = |(y, -x, z/4 + 1)|: least 1 at the origin; most at (3.5, 2, 0.75),
+// sqrt(4 + 12.25 + 1.1875^2). cx, the cell centre's x: 0.25 to 2.5; material = floor(x0 + y0) % 7
+// over the cells' lower corners: floor(0 - 1) % 7 = -1 up to floor(1.5 + 0) = 1.
+const std::vector<ArrayWanted> rectilinearPointArrays = { { "potential", 1, 24, true, -2.375, 7.5 },
+  { "E", 3, 24, true, 1, std::sqrt(4 + 12.25 + 1.1875 * 1.1875) } };
+const std::vector<ArrayWanted> rectilinearCellArrays = { { "material", 1, 6, true, -1, 1 },
+  { "cx", 1, 6, true, 0.25, 2.5 } };
+const std::vector<ArrayWanted> fieldArrays = { { "frequency", 1, 2, true, 2.4e9, 5.8e9 },
+  { "solver", 1, 1, false, 0, 0 } };
+
+} // namespace
+
+TEST(NoriInfo, XMLDatasetFieldByField)
+{
+  TempDir dir;
+  const std::string path = dir.filePath("grid.vtr").toStdString();
+  ASSERT_TRUE(
+    nori::test::writeXML(nori::test::makeDataset("vtr"), "vtr", path, nori::test::XMLEncodings[6]));
+  const QJsonObject info = json(path);
+  EXPECT_EQ(info["kind"].toString(), "vtk");
+  EXPECT_EQ(info["format"].toString(), "xml");
+  EXPECT_EQ(info["dataset"].toString(), "vtkRectilinearGrid");
+  EXPECT_EQ(info["points"].toInt(), 24);
+  EXPECT_EQ(info["cells"].toInt(), 6);
+  expectArrays(info["point_arrays"], rectilinearPointArrays, "point arrays");
+  expectArrays(info["cell_arrays"], rectilinearCellArrays, "cell arrays");
+  expectArrays(info["field_arrays"], fieldArrays, "field arrays");
+}
+
+TEST(NoriInfo, LegacyPartitionedAndMeshFiles)
+{
+  TempDir dir;
+  vtkSmartPointer<vtkDataSet> grid = nori::test::makeDataset("vtr");
+  const std::string legacy = dir.filePath("grid.vtk").toStdString();
+  vtkNew<vtkDataSetWriter> legacyWriter;
+  legacyWriter->SetInputData(grid);
+  legacyWriter->SetFileName(legacy.c_str());
+  ASSERT_EQ(legacyWriter->Write(), 1);
+  QJsonObject info = json(legacy);
+  EXPECT_EQ(info["kind"].toString(), "vtk");
+  EXPECT_EQ(info["format"].toString(), "legacy");
+  EXPECT_EQ(info["dataset"].toString(), "vtkRectilinearGrid");
+  expectArrays(info["point_arrays"], rectilinearPointArrays, "legacy point arrays");
+
+  // Six disjoint cells in two pieces: 36 points (unused ones kept per piece by VTK's split).
+  vtkSmartPointer<vtkDataSet> cells = nori::test::makeDataset("vtu");
+  const std::string parted = dir.filePath("cells.pvtu").toStdString();
+  vtkSmartPointer<vtkXMLWriter> writer = nori::test::makeWriter("vtu", true);
+  nori::test::configureWriter(writer, nori::test::XMLEncodings[7]);
+  vtkXMLPDataObjectWriter::SafeDownCast(writer)->SetNumberOfPieces(2);
+  vtkXMLPDataObjectWriter::SafeDownCast(writer)->SetStartPiece(0);
+  vtkXMLPDataObjectWriter::SafeDownCast(writer)->SetEndPiece(1);
+  vtkNew<vtkExtractUnstructuredGridPiece> split;
+  split->SetInputData(cells);
+  writer->SetInputConnection(split->GetOutputPort());
+  writer->SetFileName(parted.c_str());
+  ASSERT_EQ(writer->Write(), 1);
+  info = json(parted);
+  EXPECT_EQ(info["kind"].toString(), "vtk");
+  EXPECT_EQ(info["format"].toString(), "partitioned");
+  EXPECT_EQ(info["dataset"].toString(), "vtkUnstructuredGrid");
+  EXPECT_EQ(info["cells"].toInt(), 6);
+  // cx over the six cells at x = 2c: centres 0.5, 2.5, ..., 10.5.
+  const QJsonArray cellArrays = info["cell_arrays"].toArray();
+  ASSERT_EQ(cellArrays.size(), 2);
+  EXPECT_EQ(cellArrays[1].toObject()["range"].toArray()[0].toDouble(), 0.5);
+  EXPECT_EQ(cellArrays[1].toObject()["range"].toArray()[1].toDouble(), 10.5);
+
+  const std::string ply = dir.filePath("part.ply").toStdString();
+  vtkNew<vtkPLYWriter> plyWriter;
+  plyWriter->SetInputData(nori::test::makeDataset("vtp"));
+  plyWriter->SetFileName(ply.c_str());
+  ASSERT_EQ(plyWriter->Write(), 1);
+  info = json(ply);
+  EXPECT_EQ(info["kind"].toString(), "mesh");
+  EXPECT_EQ(info["format"].toString(), "ply");
+  EXPECT_EQ(info["points"].toInt(), 18);
+  EXPECT_EQ(info["cells"].toInt(), 6);
+}
+
+TEST(NoriInfo, OtherKindsPrintTheirOwnSummary)
+{
+  QJsonObject info = json(NORI_SAMPLE_DIR "/sample_part.stl");
+  EXPECT_EQ(info["kind"].toString(), "stl");
+  EXPECT_EQ(info["dataset"].toString(), "vtkPolyData");
+  EXPECT_GT(info["cells"].toInt(), 0);
+
+  info = json(NORI_SAMPLE_DIR "/smith_resonant_load.csv");
+  EXPECT_EQ(info["kind"].toString(), "smith");
+  EXPECT_EQ(info["rows"].toInt(), 41);
+
+  info = json(NORI_SAMPLE_DIR "/sweep_sample.csv");
+  EXPECT_EQ(info["kind"].toString(), "result");
+  const QJsonArray keys = info["keys"].toArray();
+  ASSERT_EQ(keys.size(), 3);
+  EXPECT_EQ(keys[0].toObject()["name"].toString(), "Freq");
+  EXPECT_EQ(keys[0].toObject()["unit"].toString(), "GHz");
+
+  info = json(NORI_SAMPLE_DIR "/pattern_patch.csv");
+  EXPECT_EQ(info["kind"].toString(), "pattern");
+  EXPECT_EQ(info["phi"].toArray()[1].toDouble(), 5);
+}
+
+struct Refusal
+{
+  const char* Name;
+  const char* Content; // null: the file does not exist
+  const char* Reason;
+};
+
+class NoriInfoRefusal : public ::testing::TestWithParam<Refusal>
+{
+};
+
+TEST_P(NoriInfoRefusal, OneErrorLineAndNothingOnStdout)
+{
+  TempDir dir;
+  const std::string path = GetParam().Content ? dir.writeStd(GetParam().Name, GetParam().Content)
+                                              : dir.filePath(GetParam().Name).toStdString();
+  const RunResult run = runInfo({ QString::fromStdString(path), "--json" });
+  ASSERT_FALSE(run.crashed);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  const std::string line = "nori-info: error: " + path + ": ";
+  const std::size_t at = run.err.rfind(line);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  const std::string rest = run.err.substr(at + line.size());
+  EXPECT_EQ(rest.find('\n'), rest.size() - 1) << run.err;
+  EXPECT_NE(rest.find(GetParam().Reason), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NoriInfoRefusal,
+  ::testing::Values(Refusal{ "missing.vtu", nullptr, "no such file" },
+    Refusal{ "empty.vtu", "", "is empty" },
+    Refusal{ "notes.txt", "just words\nand more\n", "not a file nori-info knows" },
+    Refusal{ "lying.vtu",
+      "<VTKFile type=\"UnstructuredGrid\"><UnstructuredGrid><Piece NumberOfPoints=\"5\" "
+      "NumberOfCells=\"0\"><Points><DataArray type=\"Float32\" NumberOfComponents=\"3\" "
+      "format=\"ascii\">0 0 0</DataArray></Points></Piece></UnstructuredGrid></VTKFile>",
+      "holds 3 values, not 15" },
+    Refusal{ "climbing.pvtu",
+      "<VTKFile type=\"PUnstructuredGrid\"><PUnstructuredGrid><Piece Source=\"../../etc/x.vtu\"/>"
+      "</PUnstructuredGrid></VTKFile>",
+      "leaves the folder" }),
+  [](const ::testing::TestParamInfo<Refusal>& info)
+  {
+    std::string name = info.param.Name;
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+  });
+
+TEST(NoriInfo, CommandLine)
+{
+  RunResult run = runInfo({ "--version" });
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out.rfind("nori-info ", 0), 0u) << run.out;
+  run = runInfo({ "--help" });
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("usage: nori-info FILE [--json]"), std::string::npos);
+  run = runInfo({});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("nori-info: error: no FILE"), std::string::npos);
+  run = runInfo({ "a", "--frobnicate" });
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  // Without --json: an aligned table with the same facts.
+  run = runInfo({ NORI_SAMPLE_DIR "/sample_structured.vtk" });
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("dataset:   vtkStructuredGrid"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("point array   distance"), std::string::npos) << run.out;
+}
