@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -294,8 +295,16 @@ void PatternView::fillMetrics(const std::vector<double>& phis)
   {
     return;
   }
-  const auto text = [](const std::optional<double>& value)
-  { return value ? QString::number(*value, 'f', 2) : QString("-"); };
+  // Fixed decimals, without the "-0.0" of a value that rounds to zero from below.
+  const auto fixed = [](double value, int decimals)
+  {
+    const QString text = QString::number(value, 'f', decimals);
+    const bool negativeZero =
+      text.startsWith('-') && QString(text).remove(QRegularExpression("[-.0]")).isEmpty();
+    return negativeZero ? text.mid(1) : text;
+  };
+  const auto text = [&fixed](const std::optional<double>& value)
+  { return value ? fixed(*value, 2) : QString("-"); };
   for (double phi : phis)
   {
     PatternMetrics::Cut cut;
@@ -304,8 +313,8 @@ void PatternView::fillMetrics(const std::vector<double>& phis)
     QStringList cells = { QString::number(phi) };
     if (this->Metrics.computeCut(PatternMetrics::PhiCut, phi, cut))
     {
-      cells << QString::number(cut.peakAngle, 'f', 1) << QString::number(cut.peakDb, 'f', 2)
-            << text(cut.hpbw) << text(cut.fnbw) << text(cut.sllDb) << text(cut.fbDb);
+      cells << fixed(cut.peakAngle, 1) << fixed(cut.peakDb, 2) << text(cut.hpbw) << text(cut.fnbw)
+            << text(cut.sllDb) << text(cut.fbDb);
     }
     else
     {

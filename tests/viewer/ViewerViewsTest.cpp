@@ -371,6 +371,7 @@ TEST_F(ViewerWindow, NetworkMarkerReadoutAndCurves)
   const size_t k = s11->getFrequencies().size() / 3;
   double p[3];
   s11->getPoints()->GetPoint(static_cast<vtkIdType>(k), p);
+  qRegisterMetaType<SmithChartReadoutValues>("nori::SmithChartReadoutValues");
   QSignalSpy changed(&view->readout(), &SmithChartReadout::readoutChanged);
   click(pane, Qt::LeftButton, toWidget(pane, p) + QPoint(2, -1));
   ASSERT_EQ(changed.count(), 1);
