@@ -1,5 +1,6 @@
 #include "Gallery.h"
 #include "GallerySupport.h"
+#include "ReadableText.h"
 
 #include "DatasetFileReader.h"
 #include "FieldGraphGenerator.h"
@@ -49,6 +50,8 @@ void runRectilinearGallery(Gallery& gallery)
     return;
   }
   generator.UpdateScalarFieldActor();
+  makeScalarBarReadable(
+    generator.GetScalarsFieldScalarBarActor(), scene.renderer, scene.window->GetSize()[0]);
   scene.renderer->AddActor(generator.GetScalarsFieldActor());
   scene.renderer->ResetCamera();
   gallery.addRender(scene.window, "rectilinear_field_potential.png",
@@ -78,6 +81,7 @@ void runRectilinearGallery(Gallery& gallery)
     }
   }
   cutter.SetScalarBarTitle("potential");
+  makeScalarBarReadable(cutter.GetScalarBar(), scene.renderer, scene.window->GetSize()[0]);
   cutter.SetPlaneNormalDirection(WidgetCutter::NormalZ);
   double center[3] = { 0.0, 0.0, 0.5 };
   cutter.SetCenter(center);
