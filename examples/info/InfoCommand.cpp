@@ -7,6 +7,11 @@
 #include "TextFileParser.h"
 #include "ToolArgs.h"
 
+#ifdef NORI_HAS_NETWORK
+#include "NetworkData.h"
+#include "TouchstoneReader.h"
+#endif
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -14,6 +19,7 @@
 #include <vtkTable.h>
 #include <vtkVariant.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -165,6 +171,49 @@ bool describeTable(const std::string& path, FileKind kind, QJsonObject& summary,
   return true;
 }
 
+#ifdef NORI_HAS_NETWORK
+bool describeNetwork(const std::string& path, QJsonObject& summary, std::string& error)
+{
+  TouchstoneReader reader;
+  reader.SetFileName(path);
+  if (!reader.Update())
+  {
+    // The reader says "PATH:LINE: reason" (or "PATH: reason"); the caller names the path.
+    error = reader.GetErrorMessage();
+    const std::string line = path + ":" + std::to_string(reader.GetErrorLine()) + ": ";
+    if (reader.GetErrorLine() > 0 && error.compare(0, line.size(), line) == 0)
+    {
+      error = "line " + error.substr(path.size() + 1);
+    }
+    else if (error.compare(0, path.size() + 2, path + ": ") == 0)
+    {
+      error.erase(0, path.size() + 2);
+    }
+    return false;
+  }
+  const NetworkData& network = reader.GetNetwork();
+  QJsonArray references;
+  for (const std::complex<double>& r : network.references())
+  {
+    // The file format only has resistive references.
+    references.append(number(r.real()));
+  }
+  summary["kind"] = "touchstone";
+  summary["format"] = "touchstone";
+  summary["version"] = network.sourceVersion();
+  summary["ports"] = network.portCount();
+  summary["frequencies"] = static_cast<double>(network.frequencyCount());
+  // The reader refuses a file without data, so there is always a first and a last frequency.
+  summary["frequency_range"] =
+    QJsonArray{ number(network.frequencies().front()), number(network.frequencies().back()) };
+  summary["parameter"] = parameterName(network.sourceParameter());
+  summary["data_format"] = formatName(network.sourceFormat());
+  summary["references"] = references;
+  summary["noise_points"] = static_cast<double>(network.noise().size());
+  return true;
+}
+#endif
+
 void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& list)
 {
   for (const QJsonValue& value : list)
@@ -214,42 +263,61 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
     case FileKind::Pattern:
     case FileKind::Smith:
       return describeTable(path, kind, summary, error);
+    case FileKind::Network:
+#ifdef NORI_HAS_NETWORK
+      return describeNetwork(path, summary, error);
+#else
+      error = "a network parameter file, and this build has no network reader";
+      return false;
+#endif
     case FileKind::Unknown:
       break;
   }
-  error = "not a file nori-info knows (a VTK dataset, mesh, STL, result, pattern or Smith file)";
+  error = "not a file nori-info knows (a VTK dataset, mesh, STL, result, pattern, Smith or "
+          "network parameter file)";
   return false;
 }
 
 std::string formatSummary(const QJsonObject& summary)
 {
+  // A dataset's arrays get a line each; every other field is one "key: value" line, aligned on
+  // the longest key.
+  const auto isDatasetArrays = [](const QString& key)
+  { return key == "point_arrays" || key == "cell_arrays" || key == "field_arrays"; };
+  int width = 10;
+  for (auto it = summary.begin(); it != summary.end(); ++it)
+  {
+    if (!isDatasetArrays(it.key()))
+    {
+      width = std::max(width, static_cast<int>(it.key().size()) + 1);
+    }
+  }
+  const auto field = [&](std::ostringstream& text, const QString& key, const std::string& value)
+  { text << std::left << std::setw(width) << (key.toStdString() + ":") << " " << value << "\n"; };
   std::ostringstream text;
-  text << std::left;
   for (auto it = summary.begin(); it != summary.end(); ++it)
   {
     if (it.value().isArray())
     {
       continue;
     }
-    text << std::setw(10) << (it.key().toStdString() + ":") << " "
-         << (it.value().isString() ? it.value().toString().toStdString()
-                                   : QJsonDocument(QJsonArray{ it.value() })
-                                       .toJson(QJsonDocument::Compact)
-                                       .mid(1)
-                                       .chopped(1)
-                                       .toStdString())
-         << "\n";
+    field(text, it.key(),
+      it.value().isString() ? it.value().toString().toStdString()
+                            : QJsonDocument(QJsonArray{ it.value() })
+                                .toJson(QJsonDocument::Compact)
+                                .mid(1)
+                                .chopped(1)
+                                .toStdString());
   }
   writeArrays(text, "point array", summary["point_arrays"].toArray());
   writeArrays(text, "cell array", summary["cell_arrays"].toArray());
   writeArrays(text, "field array", summary["field_arrays"].toArray());
-  for (const char* key : { "keys", "values", "columns", "phi" })
+  for (auto it = summary.begin(); it != summary.end(); ++it)
   {
-    if (summary[key].isArray())
+    if (it.value().isArray() && !isDatasetArrays(it.key()))
     {
-      text << std::setw(10) << (std::string(key) + ":") << " "
-           << QJsonDocument(summary[key].toArray()).toJson(QJsonDocument::Compact).toStdString()
-           << "\n";
+      field(text, it.key(),
+        QJsonDocument(it.value().toArray()).toJson(QJsonDocument::Compact).toStdString());
     }
   }
   return text.str();
@@ -265,10 +333,13 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (arg == "--help" || arg == "-h")
     {
       out << usage
-          << "Prints what FILE holds: its kind (vtk, mesh, stl, result, pattern, smith) and, for\n"
-             "datasets, the format, VTK class, point and cell counts and every point, cell and\n"
-             "field array with its components, tuples and range (of the values, or of the\n"
-             "magnitude for several components). Needs no display.\n"
+          << "Prints what FILE holds: its kind (vtk, mesh, stl, result, pattern, smith,\n"
+             "touchstone) and, for datasets, the format, VTK class, point and cell counts and\n"
+             "every point, cell and field array with its components, tuples and range (of the\n"
+             "values, or of the magnitude for several components); for network parameter files\n"
+             "(.sNp, version 1 or 2) the version, ports, frequency count and range in hertz,\n"
+             "parameter (S, Y, Z, H, G), data format (RI, MA, DB), reference impedance of each\n"
+             "port in ohms and the number of noise points. Needs no display.\n"
              "\n"
              "options:\n"
              "  --json      one JSON object instead of the table\n"

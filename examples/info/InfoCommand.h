@@ -9,8 +9,9 @@ namespace nori::tools
 {
 
 // The summary of the file at PATH: "kind" first, then what that kind holds (a VTK dataset's
-// format, class, counts and arrays; a table's columns). False with ERROR (the reason, without
-// the path) when the file is of no known kind or its reader refuses it.
+// format, class, counts and arrays; a table's columns; a network file's ports, frequencies and
+// references). False with ERROR (the reason, without the path) when the file is of no known
+// kind or its reader refuses it.
 bool describeFile(const std::string& path, QJsonObject& summary, std::string& error);
 
 // The summary as an aligned, human-readable table.

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using nori::test::TempDir;
 
@@ -216,6 +219,13 @@ class NoriInfoRefusal : public ::testing::TestWithParam<Refusal>
 {
 };
 
+std::string refusalName(const ::testing::TestParamInfo<Refusal>& info)
+{
+  std::string name = info.param.Name;
+  std::replace(name.begin(), name.end(), '.', '_');
+  return name;
+}
+
 TEST_P(NoriInfoRefusal, OneErrorLineAndNothingOnStdout)
 {
   TempDir dir;
@@ -246,12 +256,232 @@ INSTANTIATE_TEST_SUITE_P(Files, NoriInfoRefusal,
       "<VTKFile type=\"PUnstructuredGrid\"><PUnstructuredGrid><Piece Source=\"../../etc/x.vtu\"/>"
       "</PUnstructuredGrid></VTKFile>",
       "leaves the folder" }),
-  [](const ::testing::TestParamInfo<Refusal>& info)
+  refusalName);
+
+#ifdef NORI_HAS_NETWORK
+namespace
+{
+
+// What a version 1 network file says of itself, read here line by line: the option line
+// "# unit parameter format R ohms", one frequency per data line (these files do not wrap rows).
+struct NetworkFileFacts
+{
+  int Ports = 0;
+  std::string Parameter = "S";
+  std::string Format = "MA";
+  double Reference = 50;
+  int Frequencies = 0;
+  double First = 0;
+  double Last = 0;
+};
+
+NetworkFileFacts readFacts(const std::string& path, int ports)
+{
+  NetworkFileFacts facts;
+  facts.Ports = ports;
+  std::ifstream in(path);
+  EXPECT_TRUE(in) << path;
+  double unit = 1e9;
+  std::string line;
+  while (std::getline(in, line))
   {
-    std::string name = info.param.Name;
-    std::replace(name.begin(), name.end(), '.', '_');
-    return name;
-  });
+    line = line.substr(0, line.find('!'));
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word))
+    {
+      continue;
+    }
+    if (word == "#")
+    {
+      while (words >> word)
+      {
+        const QString w = QString::fromStdString(word).toUpper();
+        if (w == "HZ" || w == "KHZ" || w == "MHZ" || w == "GHZ")
+        {
+          unit = w == "HZ" ? 1 : w == "KHZ" ? 1e3 : w == "MHZ" ? 1e6 : 1e9;
+        }
+        else if (w == "RI" || w == "MA" || w == "DB")
+        {
+          facts.Format = w.toStdString();
+        }
+        else if (w == "R")
+        {
+          words >> facts.Reference;
+        }
+        else
+        {
+          facts.Parameter = w.toStdString();
+        }
+      }
+      continue;
+    }
+    int values = 1;
+    for (std::string more; words >> more;)
+    {
+      ++values;
+    }
+    EXPECT_EQ(values, 1 + 2 * ports * ports) << "a wrapped or noise row: " << line;
+    const double frequency = std::stod(word) * unit;
+    facts.First = facts.Frequencies == 0 ? frequency : facts.First;
+    facts.Last = frequency;
+    ++facts.Frequencies;
+  }
+  return facts;
+}
+
+void expectNear(const QJsonValue& value, double wanted, const char* what)
+{
+  EXPECT_TRUE(value.isDouble()) << what;
+  EXPECT_NEAR(value.toDouble(), wanted, 1e-9 * std::fabs(wanted)) << what;
+}
+
+void expectReferences(const QJsonObject& info, const std::vector<double>& wanted)
+{
+  const QJsonArray refs = info["references"].toArray();
+  ASSERT_EQ(refs.size(), static_cast<int>(wanted.size()));
+  for (int i = 0; i < refs.size(); ++i)
+  {
+    expectNear(refs[i], wanted[static_cast<std::size_t>(i)], "reference");
+  }
+}
+
+struct SampleNetwork
+{
+  const char* File;
+  int Ports; // from the .sNp extension
+};
+
+class NoriInfoSampleNetwork : public ::testing::TestWithParam<SampleNetwork>
+{
+};
+
+TEST_P(NoriInfoSampleNetwork, SummaryMatchesTheFile)
+{
+  const std::string path = std::string(NORI_SAMPLE_DIR "/") + GetParam().File;
+  const NetworkFileFacts facts = readFacts(path, GetParam().Ports);
+  ASSERT_GT(facts.Frequencies, 1);
+  const QJsonObject info = json(path);
+  EXPECT_EQ(info["kind"].toString(), "touchstone");
+  EXPECT_EQ(info["format"].toString(), "touchstone");
+  EXPECT_EQ(info["version"].toInt(), 1);
+  EXPECT_EQ(info["ports"].toInt(), facts.Ports);
+  EXPECT_EQ(info["frequencies"].toInt(), facts.Frequencies);
+  const QJsonArray range = info["frequency_range"].toArray();
+  ASSERT_EQ(range.size(), 2);
+  expectNear(range[0], facts.First, "first frequency");
+  expectNear(range[1], facts.Last, "last frequency");
+  EXPECT_EQ(info["parameter"].toString().toStdString(), facts.Parameter);
+  EXPECT_EQ(info["data_format"].toString().toStdString(), facts.Format);
+  expectReferences(
+    info, std::vector<double>(static_cast<std::size_t>(facts.Ports), facts.Reference));
+  EXPECT_EQ(info["noise_points"].toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, NoriInfoSampleNetwork,
+  ::testing::Values(
+    SampleNetwork{ "bandpass_filter.s2p", 2 }, SampleNetwork{ "antenna_feed.s1p", 1 }),
+  [](const ::testing::TestParamInfo<SampleNetwork>& info)
+  { return std::string(info.param.File).substr(0, std::string(info.param.File).find('.')); });
+
+} // namespace
+
+// Version 2 with what version 1 cannot say: a reference per port, Z data and noise points.
+TEST(NoriInfo, Version2NetworkWithNoise)
+{
+  TempDir dir;
+  const std::string path = dir.writeStd("amp.ts", "! an amplifier\n"
+                                                  "[Version] 2.0\n"
+                                                  "# kHz Z RI R 50\n"
+                                                  "[Number of Ports] 2\n"
+                                                  "[Two-Port Data Order] 12_21\n"
+                                                  "[Number of Frequencies] 3\n"
+                                                  "[Number of Noise Frequencies] 2\n"
+                                                  "[Reference] 50 75\n"
+                                                  "[Network Data]\n"
+                                                  "250 60 5 10 0 10 0 80 -5\n"
+                                                  "500 60 6 10 0 10 0 80 -6\n"
+                                                  "1250 60 7 10 0 10 0 80 -7\n"
+                                                  "[Noise Data]\n"
+                                                  "500 1.5 0.5 120 0.3\n"
+                                                  "1000 1.75 0.45 130 0.35\n"
+                                                  "[End]\n");
+  const QJsonObject info = json(path);
+  EXPECT_EQ(info["kind"].toString(), "touchstone");
+  EXPECT_EQ(info["version"].toInt(), 2);
+  EXPECT_EQ(info["ports"].toInt(), 2);
+  EXPECT_EQ(info["frequencies"].toInt(), 3);
+  const QJsonArray range = info["frequency_range"].toArray();
+  ASSERT_EQ(range.size(), 2);
+  expectNear(range[0], 250e3, "first frequency");
+  expectNear(range[1], 1.25e6, "last frequency");
+  EXPECT_EQ(info["parameter"].toString(), "Z");
+  EXPECT_EQ(info["data_format"].toString(), "RI");
+  expectReferences(info, { 50, 75 });
+  EXPECT_EQ(info["noise_points"].toInt(), 2);
+}
+
+// Without --json: one "key: value" line for every JSON field, the values in one column.
+TEST(NoriInfo, NetworkTableHoldsTheJsonFields)
+{
+  const std::string path = NORI_SAMPLE_DIR "/bandpass_filter.s2p";
+  const QJsonObject info = json(path);
+  const RunResult run = runInfo({ QString::fromStdString(path) });
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::vector<std::string> table;
+  for (std::string line; std::getline(lines, line);)
+  {
+    table.push_back(line);
+  }
+  ASSERT_EQ(table.size(), static_cast<std::size_t>(info.size())) << run.out;
+  std::size_t column = std::string::npos;
+  for (auto it = info.begin(); it != info.end(); ++it)
+  {
+    const std::string key = it.key().toStdString() + ":";
+    const auto row = std::find_if(table.begin(), table.end(),
+      [&key](const std::string& line) { return line.rfind(key, 0) == 0; });
+    ASSERT_NE(row, table.end()) << key << "\n" << run.out;
+    const std::size_t at = row->find_first_not_of(' ', key.size());
+    ASSERT_NE(at, std::string::npos) << *row;
+    column = column == std::string::npos ? at : column;
+    EXPECT_EQ(at, column) << "not aligned: " << *row;
+    const std::string shown = row->substr(at);
+    if (it.value().isString())
+    {
+      EXPECT_EQ(shown, it.value().toString().toStdString()) << key;
+    }
+    else if (it.value().isArray())
+    {
+      EXPECT_EQ(
+        QJsonDocument::fromJson(QByteArray::fromStdString(shown)).array(), it.value().toArray())
+        << key << " " << shown;
+    }
+    else
+    {
+      std::size_t used = 0;
+      EXPECT_EQ(std::stod(shown, &used), it.value().toDouble()) << key;
+      EXPECT_EQ(used, shown.size()) << key << " " << shown;
+    }
+  }
+}
+
+// Refused network files: the reader's line and reason after the path.
+const std::vector<Refusal> networkRefusals = {
+  { "falling.s1p", "# GHz S RI R 50\n2 0.1 0\n1 0.2 0\n", "line 3: frequencies must increase" },
+  { "short.s2p", "# MHz S MA R 50\n100 0.5 10 0.8 -20\n",
+    "line 2: row is short: 5 values where a 2-port row needs 9" },
+  { "unordered.ts",
+    "[Version] 2.0\n# GHz S RI\n[Number of Ports] 2\n[Number of Frequencies] 1\n"
+    "[Network Data]\n1 0 0 0 0 0 0 0 0\n",
+    "line 5: a two-port needs [Two-Port Data Order]" },
+  // Found by its option line, but only a .sNp name gives a version 1 file's port count.
+  { "named.txt", "# GHz S RI R 50\n1 0 0\n", "line 2: the port count is unknown" },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+  NetworkFiles, NoriInfoRefusal, ::testing::ValuesIn(networkRefusals), refusalName);
+#endif
 
 TEST(NoriInfo, CommandLine)
 {
