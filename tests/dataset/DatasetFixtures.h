@@ -48,9 +48,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include <QDir>
 #include <QString>
@@ -355,7 +357,17 @@ inline std::string runInChild(const std::function<void()>& body, unsigned second
 {
   // Only this thread is copied into the child: a lock another thread holds at the fork would
   // stay held there and could hang it. The test host keeps the process to one thread.
-  const int threads = QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+  // A thread that was just joined stays listed for a moment after the join returns.
+  int threads = 0;
+  for (int attempt = 0; attempt < 50; ++attempt)
+  {
+    threads = QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    if (threads <= 1)
+    {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+  }
   if (threads > 1)
   {
     return "not forked: the process has " + std::to_string(threads) + " threads";
