@@ -600,18 +600,7 @@ bool logTable(vtkTable* in, vtkTable* out, double& floorDb, std::string& error)
     return false;
   }
   floorDb = 10 * std::log10(floor);
-  for (vtkIdType c = 0; c < in->GetNumberOfColumns(); ++c)
-  {
-    vtkNew<vtkDoubleArray> column;
-    column->SetName(in->GetColumnName(c));
-    column->SetNumberOfValues(in->GetNumberOfRows());
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      column->SetValue(r, c == 0 ? v : (v > 0 ? 10 * std::log10(v / floor) : 0.0));
-    }
-    out->AddColumn(column);
-  }
+  mapPatternValues(in, out, [floor](double v) { return v > 0 ? 10 * std::log10(v / floor) : 0.0; });
   return true;
 }
 } // namespace
