@@ -112,6 +112,26 @@ inline double peakOfFreshProcess(const char* flag, const std::string& name, cons
   return std::stod(text);
 }
 
+// The command line without every FLAG, for benchmark::Initialize; FOUND tells whether FLAG was
+// there.
+inline std::vector<char*> argumentsWithout(int argc, char** argv, const char* flag, bool& found)
+{
+  found = false;
+  std::vector<char*> args;
+  for (int k = 0; k < argc; ++k)
+  {
+    if (std::strcmp(argv[k], flag) == 0)
+    {
+      found = true;
+    }
+    else
+    {
+      args.push_back(argv[k]);
+    }
+  }
+  return args;
+}
+
 // Reads the whole file at `path` into `bytes`; false when it cannot be opened or read.
 inline bool readWholeFile(const std::string& path, std::string& bytes)
 {

@@ -318,20 +318,9 @@ int main(int argc, char** argv)
   {
     return peakChild(argv[2], argv[3]);
   }
-  bool memory = true;
-  std::vector<char*> args(argv, argv + argc);
-  for (auto it = args.begin(); it != args.end();)
-  {
-    if (std::strcmp(*it, "--no-memory") == 0)
-    {
-      memory = false;
-      it = args.erase(it);
-    }
-    else
-    {
-      ++it;
-    }
-  }
+  bool noMemory = false;
+  std::vector<char*> args = nori::bench::argumentsWithout(argc, argv, "--no-memory", noMemory);
+  const bool memory = !noMemory;
   for (const Sweep& sweep : sweeps())
   {
     for (const Path& path : paths())

@@ -317,20 +317,9 @@ int main(int argc, char** argv)
     return runPeakChild(argv[2], argv[3]);
   }
 
-  bool measureMemory = true;
-  std::vector<char*> args(argv, argv + argc);
-  for (auto it = args.begin(); it != args.end();)
-  {
-    if (std::strcmp(*it, "--no-memory") == 0)
-    {
-      measureMemory = false;
-      it = args.erase(it);
-    }
-    else
-    {
-      ++it;
-    }
-  }
+  bool noMemory = false;
+  std::vector<char*> args = nori::bench::argumentsWithout(argc, argv, "--no-memory", noMemory);
+  const bool measureMemory = !noMemory;
 
   for (const SweepShape& shape : shapes())
   {

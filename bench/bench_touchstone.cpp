@@ -277,19 +277,9 @@ int main(int argc, char** argv)
   {
     return peakChild(argv[2], argv[3]);
   }
-  bool memory = true;
-  std::vector<char*> args;
-  for (int k = 0; k < argc; ++k)
-  {
-    if (std::strcmp(argv[k], "--no-memory") == 0)
-    {
-      memory = false;
-    }
-    else
-    {
-      args.push_back(argv[k]);
-    }
-  }
+  bool noMemory = false;
+  std::vector<char*> args = nori::bench::argumentsWithout(argc, argv, "--no-memory", noMemory);
+  const bool memory = !noMemory;
   for (const NetworkFile& sample : kFiles)
   {
     for (auto [name, fn] : { std::make_pair("BM_FromChars/", &BM_FromChars),
