@@ -9,6 +9,7 @@
 #include "TextFileParser.h"
 #endif
 #ifdef NORI_HAS_CHART
+#include "ChartView.h"
 #include "ChartXYPlot.h"
 #include "MouseInteractorStyle.h"
 #include "vtkMyChartXY.h"
@@ -255,15 +256,9 @@ bool finishChart(
   ChartXYPlot& plot, const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   vtkNew<vtkContextView> view;
-  view->GetRenderWindow()->SetSize(options.width, options.height);
-  view->GetRenderWindow()->SetMultiSamples(0);
-  view->GetRenderWindow()->OffScreenRenderingOn();
-  view->GetRenderer()->SetBackground(1, 1, 1);
   makeChartAxesReadable(plot.GetChartXY(), options.width);
   plot.SetLegendFontSizeTitle(readableFontSize(options.width) - 4);
-  view->GetScene()->AddItem(plot.GetChartXY());
-  plot.GetInteractorStyle()->SetScene(view->GetScene());
-  view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
+  showChart(plot, view, options.width, options.height);
   return finish(view->GetRenderWindow(), options, progress, error);
 }
 } // namespace
