@@ -9,10 +9,17 @@
 #include <QDir>
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace nori::bench
 {
@@ -104,5 +111,123 @@ inline double peakOfFreshProcess(const char* flag, const std::string& name, cons
   }
   return std::stod(text);
 }
+
+// The command line without every FLAG, for benchmark::Initialize; FOUND tells whether FLAG was
+// there.
+inline std::vector<char*> argumentsWithout(int argc, char** argv, const char* flag, bool& found)
+{
+  found = false;
+  std::vector<char*> args;
+  for (int k = 0; k < argc; ++k)
+  {
+    if (std::strcmp(argv[k], flag) == 0)
+    {
+      found = true;
+    }
+    else
+    {
+      args.push_back(argv[k]);
+    }
+  }
+  return args;
+}
+
+// Reads the whole file at `path` into `bytes`; false when it cannot be opened or read.
+inline bool readWholeFile(const std::string& path, std::string& bytes)
+{
+  FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in)
+  {
+    return false;
+  }
+  std::fseek(in, 0, SEEK_END);
+  const long size = std::ftell(in);
+  std::fseek(in, 0, SEEK_SET);
+  bytes.assign(static_cast<size_t>(size), '\0');
+  const size_t got = std::fread(&bytes[0], 1, bytes.size(), in);
+  std::fclose(in);
+  return got == bytes.size();
+}
+
+// Writes a pattern table on a 1 degree grid to `file`: a "Theta,Phi=0,...,Phi=360" header, then
+// one row per theta from 0 to 180 with value(theta, phi) for every phi (degrees).
+inline void writeThetaPhiTable(
+  const std::string& file, const std::function<double(int, int)>& value)
+{
+  std::ofstream out(file);
+  out << "Theta";
+  for (int phi = 0; phi <= 360; ++phi)
+  {
+    out << ",Phi=" << phi;
+  }
+  out << "\n";
+  for (int theta = 0; theta <= 180; ++theta)
+  {
+    out << theta;
+    for (int phi = 0; phi <= 360; ++phi)
+    {
+      out << "," << value(theta, phi);
+    }
+    out << "\n";
+  }
+}
+
+// Keeps each benchmark's real time in seconds by function name, and its "ratio" counter where it
+// has one; with repetitions the median replaces the single runs.
+class MedianSecondsReporter : public benchmark::ConsoleReporter
+{
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    for (const Run& run : runs)
+    {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median))
+      {
+        continue;
+      }
+      const std::string name = run.run_name.function_name;
+      if (median || !this->medians.count(name))
+      {
+        this->seconds[name] =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const auto ratio = run.counters.find("ratio");
+        if (ratio != run.counters.end())
+        {
+          this->ratios[name] = ratio->second;
+        }
+      }
+      if (median)
+      {
+        this->medians.insert(name);
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  std::map<std::string, double> seconds;
+  std::map<std::string, double> ratios;
+  std::set<std::string> medians;
+};
+
+// Keeps the real time in seconds of every plain (not aggregate) run, by full benchmark name.
+class IterationSecondsReporter : public benchmark::ConsoleReporter
+{
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    for (const Run& run : runs)
+    {
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+      {
+        this->seconds[run.benchmark_name()] =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  std::map<std::string, double> seconds;
+};
 
 } // namespace nori::bench

@@ -107,18 +107,8 @@ void configure(vtkDelimitedTextReader* reader, const std::string& path)
 // row-major matrix of doubles. Returns the number of rows.
 long fromCharsParse(const std::string& path)
 {
-  FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in)
-  {
-    return -1;
-  }
-  std::fseek(in, 0, SEEK_END);
-  const long size = std::ftell(in);
-  std::fseek(in, 0, SEEK_SET);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  const size_t got = std::fread(&bytes[0], 1, bytes.size(), in);
-  std::fclose(in);
-  if (got != bytes.size())
+  std::string bytes;
+  if (!nori::bench::readWholeFile(path, bytes))
   {
     return -1;
   }
@@ -261,36 +251,7 @@ double peakOf(const std::string& name, const std::string& file)
 
 // ---- summary -----------------------------------------------------------------------------------
 
-// Keeps each benchmark's real time (the median when repetitions are asked for).
-class Summary : public benchmark::ConsoleReporter
-{
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    for (const Run& run : runs)
-    {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median))
-      {
-        continue;
-      }
-      const std::string name = run.run_name.function_name;
-      if (median || !this->medians.count(name))
-      {
-        this->seconds[name] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      }
-      if (median)
-      {
-        this->medians.insert(name);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  std::map<std::string, double> seconds;
-  std::set<std::string> medians;
-};
+using Summary = nori::bench::MedianSecondsReporter;
 
 std::string benchName(const Path& path, const Sweep& sweep)
 {
@@ -357,20 +318,9 @@ int main(int argc, char** argv)
   {
     return peakChild(argv[2], argv[3]);
   }
-  bool memory = true;
-  std::vector<char*> args(argv, argv + argc);
-  for (auto it = args.begin(); it != args.end();)
-  {
-    if (std::strcmp(*it, "--no-memory") == 0)
-    {
-      memory = false;
-      it = args.erase(it);
-    }
-    else
-    {
-      ++it;
-    }
-  }
+  bool noMemory = false;
+  std::vector<char*> args = nori::bench::argumentsWithout(argc, argv, "--no-memory", noMemory);
+  const bool memory = !noMemory;
   for (const Sweep& sweep : sweeps())
   {
     for (const Path& path : paths())

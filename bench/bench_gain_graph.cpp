@@ -26,24 +26,13 @@ const std::string& patternFile()
   static const std::string path = []
   {
     const std::string file = nori::bench::scratchDir() + "/pattern_1deg.csv";
-    std::ofstream out(file);
-    out << "Theta";
-    for (int phi = 0; phi <= 360; ++phi)
-    {
-      out << ",Phi=" << phi;
-    }
-    out << "\n";
-    for (int theta = 0; theta <= 180; ++theta)
-    {
-      out << theta;
-      const double t = theta * M_PI / 180.0;
-      for (int phi = 0; phi <= 360; ++phi)
+    nori::bench::writeThetaPhiTable(file,
+      [](int theta, int phi)
       {
+        const double t = theta * M_PI / 180.0;
         const double p = phi * M_PI / 180.0;
-        out << "," << 0.01 + 4.0 * std::pow(std::cos(t / 2), 4) * (0.6 + 0.4 * std::cos(2 * p));
-      }
-      out << "\n";
-    }
+        return 0.01 + 4.0 * std::pow(std::cos(t / 2), 4) * (0.6 + 0.4 * std::cos(2 * p));
+      });
     return file;
   }();
   return path;

@@ -211,23 +211,7 @@ void BM_DatasetFileReaderParallel(benchmark::State& state)
   }
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    for (const Run& run : runs)
-    {
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-      {
-        this->seconds[run.benchmark_name()] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
+using SummaryReporter = nori::bench::IterationSecondsReporter;
 
 } // namespace
 

@@ -56,23 +56,12 @@ const std::string& patternFile()
   static const std::string path = []
   {
     const std::string file = nori::bench::scratchDir() + "/pattern_metrics_1deg.csv";
-    std::ofstream out(file);
-    out << "Theta";
-    for (int phi = 0; phi <= 360; ++phi)
-    {
-      out << ",Phi=" << phi;
-    }
-    out << "\n";
-    for (int theta = 0; theta <= 180; ++theta)
-    {
-      out << theta;
-      for (int phi = 0; phi <= 360; ++phi)
+    nori::bench::writeThetaPhiTable(file,
+      [](int theta, int phi)
       {
         const double a = amplitude(theta, phi);
-        out << "," << 1.25 * a * a;
-      }
-      out << "\n";
-    }
+        return 1.25 * a * a;
+      });
     return file;
   }();
   return path;

@@ -246,37 +246,7 @@ double measurePeak(const std::string& variantName, const std::string& path)
 
 // ---- summary --------------------------------------------------------------------------------
 
-// Keeps the real time of every run (the median aggregate when repetitions are used).
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    for (const Run& run : runs)
-    {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median))
-      {
-        continue;
-      }
-      const std::string name = run.run_name.function_name;
-      // A median replaces the single repetitions.
-      if (median || !this->medians.count(name))
-      {
-        this->seconds[name] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      }
-      if (median)
-      {
-        this->medians[name] = true;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  std::map<std::string, double> seconds;
-  std::map<std::string, bool> medians;
-};
+using SummaryReporter = nori::bench::MedianSecondsReporter;
 
 std::string readName(const ReadVariant& variant, const SweepShape& shape)
 {
@@ -347,20 +317,9 @@ int main(int argc, char** argv)
     return runPeakChild(argv[2], argv[3]);
   }
 
-  bool measureMemory = true;
-  std::vector<char*> args(argv, argv + argc);
-  for (auto it = args.begin(); it != args.end();)
-  {
-    if (std::strcmp(*it, "--no-memory") == 0)
-    {
-      measureMemory = false;
-      it = args.erase(it);
-    }
-    else
-    {
-      ++it;
-    }
-  }
+  bool noMemory = false;
+  std::vector<char*> args = nori::bench::argumentsWithout(argc, argv, "--no-memory", noMemory);
+  const bool measureMemory = !noMemory;
 
   for (const SweepShape& shape : shapes())
   {

@@ -88,18 +88,8 @@ std::string networkFile(const NetworkFile& sample)
 // std::from_chars, summed. Returns the count of numbers (negative on failure).
 long fromCharsPass(const std::string& path, double& sum)
 {
-  FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in)
-  {
-    return -1;
-  }
-  std::fseek(in, 0, SEEK_END);
-  const long size = std::ftell(in);
-  std::fseek(in, 0, SEEK_SET);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  const size_t got = std::fread(&bytes[0], 1, bytes.size(), in);
-  std::fclose(in);
-  if (got != bytes.size())
+  std::string bytes;
+  if (!nori::bench::readWholeFile(path, bytes))
   {
     return -1;
   }
@@ -232,38 +222,7 @@ int peakChild(const std::string& what, const std::string& file)
   return nori::bench::printPeakAndExit();
 }
 
-// Keeps each benchmark's real time in seconds (the median when repetitions are asked for).
-class Summary : public benchmark::ConsoleReporter
-{
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    for (const Run& run : runs)
-    {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median))
-      {
-        continue;
-      }
-      const std::string name = run.run_name.function_name;
-      if (median || !this->Medians[name])
-      {
-        this->Seconds[name] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      }
-      this->Medians[name] = this->Medians[name] || median;
-      const auto ratio = run.counters.find("ratio");
-      if (ratio != run.counters.end() && (median || !this->Medians[name]))
-      {
-        this->Ratios[name] = ratio->second;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Seconds;
-  std::map<std::string, bool> Medians;
-  std::map<std::string, double> Ratios;
-};
+using Summary = nori::bench::MedianSecondsReporter;
 
 void printSummary(const Summary& summary, bool memory)
 {
@@ -282,18 +241,18 @@ void printSummary(const Summary& summary, bool memory)
   {
     const auto find = [&](const char* what)
     {
-      const auto it = summary.Seconds.find(std::string(what) + "/" + sample.label);
-      return it == summary.Seconds.end() ? -1.0 : it->second;
+      const auto it = summary.seconds.find(std::string(what) + "/" + sample.label);
+      return it == summary.seconds.end() ? -1.0 : it->second;
     };
     const double chars = find("BM_FromChars"), reader = find("BM_Reader");
     if (chars < 0 && reader < 0)
     {
       continue;
     }
-    const auto paired = summary.Ratios.find(std::string("BM_Paired/") + sample.label);
+    const auto paired = summary.ratios.find(std::string("BM_Paired/") + sample.label);
     std::printf("%-10s %9.4f %9.4f %12.3f %7.3f", sample.label, chars, reader,
       chars > 0 && reader > 0 ? reader / chars : -1.0,
-      paired == summary.Ratios.end() ? -1.0 : paired->second);
+      paired == summary.ratios.end() ? -1.0 : paired->second);
     if (memory)
     {
       const double peak =
@@ -318,19 +277,9 @@ int main(int argc, char** argv)
   {
     return peakChild(argv[2], argv[3]);
   }
-  bool memory = true;
-  std::vector<char*> args;
-  for (int k = 0; k < argc; ++k)
-  {
-    if (std::strcmp(argv[k], "--no-memory") == 0)
-    {
-      memory = false;
-    }
-    else
-    {
-      args.push_back(argv[k]);
-    }
-  }
+  bool noMemory = false;
+  std::vector<char*> args = nori::bench::argumentsWithout(argc, argv, "--no-memory", noMemory);
+  const bool memory = !noMemory;
   for (const NetworkFile& sample : kFiles)
   {
     for (auto [name, fn] : { std::make_pair("BM_FromChars/", &BM_FromChars),

@@ -1,3 +1,4 @@
+#include "ChartView.h"
 #include "Gallery.h"
 #include "ReadableText.h"
 
@@ -94,14 +95,8 @@ bool drawChart(Gallery& gallery, vtkTable* lines, bool logView, const std::strin
   plot.setMarkerEnable(true);
 
   vtkNew<vtkContextView> view;
-  view->GetRenderWindow()->SetSize(width, height);
   makeChartAxesReadable(plot.GetChartXY(), width);
-  view->GetRenderWindow()->SetMultiSamples(0);
-  view->GetRenderWindow()->OffScreenRenderingOn();
-  view->GetRenderer()->SetBackground(1, 1, 1);
-  view->GetScene()->AddItem(plot.GetChartXY());
-  plot.GetInteractorStyle()->SetScene(view->GetScene());
-  view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
+  showChart(plot, view, width, height);
   view->GetRenderWindow()->Render();
 
   // Picks at theta 30, 60 and 90 degrees on the first curve, read from the drawn table.

@@ -4,6 +4,7 @@
 // nothing to show.
 #if defined(NORI_HAS_SMITH) && defined(NORI_HAS_CHART)
 
+#include "ChartView.h"
 #include "ChartXYPlot.h"
 #include "MouseInteractorStyle.h"
 #include "NetworkCurves.h"
@@ -179,13 +180,7 @@ void runNetworkGallery(Gallery& gallery)
     plot.ChangeYAxisTitle("Magnitude (dB)");
     plot.SetLegendOn(true);
     vtkNew<vtkContextView> view;
-    view->GetRenderWindow()->SetSize(800, 520);
-    view->GetRenderWindow()->SetMultiSamples(0);
-    view->GetRenderWindow()->OffScreenRenderingOn();
-    view->GetRenderer()->SetBackground(1, 1, 1);
-    view->GetScene()->AddItem(plot.GetChartXY());
-    plot.GetInteractorStyle()->SetScene(view->GetScene());
-    view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
+    showChart(plot, view, 800, 520);
     gallery.addRender(view->GetRenderWindow(), "network_filter_db.png",
       "Band-pass filter |S11| and |S21| in dB",
       "NetworkCurves::makeTable(MagnitudeDb of S11 and S21); ChartXYPlot::SetInputTable, "

@@ -26,6 +26,22 @@ namespace nori::gallery
 
 const double markerColour[3] = { 1.0, 0.0, 1.0 };
 
+void mapPatternValues(vtkTable* in, vtkTable* out, const std::function<double(double)>& value)
+{
+  for (vtkIdType c = 0; c < in->GetNumberOfColumns(); ++c)
+  {
+    vtkNew<vtkDoubleArray> column;
+    column->SetName(in->GetColumnName(c));
+    column->SetNumberOfValues(in->GetNumberOfRows());
+    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
+    {
+      const double v = in->GetValue(r, c).ToDouble();
+      column->SetValue(r, c == 0 ? v : value(v));
+    }
+    out->AddColumn(column);
+  }
+}
+
 bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out)
 {
   double peak = 0;
@@ -41,18 +57,7 @@ bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out)
     return false;
   }
   const double floor = peak * std::pow(10.0, -rangeDb / 10.0);
-  for (vtkIdType c = 0; c < in->GetNumberOfColumns(); ++c)
-  {
-    vtkNew<vtkDoubleArray> column;
-    column->SetName(in->GetColumnName(c));
-    column->SetNumberOfValues(in->GetNumberOfRows());
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      column->SetValue(r, c == 0 ? v : std::max(v, floor));
-    }
-    out->AddColumn(column);
-  }
+  mapPatternValues(in, out, [floor](double v) { return std::max(v, floor); });
   return true;
 }
 

@@ -23,6 +23,10 @@ namespace nori::gallery
 // Colour of the metric markers: in no cut palette and not on the surface's blue-to-red scale.
 extern const double markerColour[3];
 
+// Fills OUT with the columns of the pattern table IN as doubles under the same names: column 0
+// (theta) as it is, every other value through VALUE.
+void mapPatternValues(vtkTable* in, vtkTable* out, const std::function<double(double)>& value);
+
 // A copy of the pattern table IN (column 0 theta, then name=phi columns) with every value below
 // RANGEDB under the largest one raised to that level. False when the table holds no positive
 // value.

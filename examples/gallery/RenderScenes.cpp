@@ -9,6 +9,7 @@
 #include "TextFileParser.h"
 #endif
 #ifdef NORI_HAS_CHART
+#include "ChartView.h"
 #include "ChartXYPlot.h"
 #include "MouseInteractorStyle.h"
 #include "vtkMyChartXY.h"
@@ -255,15 +256,9 @@ bool finishChart(
   ChartXYPlot& plot, const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   vtkNew<vtkContextView> view;
-  view->GetRenderWindow()->SetSize(options.width, options.height);
-  view->GetRenderWindow()->SetMultiSamples(0);
-  view->GetRenderWindow()->OffScreenRenderingOn();
-  view->GetRenderer()->SetBackground(1, 1, 1);
   makeChartAxesReadable(plot.GetChartXY(), options.width);
   plot.SetLegendFontSizeTitle(readableFontSize(options.width) - 4);
-  view->GetScene()->AddItem(plot.GetChartXY());
-  plot.GetInteractorStyle()->SetScene(view->GetScene());
-  view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
+  showChart(plot, view, options.width, options.height);
   return finish(view->GetRenderWindow(), options, progress, error);
 }
 } // namespace
@@ -600,18 +595,7 @@ bool logTable(vtkTable* in, vtkTable* out, double& floorDb, std::string& error)
     return false;
   }
   floorDb = 10 * std::log10(floor);
-  for (vtkIdType c = 0; c < in->GetNumberOfColumns(); ++c)
-  {
-    vtkNew<vtkDoubleArray> column;
-    column->SetName(in->GetColumnName(c));
-    column->SetNumberOfValues(in->GetNumberOfRows());
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      column->SetValue(r, c == 0 ? v : (v > 0 ? 10 * std::log10(v / floor) : 0.0));
-    }
-    out->AddColumn(column);
-  }
+  mapPatternValues(in, out, [floor](double v) { return v > 0 ? 10 * std::log10(v / floor) : 0.0; });
   return true;
 }
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "LegacyArrayReader.h"
 #include "LegacyCursor.h"
-#include "LegacyExtentScan.h"
 
 #include <limits>
 
@@ -17,8 +16,8 @@ const char* const CoordinateSections[] = { "X_COORDINATES", "Y_COORDINATES", "Z_
 
 LegacyRectilinearGridGeometry::LegacyRectilinearGridGeometry(
   LegacyArrayReader& reader, std::size_t scanStart)
-  : LegacyGeometry(reader, "rectilinear_grid")
-  , ScanStart(scanStart)
+  : LegacyStructuredGeometry(
+      reader, "rectilinear_grid", scanStart, { "rectilinear-grid", false, nullptr })
 {
 }
 
@@ -27,12 +26,7 @@ bool LegacyRectilinearGridGeometry::Section(
 {
   if (key == "dimensions")
   {
-    if (this->DimensionsAt != std::string::npos)
-    {
-      return this->At.Fail("second DIMENSIONS line");
-    }
-    this->DimensionsAt = at;
-    return this->ReadDimensions(this->Dims);
+    return this->DimensionsSection(at);
   }
   for (int axis = 0; axis < 3; ++axis)
   {
@@ -74,7 +68,7 @@ bool LegacyRectilinearGridGeometry::Coordinates(int axis)
 
 bool LegacyRectilinearGridGeometry::Done()
 {
-  if (this->DimensionsAt == std::string::npos)
+  if (!this->HaveDimensions())
   {
     return this->At.Fail("rectilinear grid without DIMENSIONS");
   }
@@ -104,12 +98,6 @@ bool LegacyRectilinearGridGeometry::Done()
   this->NumPoints = points;
   this->StructuredCells(this->Dims);
   return true;
-}
-
-bool LegacyRectilinearGridGeometry::CheckWholeFile()
-{
-  return LegacyExtentScan::Run(
-    this->At, this->ScanStart, this->DimensionsAt, { "rectilinear-grid", false, nullptr });
 }
 
 } // namespace nori

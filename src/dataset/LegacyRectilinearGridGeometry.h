@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LegacyGeometry.h"
+#include "LegacyStructuredGeometry.h"
 
 #include <string>
 
@@ -12,13 +12,11 @@ namespace nori
 /// (VTK's grid reads its points from them unchecked), spanning a box VTK can measure. VTK's reader
 /// looks for the extent word by word through the whole file, which is replayed too (internal to the
 /// legacy pre-check).
-class LegacyRectilinearGridGeometry : public LegacyGeometry
+class LegacyRectilinearGridGeometry : public LegacyStructuredGeometry
 {
 public:
   /// A rectilinear grid read through READER (not owned) whose dataset type ends at SCANSTART.
   LegacyRectilinearGridGeometry(LegacyArrayReader& reader, std::size_t scanStart);
-
-  bool CheckWholeFile() override;
 
 protected:
   bool Section(
@@ -28,9 +26,6 @@ protected:
 private:
   bool Coordinates(int axis);
 
-  std::size_t ScanStart;
-  std::size_t DimensionsAt = std::string::npos;
-  long long Dims[3] = { 0, 0, 0 };
   long long Counts[3] = { -1, -1, -1 };
   double Low[3] = { 1.0, 1.0, 1.0 };
   double High[3] = { 0.0, 0.0, 0.0 };

@@ -1,15 +1,14 @@
 #include "LegacyStructuredGridGeometry.h"
 
 #include "LegacyCursor.h"
-#include "LegacyExtentScan.h"
 
 namespace nori
 {
 
 LegacyStructuredGridGeometry::LegacyStructuredGridGeometry(
   LegacyArrayReader& reader, std::size_t scanStart)
-  : LegacyGeometry(reader, "structured_grid")
-  , ScanStart(scanStart)
+  : LegacyStructuredGeometry(
+      reader, "structured_grid", scanStart, { "structured-grid", true, nullptr })
 {
 }
 
@@ -22,12 +21,7 @@ bool LegacyStructuredGridGeometry::Section(
   }
   if (key == "dimensions")
   {
-    if (this->DimensionsAt != std::string::npos)
-    {
-      return this->At.Fail("second DIMENSIONS line");
-    }
-    this->DimensionsAt = at;
-    return this->ReadDimensions(this->Dims);
+    return this->DimensionsSection(at);
   }
   known = false;
   return false;
@@ -35,7 +29,7 @@ bool LegacyStructuredGridGeometry::Section(
 
 bool LegacyStructuredGridGeometry::Done()
 {
-  if (this->DimensionsAt == std::string::npos)
+  if (!this->HaveDimensions())
   {
     return this->NumPoints <= 0 || this->At.Fail("structured grid without DIMENSIONS");
   }
@@ -45,12 +39,6 @@ bool LegacyStructuredGridGeometry::Done()
   }
   this->StructuredCells(this->Dims);
   return true;
-}
-
-bool LegacyStructuredGridGeometry::CheckWholeFile()
-{
-  return LegacyExtentScan::Run(
-    this->At, this->ScanStart, this->DimensionsAt, { "structured-grid", true, nullptr });
 }
 
 } // namespace nori

@@ -1,7 +1,6 @@
 #include "LegacyStructuredPointsGeometry.h"
 
 #include "LegacyCursor.h"
-#include "LegacyExtentScan.h"
 #include "LegacyValueTypes.h"
 
 #include <algorithm>
@@ -12,8 +11,8 @@ namespace nori
 
 LegacyStructuredPointsGeometry::LegacyStructuredPointsGeometry(
   LegacyArrayReader& reader, std::size_t scanStart)
-  : LegacyGeometry(reader, "structured_points")
-  , ScanStart(scanStart)
+  : LegacyStructuredGeometry(
+      reader, "structured_points", scanStart, { "structured-points", false, "point_data" })
 {
 }
 
@@ -22,12 +21,7 @@ bool LegacyStructuredPointsGeometry::Section(
 {
   if (key == "dimensions")
   {
-    if (this->DimensionsAt != std::string::npos)
-    {
-      return this->At.Fail("second DIMENSIONS line");
-    }
-    this->DimensionsAt = at;
-    return this->ReadDimensions(this->Dims);
+    return this->DimensionsSection(at);
   }
   if (key == "origin")
   {
@@ -67,7 +61,7 @@ bool LegacyStructuredPointsGeometry::Vector(
 
 bool LegacyStructuredPointsGeometry::Done()
 {
-  if (this->DimensionsAt == std::string::npos)
+  if (!this->HaveDimensions())
   {
     return this->At.Fail("structured points without DIMENSIONS");
   }
@@ -102,12 +96,6 @@ bool LegacyStructuredPointsGeometry::Done()
   this->NumPoints = points;
   this->StructuredCells(this->Dims);
   return true;
-}
-
-bool LegacyStructuredPointsGeometry::CheckWholeFile()
-{
-  return LegacyExtentScan::Run(
-    this->At, this->ScanStart, this->DimensionsAt, { "structured-points", false, "point_data" });
 }
 
 } // namespace nori

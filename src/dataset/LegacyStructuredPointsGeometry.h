@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LegacyGeometry.h"
+#include "LegacyStructuredGeometry.h"
 
 #include <string>
 
@@ -12,13 +12,11 @@ namespace nori
 /// every point must have finite coordinates within a box VTK can measure. VTK's
 /// reader looks for the extent word by word up to the first POINT_DATA, which is replayed too
 /// (internal to the legacy pre-check).
-class LegacyStructuredPointsGeometry : public LegacyGeometry
+class LegacyStructuredPointsGeometry : public LegacyStructuredGeometry
 {
 public:
   /// Structured points read through READER (not owned) whose dataset type ends at SCANSTART.
   LegacyStructuredPointsGeometry(LegacyArrayReader& reader, std::size_t scanStart);
-
-  bool CheckWholeFile() override;
 
 protected:
   bool Section(
@@ -28,9 +26,6 @@ protected:
 private:
   bool Vector(bool& seen, double values[3], const std::string& section);
 
-  std::size_t ScanStart;
-  std::size_t DimensionsAt = std::string::npos;
-  long long Dims[3] = { 0, 0, 0 };
   bool HaveOrigin = false;
   bool HaveSpacing = false;
   double Origin[3] = { 0.0, 0.0, 0.0 };

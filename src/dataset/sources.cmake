@@ -17,6 +17,7 @@ set(nori_classes
   LegacyGeometry
   LegacyPolyDataGeometry
   LegacyUnstructuredGridGeometry
+  LegacyStructuredGeometry
   LegacyStructuredGridGeometry
   LegacyStructuredPointsGeometry
   LegacyRectilinearGridGeometry

@@ -231,34 +231,36 @@ inline vtkSmartPointer<vtkDataSet> makeDataset(const std::string& extension)
   return data;
 }
 
+// A new writer of type SERIAL, or PARTITIONED when PARTITIONED is set.
+template<typename Serial, typename Partitioned>
+vtkSmartPointer<vtkXMLWriter> newWriter(bool partitioned)
+{
+  if (partitioned)
+  {
+    return vtkSmartPointer<Partitioned>::New();
+  }
+  return vtkSmartPointer<Serial>::New();
+}
+
 inline vtkSmartPointer<vtkXMLWriter> makeWriter(const std::string& extension, bool partitioned)
 {
   if (extension == "vtp")
   {
-    return partitioned
-             ? vtkSmartPointer<vtkXMLWriter>(vtkSmartPointer<vtkXMLPPolyDataWriter>::New())
-             : vtkSmartPointer<vtkXMLWriter>(vtkSmartPointer<vtkXMLPolyDataWriter>::New());
+    return newWriter<vtkXMLPolyDataWriter, vtkXMLPPolyDataWriter>(partitioned);
   }
   if (extension == "vtu")
   {
-    return partitioned
-             ? vtkSmartPointer<vtkXMLWriter>(vtkSmartPointer<vtkXMLPUnstructuredGridWriter>::New())
-             : vtkSmartPointer<vtkXMLWriter>(vtkSmartPointer<vtkXMLUnstructuredGridWriter>::New());
+    return newWriter<vtkXMLUnstructuredGridWriter, vtkXMLPUnstructuredGridWriter>(partitioned);
   }
   if (extension == "vts")
   {
-    return partitioned
-             ? vtkSmartPointer<vtkXMLWriter>(vtkSmartPointer<vtkXMLPStructuredGridWriter>::New())
-             : vtkSmartPointer<vtkXMLWriter>(vtkSmartPointer<vtkXMLStructuredGridWriter>::New());
+    return newWriter<vtkXMLStructuredGridWriter, vtkXMLPStructuredGridWriter>(partitioned);
   }
   if (extension == "vtr")
   {
-    return partitioned
-             ? vtkSmartPointer<vtkXMLWriter>(vtkSmartPointer<vtkXMLPRectilinearGridWriter>::New())
-             : vtkSmartPointer<vtkXMLWriter>(vtkSmartPointer<vtkXMLRectilinearGridWriter>::New());
+    return newWriter<vtkXMLRectilinearGridWriter, vtkXMLPRectilinearGridWriter>(partitioned);
   }
-  return partitioned ? vtkSmartPointer<vtkXMLWriter>(vtkSmartPointer<vtkXMLPImageDataWriter>::New())
-                     : vtkSmartPointer<vtkXMLWriter>(vtkSmartPointer<vtkXMLImageDataWriter>::New());
+  return newWriter<vtkXMLImageDataWriter, vtkXMLPImageDataWriter>(partitioned);
 }
 
 // Writes DATA with VTK's serial XML writer into PATH.

@@ -56,6 +56,26 @@ void putWord32(std::string& text, std::size_t at, std::uint32_t value)
   std::memcpy(&text[at], &value, 4);
 }
 
+// Flips a byte inside the first compressed block of the appended array NAME.
+void corruptFirstBlock(std::string& text, const char* name)
+{
+  const std::size_t array = text.find(std::string("Name=\"") + name + "\"");
+  const std::size_t offset = std::stoul(text.substr(text.find("offset=\"", array) + 8));
+  const std::size_t at = appendedStart(text) + offset;
+  std::uint32_t blocks = 0;
+  std::memcpy(&blocks, &text[at], 4);
+  text[at + 12 + 4 * blocks + 2] ^= 0x5a;
+}
+
+// Replaces the first FROM among the ASCII values of the array NAME found at or after AFTER.
+void replaceInValues(std::string& text, const char* name, const std::string& from,
+  const std::string& to, std::size_t after = 0)
+{
+  const std::size_t array = text.find(std::string("Name=\"") + name + "\"", after);
+  const std::size_t values = text.find('>', array) + 1;
+  text.replace(text.find(from, values), from.size(), to);
+}
+
 struct Fault
 {
   const char* Name;
@@ -133,29 +153,11 @@ const Fault faults[] = {
     },
     "compressed sizes cannot hold the data" },
   { "compressed_block_does_not_inflate", "vtu", 6,
-    [](std::string& t)
-    {
-      // The connectivity's first block is corrupted: its values are checked, so it is inflated.
-      const std::size_t array = t.find("Name=\"connectivity\"");
-      const std::size_t offset = std::stoul(t.substr(t.find("offset=\"", array) + 8));
-      const std::size_t at = appendedStart(t) + offset;
-      std::uint32_t blocks = 0;
-      std::memcpy(&blocks, &t[at], 4);
-      t[at + 12 + 4 * blocks + 2] ^= 0x5a;
-    },
-    "does not decompress" },
+    // The connectivity's values are checked, so its block is inflated.
+    [](std::string& t) { corruptFirstBlock(t, "connectivity"); }, "does not decompress" },
   { "value_block_does_not_inflate", "vti", 6,
-    [](std::string& t)
-    {
-      // A plain value array: VTK fails on it and leaks, so it is inflated too.
-      const std::size_t array = t.find("Name=\"potential\"");
-      const std::size_t offset = std::stoul(t.substr(t.find("offset=\"", array) + 8));
-      const std::size_t at = appendedStart(t) + offset;
-      std::uint32_t blocks = 0;
-      std::memcpy(&blocks, &t[at], 4);
-      t[at + 12 + 4 * blocks + 2] ^= 0x5a;
-    },
-    "does not decompress" },
+    // A plain value array: VTK fails on it and leaks, so it is inflated too.
+    [](std::string& t) { corruptFirstBlock(t, "potential"); }, "does not decompress" },
   { "lz4_sizes_exceed_the_file", "vtu", 7,
     [](std::string& t)
     {
@@ -165,37 +167,15 @@ const Fault faults[] = {
     },
     "truncated" },
   { "connectivity_names_missing_point", "vtu", 0,
-    [](std::string& t)
-    {
-      const std::size_t array = t.find("Name=\"connectivity\"");
-      const std::size_t values = t.find('>', array) + 1;
-      t.replace(t.find('0', values), 1, "36");
-    },
+    [](std::string& t) { replaceInValues(t, "connectivity", "0", "36"); },
     "cell names point 36 of 36" },
   { "offsets_decrease", "vtp", 0,
-    [](std::string& t)
-    {
-      const std::size_t array = t.find("Name=\"offsets\"", t.find("<Polys>"));
-      const std::size_t values = t.find('>', array) + 1;
-      t.replace(t.find('3', values), 1, "9");
-    },
+    [](std::string& t) { replaceInValues(t, "offsets", "3", "9", t.find("<Polys>")); },
     "never decrease" },
-  { "unknown_cell_type", "vtu", 0,
-    [](std::string& t)
-    {
-      const std::size_t array = t.find("Name=\"types\"");
-      const std::size_t values = t.find('>', array) + 1;
-      t.replace(t.find("10", values), 2, "200");
-    },
+  { "unknown_cell_type", "vtu", 0, [](std::string& t) { replaceInValues(t, "types", "10", "200"); },
     "unknown cell type 200" },
   { "cell_type_of_wrong_size", "vtu", 0,
-    [](std::string& t)
-    {
-      const std::size_t array = t.find("Name=\"types\"");
-      const std::size_t values = t.find('>', array) + 1;
-      t.replace(t.find("10", values), 2, "12");
-    },
-    "has 4 points, not 8" },
+    [](std::string& t) { replaceInValues(t, "types", "10", "12"); }, "has 4 points, not 8" },
   { "polyhedron_faces", "vtu", 0,
     [](std::string& t) { replaceFirst(t, "Name=\"types\"", "Name=\"faces\""); },
     "polyhedron cells are not supported" },

@@ -1,6 +1,7 @@
 // nori-render's pattern metrics and dynamic range, on the pictures: a beam exp(3 (cos t - 1))
 // along +Z written by the test, whose half-power points are at cos t = 1 - ln2 / 3, drawn as
 // polar cuts and as the surface.
+#include "PatternTables.h"
 #include "TempDir.h"
 #include "ToolRun.h"
 
@@ -31,23 +32,9 @@ nori::test::ToolRun runRender(const QStringList& args)
 
 QString writeBeam(const TempDir& dir)
 {
-  std::ostringstream text;
-  text << "Theta";
-  for (int p = 0; p <= 360; p += 5)
-  {
-    text << ",Phi=" << p;
-  }
-  text << "\n";
-  for (int t = 0; t <= 180; t += 5)
-  {
-    text << t;
-    for (int p = 0; p <= 360; p += 5)
-    {
-      text << "," << std::exp(3.0 * (std::cos(t * pi / 180) - 1.0));
-    }
-    text << "\n";
-  }
-  return dir.write("beam.csv", QByteArray::fromStdString(text.str()));
+  const std::string text = nori::test::patternTableText(
+    5, [](int t, int) { return std::exp(3.0 * (std::cos(t * pi / 180) - 1.0)); });
+  return dir.write("beam.csv", QByteArray::fromStdString(text));
 }
 
 // The image, rows counted from the bottom as VTK stores them.

@@ -1,14 +1,15 @@
 // nori-network run as a process: the CSV of S whatever the file's kind, format and column order,
 // the noise CSV, the summary, and the exit statuses with their one-line errors.
 #include "TempDir.h"
+#include "ToolRun.h"
 #include "Version.h"
 
-#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -20,18 +21,18 @@ struct ToolRun
   std::string out, err;
 };
 
+// A crash or a hang leaves the status at -1 and no output.
 ToolRun run(const QStringList& args)
 {
-  QProcess process;
-  process.start(QStringLiteral(NORI_NETWORK_EXECUTABLE), args);
+  nori::test::ToolRun process = nori::test::runTool(QStringLiteral(NORI_NETWORK_EXECUTABLE), args);
   ToolRun r;
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+  if (process.crashed)
   {
     return r;
   }
-  r.status = process.exitCode();
-  r.out = process.readAllStandardOutput().toStdString();
-  r.err = process.readAllStandardError().toStdString();
+  r.status = process.exitCode;
+  r.out = std::move(process.out);
+  r.err = std::move(process.err);
   return r;
 }
 

@@ -6,6 +6,7 @@
 // 0.08 for the FNBW and 0.005 dB for the directivity.
 #include "PatternMetrics.h"
 
+#include "PatternTables.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -898,23 +899,9 @@ TEST(PatternMetricsGrid, TinyGridsGiveWhatTheyHold)
 TEST(PatternMetricsFiles, PatternTableFileAndVtkTable)
 {
   nori::test::TempDir dir;
-  std::ostringstream text;
-  text << "Theta";
-  for (int p = 0; p <= 360; p += 5)
-  {
-    text << ",Phi=" << p;
-  }
-  text << "\n";
-  for (int t = 0; t <= 180; t += 5)
-  {
-    text << t;
-    for (int p = 0; p <= 360; p += 5)
-    {
-      text << "," << shortDipole(t * rad);
-    }
-    text << "\n";
-  }
-  const QString path = dir.write("dipole.csv", QByteArray::fromStdString(text.str()));
+  const std::string text =
+    nori::test::patternTableText(5, [](int t, int) { return shortDipole(t * rad); });
+  const QString path = dir.write("dipole.csv", QByteArray::fromStdString(text));
   PatternMetrics metrics;
   ASSERT_TRUE(metrics.readPatternFile(path)) << metrics.getErrorMessage().toStdString();
   ASSERT_TRUE(metrics.update());

@@ -2,6 +2,7 @@
 // requested size and show something) and on files it cannot show (the error line and the exit
 // code).
 #include "TempDir.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -29,35 +30,11 @@ namespace
 {
 using nori::test::TempDir;
 
-struct RunResult
-{
-  int exitCode = -1;
-  bool crashed = false;
-  std::string out;
-  std::string err;
-};
+using RunResult = nori::test::ToolRun;
 
 RunResult runRender(const QStringList& args, const QProcessEnvironment* environment = nullptr)
 {
-  QProcess process;
-  if (environment)
-  {
-    process.setProcessEnvironment(*environment);
-  }
-  process.start(QStringLiteral(NORI_RENDER_EXECUTABLE), args);
-  RunResult run;
-  if (!process.waitForStarted(10000) || !process.waitForFinished(120000))
-  {
-    process.kill();
-    process.waitForFinished(5000);
-    run.crashed = true;
-    return run;
-  }
-  run.crashed = process.exitStatus() != QProcess::NormalExit;
-  run.exitCode = process.exitCode();
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
+  return nori::test::runTool(QStringLiteral(NORI_RENDER_EXECUTABLE), args, environment);
 }
 
 QString sample(const char* name)

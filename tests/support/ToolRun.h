@@ -1,8 +1,9 @@
 #pragma once
 
-// Runs a command-line tool as a user does and keeps what it said; shared by the tool tests here.
+// Runs a command-line tool as a user does and keeps what it said; shared by the tool tests.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +20,16 @@ struct ToolRun
   std::string err;
 };
 
-inline ToolRun runTool(const QString& executable, const QStringList& args)
+/// Runs `executable` with `args`, in `environment` when given (else the test's own), and waits
+/// at most two minutes for it.
+inline ToolRun runTool(const QString& executable, const QStringList& args,
+  const QProcessEnvironment* environment = nullptr)
 {
   QProcess process;
+  if (environment)
+  {
+    process.setProcessEnvironment(*environment);
+  }
   process.start(executable, args);
   ToolRun run;
   if (!process.waitForStarted(10000) || !process.waitForFinished(120000))
