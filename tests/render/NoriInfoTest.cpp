@@ -1,4 +1,5 @@
 #include "TempDir.h"
+#include "ToolRun.h"
 #include "XMLDatasetFixtures.h"
 
 #include <vtkDataSetWriter.h>
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
@@ -24,36 +24,15 @@ using nori::test::TempDir;
 namespace
 {
 
-struct RunResult
-{
-  int exitCode = -1;
-  bool crashed = false;
-  std::string out;
-  std::string err;
-};
+using RunResult = nori::test::ToolRun;
 
 // Runs nori-info without any display, as on a server.
 RunResult runInfo(const QStringList& args)
 {
-  QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove("DISPLAY");
   environment.remove("WAYLAND_DISPLAY");
-  process.setProcessEnvironment(environment);
-  process.start(QStringLiteral(NORI_INFO_EXECUTABLE), args);
-  RunResult run;
-  if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
-  {
-    process.kill();
-    process.waitForFinished(5000);
-    run.crashed = true;
-    return run;
-  }
-  run.crashed = process.exitStatus() != QProcess::NormalExit;
-  run.exitCode = process.exitCode();
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
+  return nori::test::runTool(QStringLiteral(NORI_INFO_EXECUTABLE), args, &environment);
 }
 
 QJsonObject json(const std::string& path)
