@@ -1,6 +1,8 @@
 // The viewer's pattern view: 3D surface, polar cuts and metrics of a pattern table.
 #include "PatternView.h"
 
+#include "ReadableText.h"
+
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
@@ -252,6 +254,11 @@ void PatternView::rebuild()
   else if (!built && note.isEmpty())
   {
     note = "The surface cannot be built in this view.";
+  }
+  if (built)
+  {
+    // Shown at the screen's own pixel size: the text size of a 400-pixel picture reads there.
+    gallery::makeScalarBarReadable(this->Surface.getScalarBarActor(), surface->renderer, 400);
   }
 
   PolarCutRequest request;
