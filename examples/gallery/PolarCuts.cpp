@@ -1,5 +1,6 @@
-// The viewer's polar cuts of a pattern table, in the frame nori-render draws them in.
 #include "PolarCuts.h"
+
+#include "ReadableText.h"
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -25,7 +26,7 @@
 #include <limits>
 #include <sstream>
 
-namespace nori::viewer
+namespace nori::gallery
 {
 namespace
 {
@@ -139,38 +140,6 @@ bool logTable(
 }
 } // namespace
 
-bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out)
-{
-  double peak = 0;
-  for (vtkIdType c = 1; c < in->GetNumberOfColumns(); ++c)
-  {
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      peak = std::isfinite(v) ? std::max(peak, v) : peak;
-    }
-  }
-  if (!(peak > 0))
-  {
-    return false;
-  }
-  const double floor = peak * std::pow(10.0, -rangeDb / 10);
-  out->Initialize();
-  for (vtkIdType c = 0; c < in->GetNumberOfColumns(); ++c)
-  {
-    vtkNew<vtkDoubleArray> column;
-    column->SetName(in->GetColumnName(c));
-    column->SetNumberOfValues(in->GetNumberOfRows());
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      column->SetValue(r, c == 0 ? v : std::max(v, floor));
-    }
-    out->AddColumn(column);
-  }
-  return true;
-}
-
 double niceCeiling(double value)
 {
   if (!(value > 0))
@@ -228,8 +197,10 @@ bool PolarCuts::build(
     this->clear();
   }
   this->dropCuts();
+  this->LastFailure = Failure::None;
   if (!input || input->GetNumberOfColumns() < 2)
   {
+    this->LastFailure = Failure::NoColumns;
     error = "has no theta column and phi columns";
     return false;
   }
@@ -240,6 +211,7 @@ bool PolarCuts::build(
   {
     if (!logTable(input, logView, request.dynamicRangeDb, floorDb, error))
     {
+      this->LastFailure = Failure::NoPositive;
       return false;
     }
     table = logView;
@@ -252,6 +224,7 @@ bool PolarCuts::build(
   }
   catch (const std::exception& e)
   {
+    this->LastFailure = Failure::BadHeader;
     error = std::string("has a phi header that is not a number (") + e.what() + ")";
     return false;
   }
@@ -273,11 +246,13 @@ bool PolarCuts::build(
   }
   if (wanted.empty())
   {
+    this->LastFailure = Failure::NoPhis;
     error = "has no phi columns";
     return false;
   }
   if (wanted.size() > static_cast<size_t>(paletteSize))
   {
+    this->LastFailure = Failure::TooManyCuts;
     error = "cannot show more than " + std::to_string(paletteSize) + " phi cuts in one image";
     return false;
   }
@@ -297,6 +272,8 @@ bool PolarCuts::build(
     const int index = indexOfValue(this->Phis, wanted[w]);
     if (index < 0)
     {
+      this->LastFailure = Failure::MissingPhi;
+      this->MissingPhi = wanted[w];
       error = "has no phi " + number(wanted[w]) + "; its phi values: " + numberList(this->Phis);
       return false;
     }
@@ -355,8 +332,7 @@ bool PolarCuts::build(
   vtkPolarAxesActor* polar = this->Axes.getCoordinatePolarSystemActor();
   polar->SetMaximumRadius(radius);
   this->Axes.setCustomPolarAxisRange(axisMinimum, axisMinimum + radius);
-  polar->SetPolarAxisTitle(request.log ? "Gain (dB)" : "Gain");
-  polar->SetPolarAxisTitleLocation(vtkPolarAxesActor::VTK_TITLE_EXTERN);
+  placePolarAxisTitle(polar, request.log ? "Gain (dB)" : "Gain");
   double bounds[6] = { -radius, radius, -radius, radius, 0, 0 };
   this->Axes.setBoundary(bounds);
   this->Axes.setCamera(renderer->GetActiveCamera());
@@ -391,7 +367,9 @@ bool PolarCuts::build(
   this->Drawn = wanted;
   this->AxisMinimum = axisMinimum;
   this->AxisMaximum = axisMinimum + radius;
+  this->Shift = shift;
+  this->FloorDb = floorDb;
   return true;
 }
 
-} // namespace nori::viewer
+} // namespace nori::gallery

@@ -1,5 +1,5 @@
 #pragma once
-// The viewer's polar cuts of a pattern table, in the frame nori-render draws them in.
+// The polar cuts of a pattern table as nori-render and the viewer draw them.
 
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
@@ -13,7 +13,7 @@ class vtkProp;
 class vtkRenderer;
 class vtkTable;
 
-namespace nori::viewer
+namespace nori::gallery
 {
 
 // What to draw of a pattern table as polar cuts.
@@ -48,6 +48,20 @@ public:
   // view has no positive value; ERROR reads after the file's name ("has no phi 7; ...").
   bool build(
     vtkTable* table, const PolarCutRequest& request, vtkRenderer* renderer, std::string& error);
+  // Why the last build failed, for hosts that word their own messages.
+  enum class Failure
+  {
+    None,
+    NoColumns,
+    NoPositive,
+    BadHeader,
+    NoPhis,
+    TooManyCuts,
+    MissingPhi
+  };
+  Failure failure() const { return this->LastFailure; }
+  // The phi the table lacks, after a build that failed with MissingPhi.
+  double missingPhi() const { return this->MissingPhi; }
   // Removes from RENDERER everything build() added.
   void clear();
 
@@ -58,6 +72,11 @@ public:
   // The axis range of the last build: the radius 0 is the level MINIMUM, the outer ring MAXIMUM.
   double axisMinimum() const { return this->AxisMinimum; }
   double axisMaximum() const { return this->AxisMaximum; }
+  // What the last build added to every value to keep the radius positive: a drawn radius is
+  // value + shift (log view: level above the floor + shift).
+  double radialShift() const { return this->Shift; }
+  // In the log view, 10 log10 of the floor level the radii are measured from (dB).
+  double floorDb() const { return this->FloorDb; }
 
 private:
   // Takes the cut lines and the legend out of the renderer; the axes stay.
@@ -71,15 +90,14 @@ private:
   std::vector<double> Drawn;
   double AxisMinimum = 0;
   double AxisMaximum = 0;
+  double Shift = 0;
+  double FloorDb = 0;
+  Failure LastFailure = Failure::None;
+  double MissingPhi = 0;
 };
-
-// A copy of the pattern table IN in OUT with every value below the peak less RANGEDB (dB of
-// power) raised to that level; column 0 (theta) and the names are kept. False, OUT untouched,
-// when the table has no positive value.
-bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out);
 
 // The smallest round radius (1, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a power of ten) not below
 // VALUE; 1 for a value that is not positive.
 double niceCeiling(double value);
 
-} // namespace nori::viewer
+} // namespace nori::gallery
