@@ -1,5 +1,6 @@
 #include "PolarCuts.h"
 
+#include "PatternOverlay.h"
 #include "ReadableText.h"
 
 #include <vtkActor.h>
@@ -68,31 +69,6 @@ int indexOfValue(const std::vector<double>& values, double wanted)
   return -1;
 }
 
-// A polyline through POINTS, flipped about the X axis when MIRROR is set: the phi + 180 half
-// of a cut, drawn on the other side of the pole.
-vtkSmartPointer<vtkActor> cutLine(vtkPoints* points, bool mirror, const double colour[3])
-{
-  vtkNew<vtkPoints> drawn;
-  vtkNew<vtkCellArray> line;
-  line->InsertNextCell(points->GetNumberOfPoints());
-  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
-  {
-    double p[3];
-    points->GetPoint(i, p);
-    line->InsertCellPoint(drawn->InsertNextPoint(p[0], mirror ? -p[1] : p[1], 0.001));
-  }
-  vtkNew<vtkPolyData> polyData;
-  polyData->SetPoints(drawn);
-  polyData->SetLines(line);
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputData(polyData);
-  auto actor = vtkSmartPointer<vtkActor>::New();
-  actor->SetMapper(mapper);
-  actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
-  actor->GetProperty()->SetLineWidth(3);
-  return actor;
-}
-
 // The log view of a pattern table: every value as its level above a floor, 10 log10(v / floor),
 // so that the radius stays positive; values at or below the floor sit on it. The floor is the
 // smallest positive value, or the peak less DYNAMICRANGEDB when that is higher. FLOORDB
@@ -124,21 +100,61 @@ bool logTable(
     floor = std::max(floor, peak * std::pow(10.0, -dynamicRangeDb / 10));
   }
   floorDb = 10 * std::log10(floor);
-  for (vtkIdType c = 0; c < in->GetNumberOfColumns(); ++c)
-  {
-    vtkNew<vtkDoubleArray> column;
-    column->SetName(in->GetColumnName(c));
-    column->SetNumberOfValues(in->GetNumberOfRows());
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      column->SetValue(r, c == 0 ? v : (v > floor ? 10 * std::log10(v / floor) : 0.0));
-    }
-    out->AddColumn(column);
-  }
+  mapPatternValues(
+    in, out, [floor](double v) { return v > floor ? 10 * std::log10(v / floor) : 0.0; });
   return true;
 }
 } // namespace
+
+vtkSmartPointer<vtkActor> cutLine(vtkPoints* points, bool mirror, const double colour[3])
+{
+  vtkNew<vtkPoints> drawn;
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(points->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    points->GetPoint(i, p);
+    line->InsertCellPoint(drawn->InsertNextPoint(p[0], mirror ? -p[1] : p[1], 0.001));
+  }
+  vtkNew<vtkPolyData> polyData;
+  polyData->SetPoints(drawn);
+  polyData->SetLines(line);
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputData(polyData);
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
+  actor->GetProperty()->SetLineWidth(3);
+  return actor;
+}
+
+void framePolarAxes(PolarCoordinateSystemActorGenerator& axes, vtkRenderer* renderer,
+  double minimum, double radius, const std::string& title, double aspect)
+{
+  axes.resetPolarSystemActor();
+  vtkPolarAxesActor* polar = axes.getCoordinatePolarSystemActor();
+  polar->SetMaximumRadius(radius);
+  axes.setCustomPolarAxisRange(minimum, minimum + radius);
+  placePolarAxisTitle(polar, title);
+  double bounds[6] = { -radius, radius, -radius, radius, 0, 0 };
+  axes.setBoundary(bounds);
+  vtkCamera* camera = renderer->GetActiveCamera();
+  axes.setCamera(camera);
+  // The axes stay in their renderer from one build to the next: taken out, they would drop their
+  // graphics resources and not draw again.
+  if (!renderer->HasViewProp(polar))
+  {
+    renderer->AddViewProp(polar);
+  }
+  camera->ParallelProjectionOn();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(0, 0, 10);
+  camera->SetViewUp(0, 1, 0);
+  camera->SetParallelScale(radius * 1.15 * std::max(1.0, 1.0 / aspect));
+  renderer->ResetCameraClippingRange(bounds);
+  axes.Update();
+}
 
 double niceCeiling(double value)
 {
@@ -328,15 +344,6 @@ bool PolarCuts::build(
   }
 
   const double radius = niceCeiling(largest);
-  this->Axes.resetPolarSystemActor();
-  vtkPolarAxesActor* polar = this->Axes.getCoordinatePolarSystemActor();
-  polar->SetMaximumRadius(radius);
-  this->Axes.setCustomPolarAxisRange(axisMinimum, axisMinimum + radius);
-  placePolarAxisTitle(polar, request.log ? "Gain (dB)" : "Gain");
-  double bounds[6] = { -radius, radius, -radius, radius, 0, 0 };
-  this->Axes.setBoundary(bounds);
-  this->Axes.setCamera(renderer->GetActiveCamera());
-
   auto key = vtkSmartPointer<vtkTextActor>::New();
   key->SetInput(legend.c_str());
   key->GetTextProperty()->SetFontSize(16);
@@ -349,21 +356,8 @@ bool PolarCuts::build(
   {
     renderer->AddViewProp(prop);
   }
-  // The axes stay in their renderer from one build to the next: taken out, they would drop their
-  // graphics resources and not draw again.
-  if (!renderer->HasViewProp(polar))
-  {
-    renderer->AddViewProp(polar);
-  }
-  vtkCamera* camera = renderer->GetActiveCamera();
-  camera->ParallelProjectionOn();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(0, 0, 10);
-  camera->SetViewUp(0, 1, 0);
-  const double aspect = static_cast<double>(request.width) / std::max(1, request.height);
-  camera->SetParallelScale(radius * 1.15 * std::max(1.0, 1.0 / aspect));
-  renderer->ResetCameraClippingRange(bounds);
-  this->Axes.Update();
+  framePolarAxes(this->Axes, renderer, axisMinimum, radius, request.log ? "Gain (dB)" : "Gain",
+    static_cast<double>(request.width) / std::max(1, request.height));
   this->Drawn = wanted;
   this->AxisMinimum = axisMinimum;
   this->AxisMaximum = axisMinimum + radius;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class vtkActor;
+class vtkPoints;
 class vtkProp;
 class vtkRenderer;
 class vtkTable;
@@ -95,6 +97,17 @@ private:
   Failure LastFailure = Failure::None;
   double MissingPhi = 0;
 };
+
+// A polyline of COLOUR (RGB in 0..1), 3 pixels wide, through the cut POINTS just above the plane
+// of the axes; MIRROR flips it about the X axis (the phi + 180 half, on the other side of the
+// pole).
+vtkSmartPointer<vtkActor> cutLine(vtkPoints* points, bool mirror, const double colour[3]);
+
+// Sets AXES to a polar frame of RADIUS whose centre is the level MINIMUM, with the radial axis
+// TITLE, adds them to RENDERER when they are not in it, and points its camera down the z axis
+// with the frame filling a viewport of ASPECT (width / height).
+void framePolarAxes(PolarCoordinateSystemActorGenerator& axes, vtkRenderer* renderer,
+  double minimum, double radius, const std::string& title, double aspect);
 
 // The smallest round radius (1, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a power of ten) not below
 // VALUE; 1 for a value that is not positive.
