@@ -6,6 +6,7 @@
 #include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
+#include "PolarCuts.h"
 #include "ReadableText.h"
 
 #include <vtkActor.h>
@@ -162,35 +163,6 @@ void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
   }
 }
 
-// A polyline through POINTS; MIRROR flips it about the X axis (a cut at phi + 180 drawn on the
-// other side of the pole).
-vtkSmartPointer<vtkActor> cutActor(vtkPoints* points, bool mirror, const double colour[3])
-{
-  vtkNew<vtkPoints> drawn;
-  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
-  {
-    double p[3];
-    points->GetPoint(i, p);
-    drawn->InsertNextPoint(p[0], mirror ? -p[1] : p[1], 0.001);
-  }
-  vtkNew<vtkCellArray> line;
-  line->InsertNextCell(drawn->GetNumberOfPoints());
-  for (vtkIdType i = 0; i < drawn->GetNumberOfPoints(); ++i)
-  {
-    line->InsertCellPoint(i);
-  }
-  vtkNew<vtkPolyData> polyData;
-  polyData->SetPoints(drawn);
-  polyData->SetLines(line);
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputData(polyData);
-  auto actor = vtkSmartPointer<vtkActor>::New();
-  actor->SetMapper(mapper);
-  actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
-  actor->GetProperty()->SetLineWidth(3);
-  return actor;
-}
-
 int indexOf(const std::vector<double>& values, double wanted)
 {
   for (size_t i = 0; i < values.size(); ++i)
@@ -258,7 +230,7 @@ void renderPolarCuts(Gallery& gallery, bool metrics)
     vtkNew<vtkPoints> plot;
     vtkNew<vtkPoints> angles;
     provider.getFixedPhiArrayByIndex(cuts[c], 0.0, plot, angles);
-    renderer->AddActor(cutActor(plot, c % 2 == 1, c < 2 ? red : blue));
+    renderer->AddActor(cutLine(plot, c % 2 == 1, c < 2 ? red : blue));
   }
 
   std::string summary;
@@ -284,22 +256,7 @@ void renderPolarCuts(Gallery& gallery, bool metrics)
   }
 
   PolarCoordinateSystemActorGenerator axes;
-  axes.resetPolarSystemActor();
-  axes.getCoordinatePolarSystemActor()->SetMaximumRadius(radius);
-  axes.setCustomPolarAxisRange(0, radius);
-  placePolarAxisTitle(axes.getCoordinatePolarSystemActor(), "Gain");
-  double bounds[6] = { -radius, radius, -radius, radius, 0, 0 };
-  axes.setBoundary(bounds);
-  axes.setCamera(renderer->GetActiveCamera());
-  renderer->AddActor(axes.getCoordinatePolarSystemActor());
-  vtkCamera* camera = renderer->GetActiveCamera();
-  camera->ParallelProjectionOn();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(0, 0, 10);
-  camera->SetViewUp(0, 1, 0);
-  camera->SetParallelScale(radius * 1.15);
-  renderer->ResetCameraClippingRange(bounds);
-  axes.Update();
+  framePolarAxes(axes, renderer, 0, radius, "Gain", 1.0);
 
   if (metrics)
   {

@@ -20,6 +20,7 @@
 #include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
+#include "PolarCuts.h"
 #endif
 #ifdef NORI_HAS_SMITH
 #include "SmithChartCoordinateActor.h"
@@ -162,25 +163,6 @@ struct Scene
     this->renderer->ResetCameraClippingRange();
   }
 };
-
-// The smallest round radius (1, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a power of ten) not below
-// VALUE.
-double niceCeiling(double value)
-{
-  if (!(value > 0))
-  {
-    return 1;
-  }
-  const double power = std::pow(10.0, std::floor(std::log10(value)));
-  for (double step : { 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0 })
-  {
-    if (step * power >= value * (1 - 1e-12))
-    {
-      return step * power;
-    }
-  }
-  return 10 * power;
-}
 
 bool sameValue(double a, double b)
 {
@@ -545,61 +527,6 @@ bool renderPatternSurface(
   return finish(scene.window, options, progress, error);
 }
 
-namespace
-{
-// A polyline through POINTS, flipped about the X axis when MIRROR is set: the phi + 180 half
-// of a cut, drawn on the other side of the pole.
-vtkSmartPointer<vtkActor> cutLine(vtkPoints* points, bool mirror, const double colour[3])
-{
-  vtkNew<vtkPoints> drawn;
-  vtkNew<vtkCellArray> line;
-  line->InsertNextCell(points->GetNumberOfPoints());
-  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
-  {
-    double p[3];
-    points->GetPoint(i, p);
-    line->InsertCellPoint(drawn->InsertNextPoint(p[0], mirror ? -p[1] : p[1], 0.001));
-  }
-  vtkNew<vtkPolyData> polyData;
-  polyData->SetPoints(drawn);
-  polyData->SetLines(line);
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputData(polyData);
-  auto actor = vtkSmartPointer<vtkActor>::New();
-  actor->SetMapper(mapper);
-  actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
-  actor->GetProperty()->SetLineWidth(3);
-  return actor;
-}
-
-// The log view of a pattern table: every value as its level above the smallest positive one,
-// 10 log10(v / floor), so that the radius stays positive; values at or below zero sit at the
-// floor. FLOORDB receives 10 log10(floor) for the axis labels.
-bool logTable(vtkTable* in, vtkTable* out, double& floorDb, std::string& error)
-{
-  double floor = std::numeric_limits<double>::infinity();
-  for (vtkIdType c = 1; c < in->GetNumberOfColumns(); ++c)
-  {
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      if (v > 0 && v < floor)
-      {
-        floor = v;
-      }
-    }
-  }
-  if (!std::isfinite(floor))
-  {
-    error = "the log view needs positive values; the pattern has none";
-    return false;
-  }
-  floorDb = 10 * std::log10(floor);
-  mapPatternValues(in, out, [floor](double v) { return v > 0 ? 10 * std::log10(v / floor) : 0.0; });
-  return true;
-}
-} // namespace
-
 bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   DelimitedTextReader reader;
@@ -626,126 +553,36 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
     }
     table = clamped;
   }
-  vtkNew<vtkTable> logView;
-  double floorDb = 0;
-  if (options.log)
-  {
-    if (!logTable(table, logView, floorDb, error))
-    {
-      return false;
-    }
-    table = logView;
-  }
-  PolarCoordinateSystemDataProvider provider;
-  provider.setInputTable(table);
-  provider.update();
-  const std::vector<double> phis = provider.getPhiHeadersValues();
-  std::vector<double> wanted = options.phis;
-  if (wanted.empty())
-  {
-    for (double phi : { 0.0, 90.0 })
-    {
-      if (indexOfValue(phis, phi) >= 0)
-      {
-        wanted.push_back(phi);
-      }
-    }
-    if (wanted.empty() && !phis.empty())
-    {
-      wanted.push_back(phis.front());
-    }
-  }
-  if (wanted.empty())
-  {
-    error = options.input + " has no phi columns";
-    return false;
-  }
-  if (wanted.size() > static_cast<size_t>(paletteSize))
-  {
-    error = "at most " + std::to_string(paletteSize) + " phi cuts in one image";
-    return false;
-  }
-
-  // Every cut drawn: its phi column, whether it is the mirrored phi + 180 half, its colour.
-  struct Cut
-  {
-    int index;
-    bool mirrored;
-    int colour;
-  };
-  std::vector<Cut> cuts;
-  QList<int> indices;
-  std::string legend;
-  for (size_t w = 0; w < wanted.size(); ++w)
-  {
-    const int index = indexOfValue(phis, wanted[w]);
-    if (index < 0)
-    {
-      error = options.input + " has no phi " + number(wanted[w]) +
-              "; its phi values: " + join(numbers(phis));
-      return false;
-    }
-    // The other half of the cut, whether the table runs phi over 0..360 or -180..180.
-    int partner = -1;
-    for (double other : { wanted[w] + 180.0, wanted[w] - 180.0 })
-    {
-      partner = partner >= 0 ? partner : indexOfValue(phis, other);
-    }
-    legend += (w ? "\n" : "") + std::string("phi ") + number(wanted[w]) +
-              (partner >= 0 ? " / " + number(phis[partner]) : "");
-    cuts.push_back({ index, false, static_cast<int>(w) });
-    indices.append(index);
-    if (partner >= 0)
-    {
-      cuts.push_back({ partner, true, static_cast<int>(w) });
-      indices.append(partner);
-    }
-  }
-
-  // A radius cannot be negative: the axis starts at a round level at or below the smallest value
-  // drawn (a whole 5 dB in the log view, whose table holds levels above the floor), and the cuts
-  // move out by the difference.
-  double axisMinimum = 0;
-  double shift = 0;
-  if (options.log)
-  {
-    axisMinimum = 5 * std::floor(floorDb / 5);
-    shift = floorDb - axisMinimum;
-  }
-  else
-  {
-    const double minimum = provider.getMinimumValueOfFixedPhiArrays(indices);
-    if (minimum < 0)
-    {
-      axisMinimum = -niceCeiling(-minimum);
-      shift = -axisMinimum;
-    }
-  }
-
   Scene scene(options);
-  double largest = 0;
-  for (const Cut& cut : cuts)
+  PolarCuts cuts;
+  PolarCutRequest request;
+  request.phis = options.phis;
+  request.log = options.log;
+  request.width = options.width;
+  request.height = options.height;
+  if (!cuts.build(table, request, scene.renderer, error))
   {
-    vtkNew<vtkPoints> plot;
-    vtkNew<vtkPoints> angles;
-    provider.getFixedPhiArrayByIndex(cut.index, shift, plot, angles);
-    for (vtkIdType i = 0; i < angles->GetNumberOfPoints(); ++i)
+    switch (cuts.failure())
     {
-      largest = std::max(largest, angles->GetPoint(i)[2]);
+      case PolarCuts::Failure::NoPositive:
+        error = "the log view needs positive values; the pattern has none";
+        break;
+      case PolarCuts::Failure::TooManyCuts:
+        error = "at most " + std::to_string(PolarCuts::maximumCuts()) + " phi cuts in one image";
+        break;
+      case PolarCuts::Failure::MissingPhi:
+        error = options.input + " has no phi " + number(cuts.missingPhi()) +
+                "; its phi values: " + join(numbers(cuts.phiValues()));
+        break;
+      default:
+        error = options.input + " " + error;
+        break;
     }
-    scene.renderer->AddActor(cutLine(plot, cut.mirrored, palette[cut.colour]));
+    return false;
   }
-
-  const double radius = niceCeiling(largest);
-  PolarCoordinateSystemActorGenerator axes;
-  axes.resetPolarSystemActor();
-  axes.getCoordinatePolarSystemActor()->SetMaximumRadius(radius);
-  axes.setCustomPolarAxisRange(axisMinimum, axisMinimum + radius);
-  placePolarAxisTitle(axes.getCoordinatePolarSystemActor(), options.log ? "Gain (dB)" : "Gain");
-  double bounds[6] = { -radius, radius, -radius, radius, 0, 0 };
-  axes.setBoundary(bounds);
-  axes.setCamera(scene.renderer->GetActiveCamera());
-  scene.renderer->AddActor(axes.getCoordinatePolarSystemActor());
+  const std::vector<double>& wanted = cuts.drawnPhis();
+  const double floorDb = cuts.floorDb();
+  const double shift = cuts.radialShift();
 
   if (options.metrics)
   {
@@ -773,22 +610,6 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
     scene.renderer->AddActor2D(summaryText(summary, options.height));
   }
 
-  vtkNew<vtkTextActor> key;
-  key->SetInput(legend.c_str());
-  key->GetTextProperty()->SetFontSize(16);
-  key->GetTextProperty()->SetColor(0.1, 0.1, 0.1);
-  key->SetDisplayPosition(10, 10);
-  scene.renderer->AddActor2D(key);
-
-  vtkCamera* camera = scene.renderer->GetActiveCamera();
-  camera->ParallelProjectionOn();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(0, 0, 10);
-  camera->SetViewUp(0, 1, 0);
-  const double aspect = static_cast<double>(options.width) / options.height;
-  camera->SetParallelScale(radius * 1.15 * std::max(1.0, 1.0 / aspect));
-  scene.renderer->ResetCameraClippingRange(bounds);
-  axes.Update();
   return finish(scene.window, options, progress, error);
 }
 #endif

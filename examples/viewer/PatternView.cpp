@@ -1,6 +1,7 @@
 // The viewer's pattern view: 3D surface, polar cuts and metrics of a pattern table.
 #include "PatternView.h"
 
+#include "PatternOverlay.h"
 #include "ReadableText.h"
 
 #include <QCheckBox>
@@ -25,12 +26,39 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkTable.h>
+#include <vtkVariant.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace nori::viewer
 {
+namespace
+{
+// The surface's dynamic range: a copy of IN with every value below the largest finite one less
+// RANGEDB raised to that level. False when the table has no positive value.
+bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out)
+{
+  double peak = 0;
+  for (vtkIdType c = 1; c < in->GetNumberOfColumns(); ++c)
+  {
+    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
+    {
+      const double v = in->GetValue(r, c).ToDouble();
+      peak = std::isfinite(v) ? std::max(peak, v) : peak;
+    }
+  }
+  if (!(peak > 0))
+  {
+    return false;
+  }
+  const double floor = peak * std::pow(10.0, -rangeDb / 10);
+  out->Initialize();
+  gallery::mapPatternValues(in, out, [floor](double v) { return std::max(v, floor); });
+  return true;
+}
+} // namespace
 
 PatternView::PatternView(const QString& path, QWidget* parent)
   : FileView(path, parent)
@@ -129,8 +157,8 @@ bool PatternView::present(QString& error)
     const bool shown = std::find(drawn.begin(), drawn.end(), phi) != drawn.end();
     item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
   }
-  auto* phiBox =
-    new QGroupBox(QString("Polar cuts: phi (at most %1)").arg(PolarCuts::maximumCuts()), this);
+  auto* phiBox = new QGroupBox(
+    QString("Polar cuts: phi (at most %1)").arg(gallery::PolarCuts::maximumCuts()), this);
   new QVBoxLayout(phiBox);
   phiBox->layout()->addWidget(this->PhiList);
   this->panel()->addWidget(phiBox);
@@ -261,7 +289,7 @@ void PatternView::rebuild()
     gallery::makeScalarBarReadable(this->Surface.getScalarBarActor(), surface->renderer, 400);
   }
 
-  PolarCutRequest request;
+  gallery::PolarCutRequest request;
   for (int i = 0; i < this->PhiList->count(); ++i)
   {
     if (this->PhiList->item(i)->checkState() == Qt::Checked)

@@ -1,5 +1,5 @@
 #pragma once
-// The viewer's polar cuts of a pattern table, in the frame nori-render draws them in.
+// The polar cuts of a pattern table as nori-render and the viewer draw them.
 
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+class vtkActor;
+class vtkPoints;
 class vtkProp;
 class vtkRenderer;
 class vtkTable;
 
-namespace nori::viewer
+namespace nori::gallery
 {
 
 // What to draw of a pattern table as polar cuts.
@@ -48,6 +50,20 @@ public:
   // view has no positive value; ERROR reads after the file's name ("has no phi 7; ...").
   bool build(
     vtkTable* table, const PolarCutRequest& request, vtkRenderer* renderer, std::string& error);
+  // Why the last build failed, for hosts that word their own messages.
+  enum class Failure
+  {
+    None,
+    NoColumns,
+    NoPositive,
+    BadHeader,
+    NoPhis,
+    TooManyCuts,
+    MissingPhi
+  };
+  Failure failure() const { return this->LastFailure; }
+  // The phi the table lacks, after a build that failed with MissingPhi.
+  double missingPhi() const { return this->MissingPhi; }
   // Removes from RENDERER everything build() added.
   void clear();
 
@@ -58,6 +74,11 @@ public:
   // The axis range of the last build: the radius 0 is the level MINIMUM, the outer ring MAXIMUM.
   double axisMinimum() const { return this->AxisMinimum; }
   double axisMaximum() const { return this->AxisMaximum; }
+  // What the last build added to every value to keep the radius positive: a drawn radius is
+  // value + shift (log view: level above the floor + shift).
+  double radialShift() const { return this->Shift; }
+  // In the log view, 10 log10 of the floor level the radii are measured from (dB).
+  double floorDb() const { return this->FloorDb; }
 
 private:
   // Takes the cut lines and the legend out of the renderer; the axes stay.
@@ -71,15 +92,25 @@ private:
   std::vector<double> Drawn;
   double AxisMinimum = 0;
   double AxisMaximum = 0;
+  double Shift = 0;
+  double FloorDb = 0;
+  Failure LastFailure = Failure::None;
+  double MissingPhi = 0;
 };
 
-// A copy of the pattern table IN in OUT with every value below the peak less RANGEDB (dB of
-// power) raised to that level; column 0 (theta) and the names are kept. False, OUT untouched,
-// when the table has no positive value.
-bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out);
+// A polyline of COLOUR (RGB in 0..1), 3 pixels wide, through the cut POINTS just above the plane
+// of the axes; MIRROR flips it about the X axis (the phi + 180 half, on the other side of the
+// pole).
+vtkSmartPointer<vtkActor> cutLine(vtkPoints* points, bool mirror, const double colour[3]);
+
+// Sets AXES to a polar frame of RADIUS whose centre is the level MINIMUM, with the radial axis
+// TITLE, adds them to RENDERER when they are not in it, and points its camera down the z axis
+// with the frame filling a viewport of ASPECT (width / height).
+void framePolarAxes(PolarCoordinateSystemActorGenerator& axes, vtkRenderer* renderer,
+  double minimum, double radius, const std::string& title, double aspect);
 
 // The smallest round radius (1, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a power of ten) not below
 // VALUE; 1 for a value that is not positive.
 double niceCeiling(double value);
 
-} // namespace nori::viewer
+} // namespace nori::gallery

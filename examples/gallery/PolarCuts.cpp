@@ -1,5 +1,7 @@
-// The viewer's polar cuts of a pattern table, in the frame nori-render draws them in.
 #include "PolarCuts.h"
+
+#include "PatternOverlay.h"
+#include "ReadableText.h"
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -25,7 +27,7 @@
 #include <limits>
 #include <sstream>
 
-namespace nori::viewer
+namespace nori::gallery
 {
 namespace
 {
@@ -67,31 +69,6 @@ int indexOfValue(const std::vector<double>& values, double wanted)
   return -1;
 }
 
-// A polyline through POINTS, flipped about the X axis when MIRROR is set: the phi + 180 half
-// of a cut, drawn on the other side of the pole.
-vtkSmartPointer<vtkActor> cutLine(vtkPoints* points, bool mirror, const double colour[3])
-{
-  vtkNew<vtkPoints> drawn;
-  vtkNew<vtkCellArray> line;
-  line->InsertNextCell(points->GetNumberOfPoints());
-  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
-  {
-    double p[3];
-    points->GetPoint(i, p);
-    line->InsertCellPoint(drawn->InsertNextPoint(p[0], mirror ? -p[1] : p[1], 0.001));
-  }
-  vtkNew<vtkPolyData> polyData;
-  polyData->SetPoints(drawn);
-  polyData->SetLines(line);
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputData(polyData);
-  auto actor = vtkSmartPointer<vtkActor>::New();
-  actor->SetMapper(mapper);
-  actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
-  actor->GetProperty()->SetLineWidth(3);
-  return actor;
-}
-
 // The log view of a pattern table: every value as its level above a floor, 10 log10(v / floor),
 // so that the radius stays positive; values at or below the floor sit on it. The floor is the
 // smallest positive value, or the peak less DYNAMICRANGEDB when that is higher. FLOORDB
@@ -123,52 +100,60 @@ bool logTable(
     floor = std::max(floor, peak * std::pow(10.0, -dynamicRangeDb / 10));
   }
   floorDb = 10 * std::log10(floor);
-  for (vtkIdType c = 0; c < in->GetNumberOfColumns(); ++c)
-  {
-    vtkNew<vtkDoubleArray> column;
-    column->SetName(in->GetColumnName(c));
-    column->SetNumberOfValues(in->GetNumberOfRows());
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      column->SetValue(r, c == 0 ? v : (v > floor ? 10 * std::log10(v / floor) : 0.0));
-    }
-    out->AddColumn(column);
-  }
+  mapPatternValues(
+    in, out, [floor](double v) { return v > floor ? 10 * std::log10(v / floor) : 0.0; });
   return true;
 }
 } // namespace
 
-bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out)
+vtkSmartPointer<vtkActor> cutLine(vtkPoints* points, bool mirror, const double colour[3])
 {
-  double peak = 0;
-  for (vtkIdType c = 1; c < in->GetNumberOfColumns(); ++c)
+  vtkNew<vtkPoints> drawn;
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(points->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
   {
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      peak = std::isfinite(v) ? std::max(peak, v) : peak;
-    }
+    double p[3];
+    points->GetPoint(i, p);
+    line->InsertCellPoint(drawn->InsertNextPoint(p[0], mirror ? -p[1] : p[1], 0.001));
   }
-  if (!(peak > 0))
+  vtkNew<vtkPolyData> polyData;
+  polyData->SetPoints(drawn);
+  polyData->SetLines(line);
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputData(polyData);
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
+  actor->GetProperty()->SetLineWidth(3);
+  return actor;
+}
+
+void framePolarAxes(PolarCoordinateSystemActorGenerator& axes, vtkRenderer* renderer,
+  double minimum, double radius, const std::string& title, double aspect)
+{
+  axes.resetPolarSystemActor();
+  vtkPolarAxesActor* polar = axes.getCoordinatePolarSystemActor();
+  polar->SetMaximumRadius(radius);
+  axes.setCustomPolarAxisRange(minimum, minimum + radius);
+  placePolarAxisTitle(polar, title);
+  double bounds[6] = { -radius, radius, -radius, radius, 0, 0 };
+  axes.setBoundary(bounds);
+  vtkCamera* camera = renderer->GetActiveCamera();
+  axes.setCamera(camera);
+  // The axes stay in their renderer from one build to the next: taken out, they would drop their
+  // graphics resources and not draw again.
+  if (!renderer->HasViewProp(polar))
   {
-    return false;
+    renderer->AddViewProp(polar);
   }
-  const double floor = peak * std::pow(10.0, -rangeDb / 10);
-  out->Initialize();
-  for (vtkIdType c = 0; c < in->GetNumberOfColumns(); ++c)
-  {
-    vtkNew<vtkDoubleArray> column;
-    column->SetName(in->GetColumnName(c));
-    column->SetNumberOfValues(in->GetNumberOfRows());
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      column->SetValue(r, c == 0 ? v : std::max(v, floor));
-    }
-    out->AddColumn(column);
-  }
-  return true;
+  camera->ParallelProjectionOn();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(0, 0, 10);
+  camera->SetViewUp(0, 1, 0);
+  camera->SetParallelScale(radius * 1.15 * std::max(1.0, 1.0 / aspect));
+  renderer->ResetCameraClippingRange(bounds);
+  axes.Update();
 }
 
 double niceCeiling(double value)
@@ -228,8 +213,10 @@ bool PolarCuts::build(
     this->clear();
   }
   this->dropCuts();
+  this->LastFailure = Failure::None;
   if (!input || input->GetNumberOfColumns() < 2)
   {
+    this->LastFailure = Failure::NoColumns;
     error = "has no theta column and phi columns";
     return false;
   }
@@ -240,6 +227,7 @@ bool PolarCuts::build(
   {
     if (!logTable(input, logView, request.dynamicRangeDb, floorDb, error))
     {
+      this->LastFailure = Failure::NoPositive;
       return false;
     }
     table = logView;
@@ -252,6 +240,7 @@ bool PolarCuts::build(
   }
   catch (const std::exception& e)
   {
+    this->LastFailure = Failure::BadHeader;
     error = std::string("has a phi header that is not a number (") + e.what() + ")";
     return false;
   }
@@ -273,11 +262,13 @@ bool PolarCuts::build(
   }
   if (wanted.empty())
   {
+    this->LastFailure = Failure::NoPhis;
     error = "has no phi columns";
     return false;
   }
   if (wanted.size() > static_cast<size_t>(paletteSize))
   {
+    this->LastFailure = Failure::TooManyCuts;
     error = "cannot show more than " + std::to_string(paletteSize) + " phi cuts in one image";
     return false;
   }
@@ -297,6 +288,8 @@ bool PolarCuts::build(
     const int index = indexOfValue(this->Phis, wanted[w]);
     if (index < 0)
     {
+      this->LastFailure = Failure::MissingPhi;
+      this->MissingPhi = wanted[w];
       error = "has no phi " + number(wanted[w]) + "; its phi values: " + numberList(this->Phis);
       return false;
     }
@@ -351,16 +344,6 @@ bool PolarCuts::build(
   }
 
   const double radius = niceCeiling(largest);
-  this->Axes.resetPolarSystemActor();
-  vtkPolarAxesActor* polar = this->Axes.getCoordinatePolarSystemActor();
-  polar->SetMaximumRadius(radius);
-  this->Axes.setCustomPolarAxisRange(axisMinimum, axisMinimum + radius);
-  polar->SetPolarAxisTitle(request.log ? "Gain (dB)" : "Gain");
-  polar->SetPolarAxisTitleLocation(vtkPolarAxesActor::VTK_TITLE_EXTERN);
-  double bounds[6] = { -radius, radius, -radius, radius, 0, 0 };
-  this->Axes.setBoundary(bounds);
-  this->Axes.setCamera(renderer->GetActiveCamera());
-
   auto key = vtkSmartPointer<vtkTextActor>::New();
   key->SetInput(legend.c_str());
   key->GetTextProperty()->SetFontSize(16);
@@ -373,25 +356,14 @@ bool PolarCuts::build(
   {
     renderer->AddViewProp(prop);
   }
-  // The axes stay in their renderer from one build to the next: taken out, they would drop their
-  // graphics resources and not draw again.
-  if (!renderer->HasViewProp(polar))
-  {
-    renderer->AddViewProp(polar);
-  }
-  vtkCamera* camera = renderer->GetActiveCamera();
-  camera->ParallelProjectionOn();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(0, 0, 10);
-  camera->SetViewUp(0, 1, 0);
-  const double aspect = static_cast<double>(request.width) / std::max(1, request.height);
-  camera->SetParallelScale(radius * 1.15 * std::max(1.0, 1.0 / aspect));
-  renderer->ResetCameraClippingRange(bounds);
-  this->Axes.Update();
+  framePolarAxes(this->Axes, renderer, axisMinimum, radius, request.log ? "Gain (dB)" : "Gain",
+    static_cast<double>(request.width) / std::max(1, request.height));
   this->Drawn = wanted;
   this->AxisMinimum = axisMinimum;
   this->AxisMaximum = axisMinimum + radius;
+  this->Shift = shift;
+  this->FloorDb = floorDb;
   return true;
 }
 
-} // namespace nori::viewer
+} // namespace nori::gallery
