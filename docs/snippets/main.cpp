@@ -1,6 +1,7 @@
 // Runs the README's tour on the sample files in DATA_DIR, named as the tour names them
 // (sweep.csv, pattern.csv, load.csv, filter.s2p, model.vtk, part.stl); exit status 0 when every
 // check holds.
+#include "SharedDisplay.h"
 #include "Tour.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
     return 2;
   }
   QApplication app(argc, argv);
+  // One X connection for all the tour's windows, asked for again while a busy server is full.
+  nori::SharedDisplay::ShareWithNewRenderWindows();
   if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1])))
   {
     std::cerr << "nori-tour: error: cannot enter " << argv[1] << std::endl;
