@@ -17,7 +17,7 @@
 namespace nori::gallery
 {
 
-// The Cartesian field of data/field_rectilinear.vtr (written by examples/datagen-rectilinear), a
+// The Cartesian field of data/field_rectilinear.vtr (written by apps/datagen-rectilinear), a
 // rectilinear grid as FDTD solvers dump them, read by content with the dataset file reader and
 // shown through the same scalar display and plane cut as any other dataset.
 void runRectilinearGallery(Gallery& gallery)

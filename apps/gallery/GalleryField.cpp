@@ -32,7 +32,7 @@ void frameShell(vtkRenderer* renderer)
 
 } // namespace
 
-// The dipole field of data/field_sample.vtk (written by examples/datagen-field) as geometry, as a
+// The dipole field of data/field_sample.vtk (written by apps/datagen-field) as geometry, as a
 // scalar field with its bar and as an arrow field, the way a host shows a dataset.
 void runFieldGallery(Gallery& gallery)
 {
