@@ -78,7 +78,7 @@ bool Gallery::addRender(vtkRenderWindow* window, const std::string& file, const 
 {
   std::string error;
   vtkSmartPointer<vtkImageData> image;
-  if (!renderToPng(window, this->outputPath(file), error, &image))
+  if (!app::renderToPng(window, this->outputPath(file), error, &image))
   {
     this->fail(error);
     return false;
@@ -86,7 +86,7 @@ bool Gallery::addRender(vtkRenderWindow* window, const std::string& file, const 
   if (this->ThumbnailWidth > 0)
   {
     QDir().mkpath(QString::fromStdString(this->outputPath("thumbnails")));
-    if (!writePng(scaledToWidth(image, this->ThumbnailWidth),
+    if (!app::writePng(app::scaledToWidth(image, this->ThumbnailWidth),
           this->outputPath("thumbnails/" + file), error))
     {
       this->fail(error);

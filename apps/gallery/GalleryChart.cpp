@@ -89,14 +89,14 @@ bool drawChart(Gallery& gallery, vtkTable* lines, bool logView, const std::strin
   plot.SetChartTitle(logView ? "Gain, log view" : "Gain, linear");
   plot.ChangeYAxisTitle(logView ? "Gain(dBi)" : "Gain(linear)");
   plot.ChangeXAxisTitle("Theta(deg)");
-  plot.SetLegendFontSizeTitle(readableFontSize(width) - 4);
+  plot.SetLegendFontSizeTitle(app::readableFontSize(width) - 4);
   plot.SetPointColor(0, 255, 0, 255, 255);
   plot.SetPointType(0, ChartXYPlot::DiamondPoint, 20.0f);
   plot.setMarkerEnable(true);
 
   vtkNew<vtkContextView> view;
-  makeChartAxesReadable(plot.GetChartXY(), width);
-  showChart(plot, view, width, height);
+  app::makeChartAxesReadable(plot.GetChartXY(), width);
+  app::showChart(plot, view, width, height);
   view->GetRenderWindow()->Render();
 
   // Picks at theta 30, 60 and 90 degrees on the first curve, read from the drawn table.

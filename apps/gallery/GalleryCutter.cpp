@@ -57,7 +57,7 @@ void runCutterGallery(Gallery& gallery)
   scene.renderer->AddActor(cutter.GetDataOutlineActor());
   cutter.SetDataOutlineActorColor(0.2, 0.2, 0.2);
   cutter.SetScalarBarTitle("potential");
-  makeScalarBarReadable(cutter.GetScalarBar(), scene.renderer, scene.window->GetSize()[0]);
+  app::makeScalarBarReadable(cutter.GetScalarBar(), scene.renderer, scene.window->GetSize()[0]);
 
   const std::vector<WidgetCutter::ArrayInformation> pointArrays =
     cutter.GetPointsArrayIndexAndNames();

@@ -73,7 +73,7 @@ void runFieldGallery(Gallery& gallery)
     return;
   }
   generator.UpdateScalarFieldActor();
-  makeScalarBarReadable(
+  app::makeScalarBarReadable(
     generator.GetScalarsFieldScalarBarActor(), scene.renderer, scene.window->GetSize()[0]);
   scene.renderer->AddActor(generator.GetScalarsFieldActor());
   gallery.addRender(scene.window, "field_scalar_potential.png",
@@ -97,7 +97,7 @@ void runFieldGallery(Gallery& gallery)
   generator.SetMaskPointsStride(3);
   generator.SetArrowSize(0.03);
   generator.UpdateVectorsFieldActor();
-  makeScalarBarReadable(
+  app::makeScalarBarReadable(
     generator.GetVectorsFieldScalarBarActor(), scene.renderer, scene.window->GetSize()[0]);
   scene.renderer->AddActor(generator.GetVectorsFieldActor());
   gallery.addRender(scene.window, "field_vectors_E.png", "Field display: arrow field",

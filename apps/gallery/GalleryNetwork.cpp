@@ -180,7 +180,7 @@ void runNetworkGallery(Gallery& gallery)
     plot.ChangeYAxisTitle("Magnitude (dB)");
     plot.SetLegendOn(true);
     vtkNew<vtkContextView> view;
-    showChart(plot, view, 800, 520);
+    app::showChart(plot, view, 800, 520);
     gallery.addRender(view->GetRenderWindow(), "network_filter_db.png",
       "Band-pass filter |S11| and |S21| in dB",
       "NetworkCurves::makeTable(MagnitudeDb of S11 and S21); ChartXYPlot::SetInputTable, "

@@ -67,8 +67,8 @@ void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
     reader.SetHaveHeaders(true);
     vtkNew<vtkTable> clamped;
     input = scratch.filePath("clamped.csv").toStdString();
-    if (!reader.Update() || !clampBelowPeak(reader.GetOutput(), rangeDb, clamped) ||
-        !scratch.isValid() || !writePatternTable(clamped, input))
+    if (!reader.Update() || !app::clampBelowPeak(reader.GetOutput(), rangeDb, clamped) ||
+        !scratch.isValid() || !app::writePatternTable(clamped, input))
     {
       gallery.fail("gain surface: cannot clamp " + std::string(patternFile));
       return;
@@ -102,7 +102,7 @@ void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
   {
     generator.getScalarBarActor()->SetTitle("Gain (dBi)");
   }
-  makeScalarBarReadable(generator.getScalarBarActor(), renderer, window->GetSize()[0]);
+  app::makeScalarBarReadable(generator.getScalarBarActor(), renderer, window->GetSize()[0]);
   PatternMetrics metrics;
   if (rangeDb > 0)
   {
@@ -115,7 +115,7 @@ void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
     // The log view's distance is the level above the weakest sample, here the floor.
     const PatternMetrics::Peak peak = metrics.getPeak();
     floorDb = peak.db - rangeDb;
-    renderer->AddActor(peakMarker(peak, rangeDb));
+    renderer->AddActor(app::peakMarker(peak, rangeDb));
   }
   vtkCamera* camera = renderer->GetActiveCamera();
   camera->SetFocalPoint(0, 0, 0);
@@ -230,7 +230,7 @@ void renderPolarCuts(Gallery& gallery, bool metrics)
     vtkNew<vtkPoints> plot;
     vtkNew<vtkPoints> angles;
     provider.getFixedPhiArrayByIndex(cuts[c], 0.0, plot, angles);
-    renderer->AddActor(cutLine(plot, c % 2 == 1, c < 2 ? red : blue));
+    renderer->AddActor(app::cutLine(plot, c % 2 == 1, c < 2 ? red : blue));
   }
 
   std::string summary;
@@ -244,19 +244,19 @@ void renderPolarCuts(Gallery& gallery, bool metrics)
     }
     std::vector<std::array<double, 2>> points;
     std::string error;
-    if (!cutOverlay(
+    if (!app::cutOverlay(
           measured, { 0.0, 90.0 }, [](double db) { return std::pow(10.0, db / 10.0); }, points,
           summary, error))
     {
       gallery.fail("polar cuts: " + error);
       return;
     }
-    renderer->AddActor(markerPoints(points));
-    renderer->AddActor2D(summaryText(summary, 700));
+    renderer->AddActor(app::markerPoints(points));
+    renderer->AddActor2D(app::summaryText(summary, 700));
   }
 
   PolarCoordinateSystemActorGenerator axes;
-  framePolarAxes(axes, renderer, 0, radius, "Gain", 1.0);
+  app::framePolarAxes(axes, renderer, 0, radius, "Gain", 1.0);
 
   if (metrics)
   {

@@ -50,7 +50,7 @@ void runRectilinearGallery(Gallery& gallery)
     return;
   }
   generator.UpdateScalarFieldActor();
-  makeScalarBarReadable(
+  app::makeScalarBarReadable(
     generator.GetScalarsFieldScalarBarActor(), scene.renderer, scene.window->GetSize()[0]);
   scene.renderer->AddActor(generator.GetScalarsFieldActor());
   scene.renderer->ResetCamera();
@@ -81,7 +81,7 @@ void runRectilinearGallery(Gallery& gallery)
     }
   }
   cutter.SetScalarBarTitle("potential");
-  makeScalarBarReadable(cutter.GetScalarBar(), scene.renderer, scene.window->GetSize()[0]);
+  app::makeScalarBarReadable(cutter.GetScalarBar(), scene.renderer, scene.window->GetSize()[0]);
   cutter.SetPlaneNormalDirection(WidgetCutter::NormalZ);
   double center[3] = { 0.0, 0.0, 0.5 };
   cutter.SetCenter(center);

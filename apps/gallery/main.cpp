@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     }
     else if (arg == "--version")
     {
-      std::cout << nori::tools::versionLine("nori-gallery");
+      std::cout << nori::app::versionLine("nori-gallery");
       return 0;
     }
     else if (arg == "--help" || arg == "-h")

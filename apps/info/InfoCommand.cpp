@@ -26,12 +26,12 @@
 #include <set>
 #include <sstream>
 
-namespace nori::tools
+namespace nori::info
 {
 namespace
 {
-using nori::gallery::FileKind;
-using nori::gallery::fileKindName;
+using app::FileKind;
+using app::fileKindName;
 
 // The library's readers may talk on standard output; the summary owns it, so they are sent to
 // standard error while they run.
@@ -141,7 +141,8 @@ bool describeResult(const std::string& path, QJsonObject& summary, std::string& 
   return true;
 }
 
-bool describeTable(const std::string& path, FileKind kind, QJsonObject& summary, std::string& error)
+bool describeTable(
+  const std::string& path, app::FileKind kind, QJsonObject& summary, std::string& error)
 {
   SmithChartDataProvider provider;
   provider.setInputFilePath(QString::fromStdString(path));
@@ -155,10 +156,10 @@ bool describeTable(const std::string& path, FileKind kind, QJsonObject& summary,
   {
     names.append(QString::fromStdString(name));
   }
-  summary["kind"] = fileKindName(kind);
+  summary["kind"] = app::fileKindName(kind);
   summary["columns"] = names;
   summary["rows"] = static_cast<double>(provider.getAllPointsOfXY()->GetNumberOfPoints());
-  if (kind == FileKind::Pattern)
+  if (kind == app::FileKind::Pattern)
   {
     QJsonArray phis;
     for (int i = 1; i < names.size(); ++i)
@@ -236,7 +237,7 @@ void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& 
 
 bool describeFile(const std::string& path, QJsonObject& summary, std::string& error)
 {
-  if (!nori::gallery::checkInputFile(path, error))
+  if (!app::checkInputFile(path, error))
   {
     // checkInputFile names the path itself; keep only the reason.
     const std::size_t at = error.find(path);
@@ -251,26 +252,26 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
     return false;
   }
   StdoutToStderr quiet;
-  const FileKind kind = nori::gallery::detectFileKind(path, error);
+  const app::FileKind kind = app::detectFileKind(path, error);
   switch (kind)
   {
-    case FileKind::VTKDataset:
-    case FileKind::Mesh:
-    case FileKind::STL:
+    case app::FileKind::VTKDataset:
+    case app::FileKind::Mesh:
+    case app::FileKind::STL:
       return describeDataset(path, summary, error);
-    case FileKind::Result:
+    case app::FileKind::Result:
       return describeResult(path, summary, error);
-    case FileKind::Pattern:
-    case FileKind::Smith:
+    case app::FileKind::Pattern:
+    case app::FileKind::Smith:
       return describeTable(path, kind, summary, error);
-    case FileKind::Network:
+    case app::FileKind::Network:
 #ifdef NORI_HAS_NETWORK
       return describeNetwork(path, summary, error);
 #else
       error = "a network parameter file, and this build has no network reader";
       return false;
 #endif
-    case FileKind::Unknown:
+    case app::FileKind::Unknown:
       break;
   }
   error = "not a file nori-info knows (a VTK dataset, mesh, STL, result, pattern, Smith or "
@@ -344,12 +345,12 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
              "options:\n"
              "  --json      one JSON object instead of the table\n"
              "  --version   the version\n";
-      return ExitOk;
+      return app::ExitOk;
     }
     if (arg == "--version")
     {
-      out << versionLine("nori-info");
-      return ExitOk;
+      out << app::versionLine("nori-info");
+      return app::ExitOk;
     }
     if (arg == "--json")
     {
@@ -358,12 +359,12 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     else if (!arg.empty() && arg[0] == '-')
     {
       err << "nori-info: error: unknown option " << arg << "\n" << usage;
-      return ExitUsage;
+      return app::ExitUsage;
     }
     else if (!file.empty())
     {
       err << "nori-info: error: one FILE only\n" << usage;
-      return ExitUsage;
+      return app::ExitUsage;
     }
     else
     {
@@ -373,14 +374,14 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (file.empty())
   {
     err << "nori-info: error: no FILE\n" << usage;
-    return ExitUsage;
+    return app::ExitUsage;
   }
   QJsonObject summary;
   std::string error;
   if (!describeFile(file, summary, error))
   {
     err << "nori-info: error: " << file << ": " << error << "\n";
-    return ExitError;
+    return app::ExitError;
   }
   if (json)
   {
@@ -390,7 +391,7 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   {
     out << formatSummary(summary);
   }
-  return ExitOk;
+  return app::ExitOk;
 }
 
-} // namespace nori::tools
+} // namespace nori::info

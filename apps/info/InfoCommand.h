@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace nori::tools
+namespace nori::info
 {
 
 // The summary of the file at PATH: "kind" first, then what that kind holds (a VTK dataset's
@@ -21,4 +21,4 @@ std::string formatSummary(const QJsonObject& summary);
 // exit status; results on OUT, messages and errors on ERR.
 int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-} // namespace nori::tools
+} // namespace nori::info

@@ -11,6 +11,5 @@
 int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
-  return nori::tools::runInfo(
-    std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return nori::info::runInfo(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

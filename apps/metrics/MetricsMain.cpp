@@ -23,7 +23,7 @@
 namespace
 {
 using nori::PatternMetrics;
-using namespace nori::tools;
+using namespace nori;
 
 struct Options
 {
@@ -67,7 +67,7 @@ bool choose(const std::string& text, const std::map<std::string, T>& choices, T&
 
 bool fieldOption(const char* component, const std::string& text, Options& o, std::string& error)
 {
-  const std::vector<std::string> parts = split(text, ',');
+  const std::vector<std::string> parts = app::split(text, ',');
   if (parts.size() != 2 || parts[0].empty() || parts[1].empty())
   {
     error = std::string("--") + component + " takes RE,IM: the names of two VALUE columns";
@@ -107,7 +107,8 @@ const std::vector<Option>& optionTable()
       {
         const size_t equals = v.find('=');
         double value = 0;
-        if (equals == std::string::npos || equals == 0 || !toDouble(v.substr(equals + 1), value))
+        if (equals == std::string::npos || equals == 0 ||
+            !app::toDouble(v.substr(equals + 1), value))
         {
           e = "--hold takes KEY=V with V a number: \"" + v + "\"";
           return false;
@@ -153,7 +154,7 @@ const std::vector<Option>& optionTable()
         double at = 0;
         const std::string kind = equals == std::string::npos ? v : v.substr(0, equals);
         if (equals == std::string::npos || (kind != "phi" && kind != "theta") ||
-            !toDouble(v.substr(equals + 1), at))
+            !app::toDouble(v.substr(equals + 1), at))
         {
           e = "--cut takes phi=P or theta=T: \"" + v + "\"";
           return false;
@@ -423,7 +424,7 @@ void printTable(const PatternMetrics& metrics, const std::vector<PatternMetrics:
 int fail(const std::string& message)
 {
   std::cerr << "nori-metrics: error: " << message << "\n";
-  return ExitError;
+  return app::ExitError;
 }
 
 // The library's own debug lines are not for the user of the command.
@@ -500,7 +501,7 @@ int run(const Options& options)
   {
     printTable(metrics, cuts);
   }
-  return ExitOk;
+  return app::ExitOk;
 }
 } // namespace
 
@@ -512,20 +513,20 @@ int main(int argc, char** argv)
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--version")
   {
-    std::cout << versionLine("nori-metrics");
-    return ExitOk;
+    std::cout << app::versionLine("nori-metrics");
+    return app::ExitOk;
   }
   Options options;
   std::string error;
   if (!parseArguments(args, options, error))
   {
     std::cerr << "nori-metrics: error: " << error << "\n";
-    return ExitUsage;
+    return app::ExitUsage;
   }
   if (options.help)
   {
     std::cout << usage();
-    return ExitOk;
+    return app::ExitOk;
   }
   return run(options);
 }

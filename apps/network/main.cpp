@@ -47,7 +47,7 @@ void printHelp()
     std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
     left.resize(14, ' ');
     std::string line = "  " + left;
-    for (const std::string& word : nori::tools::split(o.help, ' '))
+    for (const std::string& word : nori::app::split(o.help, ' '))
     {
       if (line.size() + word.size() + 1 > 78 && line.size() > 16)
       {
@@ -65,7 +65,7 @@ void printHelp()
 int usage(const std::string& message)
 {
   std::cerr << kTool << ": error: " << message << " (see --help)\n";
-  return nori::tools::ExitUsage;
+  return nori::app::ExitUsage;
 }
 
 } // namespace
@@ -81,12 +81,12 @@ int main(int argc, char** argv)
     if (arg == "--help" || arg == "-h")
     {
       printHelp();
-      return nori::tools::ExitOk;
+      return nori::app::ExitOk;
     }
     if (arg == "--version")
     {
-      std::cout << nori::tools::versionLine(kTool);
-      return nori::tools::ExitOk;
+      std::cout << nori::app::versionLine(kTool);
+      return nori::app::ExitOk;
     }
     if (arg == "--csv")
     {
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     }
     else if (arg == "--ports")
     {
-      if (k + 1 >= argc || !nori::tools::toInt(argv[k + 1], ports) || ports < 1)
+      if (k + 1 >= argc || !nori::app::toInt(argv[k + 1], ports) || ports < 1)
       {
         return usage("--ports needs a whole number of at least 1");
       }
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
   if (!reader.Update())
   {
     std::cerr << kTool << ": error: " << reader.GetErrorMessage() << '\n';
-    return nori::tools::ExitError;
+    return nori::app::ExitError;
   }
   std::ios::sync_with_stdio(false);
   if (csv)
@@ -155,7 +155,7 @@ int main(int argc, char** argv)
   if (!std::cout)
   {
     std::cerr << kTool << ": error: cannot write the output\n";
-    return nori::tools::ExitError;
+    return nori::app::ExitError;
   }
-  return nori::tools::ExitOk;
+  return nori::app::ExitOk;
 }

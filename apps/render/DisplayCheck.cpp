@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace nori::gallery
+namespace nori::render
 {
 
 void* openDisplay(std::string& error)
@@ -34,4 +34,4 @@ void closeDisplay(void* display)
   }
 }
 
-} // namespace nori::gallery
+} // namespace nori::render

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace nori::gallery
+namespace nori::render
 {
 
 // The X display of $DISPLAY, opened once and shared by every render window of nori-render (see
@@ -13,4 +13,4 @@ void* openDisplay(std::string& error);
 // Closes it once the windows are gone.
 void closeDisplay(void* display);
 
-} // namespace nori::gallery
+} // namespace nori::render

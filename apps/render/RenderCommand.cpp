@@ -16,15 +16,15 @@
 #include <memory>
 #include <sstream>
 
-namespace nori::gallery
+namespace nori::render
 {
 namespace
 {
-using nori::tools::split;
-using nori::tools::toDouble;
-using nori::tools::toInt;
-using nori::tools::toNumbers;
-using nori::tools::toVector;
+using app::split;
+using app::toDouble;
+using app::toInt;
+using app::toNumbers;
+using app::toVector;
 
 // With -q, the library's own lines (standard output and Qt's debug output) are held back and
 // shown only when the render fails, where they tell why.
@@ -182,7 +182,7 @@ bool parseRenderArguments(
       {
         return false;
       }
-      if (!toDouble(text, options.range) || !(options.range > 0))
+      if (!app::toDouble(text, options.range) || !(options.range > 0))
       {
         error = "--range takes a positive number of dB: \"" + text + "\"";
         return false;
@@ -206,8 +206,8 @@ bool parseRenderArguments(
       {
         return false;
       }
-      options.kind = fileKindFromName(text);
-      if (options.kind == FileKind::Unknown)
+      options.kind = app::fileKindFromName(text);
+      if (options.kind == app::FileKind::Unknown)
       {
         error = "unknown kind \"" + text + "\" (result, pattern, smith, vtk, stl or network)";
         return false;
@@ -235,9 +235,9 @@ bool parseRenderArguments(
       {
         return false;
       }
-      const std::vector<std::string> parts = split(text, 'x');
-      if (parts.size() != 2 || !toInt(parts[0], options.width) ||
-          !toInt(parts[1], options.height) || options.width < 16 || options.height < 16 ||
+      const std::vector<std::string> parts = app::split(text, 'x');
+      if (parts.size() != 2 || !app::toInt(parts[0], options.width) ||
+          !app::toInt(parts[1], options.height) || options.width < 16 || options.height < 16 ||
           options.width > 8192 || options.height > 8192)
       {
         error = "--size wants WxH with 16 to 8192 pixels each, not \"" + text + "\"";
@@ -260,7 +260,7 @@ bool parseRenderArguments(
       const size_t equals = text.find('=');
       std::vector<double> numbers;
       if (equals == std::string::npos || equals == 0 ||
-          !toNumbers(text.substr(equals + 1), numbers))
+          !app::toNumbers(text.substr(equals + 1), numbers))
       {
         error = "--hold wants KEY=V1[,V2...], not \"" + text + "\"";
         return false;
@@ -273,7 +273,7 @@ bool parseRenderArguments(
       {
         return false;
       }
-      options.values = split(text, ',');
+      options.values = app::split(text, ',');
     }
     else if (arg == "--param")
     {
@@ -281,7 +281,7 @@ bool parseRenderArguments(
       {
         return false;
       }
-      options.params = split(text, ',');
+      options.params = app::split(text, ',');
     }
     else if (arg == "--phi")
     {
@@ -289,7 +289,7 @@ bool parseRenderArguments(
       {
         return false;
       }
-      if (!toNumbers(text, options.phis))
+      if (!app::toNumbers(text, options.phis))
       {
         error = "--phi wants numbers separated by commas, not \"" + text + "\"";
         return false;
@@ -312,7 +312,7 @@ bool parseRenderArguments(
       {
         options.component = -1;
       }
-      else if (!toInt(text, options.component) || options.component < -1)
+      else if (!app::toInt(text, options.component) || options.component < -1)
       {
         error = "--component wants a component number (from 0) or magnitude, not \"" + text + "\"";
         return false;
@@ -325,7 +325,7 @@ bool parseRenderArguments(
         return false;
       }
       const bool origin = arg == "--origin";
-      if (!toVector(text, origin ? options.origin : options.normal))
+      if (!app::toVector(text, origin ? options.origin : options.normal))
       {
         error = arg + " wants X,Y,Z, not \"" + text + "\"";
         return false;
@@ -379,28 +379,28 @@ int runRender(const RenderOptions& given)
 {
   RenderOptions options = given;
   std::string error;
-  if (!checkInputFile(options.input, error))
+  if (!app::checkInputFile(options.input, error))
   {
-    return fail(error, ExitCannotShow);
+    return fail(error, app::ExitError);
   }
   // The output is checked before the work: a render that cannot be written is wasted.
   const QFileInfo output(QString::fromStdString(options.output));
   if (output.isDir())
   {
-    return fail(options.output + " is a directory; the output must be a file", ExitCannotShow);
+    return fail(options.output + " is a directory; the output must be a file", app::ExitError);
   }
   if (!output.absoluteDir().exists())
   {
     return fail("cannot write " + options.output + ": folder " +
                   output.absolutePath().toStdString() + " does not exist",
-      ExitCannotShow);
+      app::ExitError);
   }
-  if (options.kind == FileKind::Unknown)
+  if (options.kind == app::FileKind::Unknown)
   {
-    options.kind = detectFileKind(options.input, error);
-    if (options.kind == FileKind::Unknown)
+    options.kind = app::detectFileKind(options.input, error);
+    if (options.kind == app::FileKind::Unknown)
     {
-      return fail(error, ExitCannotShow);
+      return fail(error, app::ExitError);
     }
   }
   const std::string& view = options.view;
@@ -409,45 +409,47 @@ int runRender(const RenderOptions& given)
     view.empty() || view == "field" || view == "geometry" || view == "vectors" || view == "cut";
   const bool networkView = view.empty() || view == "smith" || view == "db" || view == "phase" ||
                            view == "vswr" || view == "delay";
-  const bool dataset = options.kind == FileKind::VTKDataset || options.kind == FileKind::Mesh;
+  const bool dataset =
+    options.kind == app::FileKind::VTKDataset || options.kind == app::FileKind::Mesh;
   const bool viewedKind =
-    options.kind == FileKind::Pattern || dataset || options.kind == FileKind::Network;
-  if ((options.kind == FileKind::Pattern && !patternView) || (dataset && !datasetView) ||
-      (options.kind == FileKind::Network && !networkView) || (!viewedKind && !view.empty()))
+    options.kind == app::FileKind::Pattern || dataset || options.kind == app::FileKind::Network;
+  if ((options.kind == app::FileKind::Pattern && !patternView) || (dataset && !datasetView) ||
+      (options.kind == app::FileKind::Network && !networkView) || (!viewedKind && !view.empty()))
+  {
+    return fail("--view " + view + " does not apply to " +
+                  std::string(app::fileKindName(options.kind)) + " files",
+      app::ExitUsage);
+  }
+  if (!options.params.empty() && options.kind != app::FileKind::Network)
+  {
+    return fail("--param applies to network files only", app::ExitUsage);
+  }
+  if (options.log && (options.kind == app::FileKind::Smith || options.kind == app::FileKind::STL ||
+                       options.kind == app::FileKind::Network))
   {
     return fail(
-      "--view " + view + " does not apply to " + std::string(fileKindName(options.kind)) + " files",
-      ExitUsage);
+      "--log does not apply to " + std::string(app::fileKindName(options.kind)) + " files",
+      app::ExitUsage);
   }
-  if (!options.params.empty() && options.kind != FileKind::Network)
+  if (options.normalize && options.kind != app::FileKind::Result)
   {
-    return fail("--param applies to network files only", ExitUsage);
+    return fail("--normalize applies to result files only", app::ExitUsage);
   }
-  if (options.log && (options.kind == FileKind::Smith || options.kind == FileKind::STL ||
-                       options.kind == FileKind::Network))
+  if ((options.metrics || options.range > 0) && options.kind != app::FileKind::Pattern)
   {
-    return fail(
-      "--log does not apply to " + std::string(fileKindName(options.kind)) + " files", ExitUsage);
-  }
-  if (options.normalize && options.kind != FileKind::Result)
-  {
-    return fail("--normalize applies to result files only", ExitUsage);
-  }
-  if ((options.metrics || options.range > 0) && options.kind != FileKind::Pattern)
-  {
-    return fail("--metrics and --range apply to pattern tables only", ExitUsage);
+    return fail("--metrics and --range apply to pattern tables only", app::ExitUsage);
   }
   // Every window of the scenes renders through it; closed when they are gone.
   const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);
   if (!display)
   {
-    return fail(error, ExitCannotShow);
+    return fail(error, app::ExitError);
   }
 
   RenderProgress progress(options.quiet);
   if (!options.quiet)
   {
-    std::cout << "nori-render: " << options.input << " is a " << fileKindName(options.kind)
+    std::cout << "nori-render: " << options.input << " is a " << app::fileKindName(options.kind)
               << " file" << std::endl;
   }
   bool ok = false;
@@ -455,14 +457,14 @@ int runRender(const RenderOptions& given)
   HeldBackOutput libraryOutput(options.quiet);
   switch (options.kind)
   {
-    case FileKind::Result:
+    case app::FileKind::Result:
 #if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
       ok = renderResultChart(options, progress, error);
 #else
       built = false;
 #endif
       break;
-    case FileKind::Pattern:
+    case app::FileKind::Pattern:
 #if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_PATTERN)
       ok = view == "polar" ? renderPatternPolar(options, progress, error)
                            : renderPatternSurface(options, progress, error);
@@ -470,29 +472,29 @@ int runRender(const RenderOptions& given)
       built = false;
 #endif
       break;
-    case FileKind::Smith:
+    case app::FileKind::Smith:
 #ifdef NORI_HAS_SMITH
       ok = renderSmithChart(options, progress, error);
 #else
       built = false;
 #endif
       break;
-    case FileKind::VTKDataset:
-    case FileKind::Mesh:
+    case app::FileKind::VTKDataset:
+    case app::FileKind::Mesh:
 #if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
       ok = renderDataset(options, progress, error);
 #else
       built = false;
 #endif
       break;
-    case FileKind::STL:
+    case app::FileKind::STL:
 #ifdef NORI_HAS_DATASET
       ok = renderStl(options, progress, error);
 #else
       built = false;
 #endif
       break;
-    case FileKind::Network:
+    case app::FileKind::Network:
 #if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
   defined(NORI_HAS_CHART)
       ok = renderNetwork(options, progress, error);
@@ -500,7 +502,7 @@ int runRender(const RenderOptions& given)
       built = false;
 #endif
       break;
-    case FileKind::Unknown:
+    case app::FileKind::Unknown:
       built = false;
       break;
   }
@@ -508,19 +510,19 @@ int runRender(const RenderOptions& given)
   if (!built)
   {
     return fail(std::string("this nori-render was built without the classes for ") +
-                  fileKindName(options.kind) + " files",
-      ExitCannotShow);
+                  app::fileKindName(options.kind) + " files",
+      app::ExitError);
   }
   if (!ok)
   {
-    return fail(error, ExitCannotShow);
+    return fail(error, app::ExitError);
   }
   if (!options.quiet)
   {
     std::cout << "nori-render: wrote " << options.output << " (" << options.width << "x"
               << options.height << ")" << std::endl;
   }
-  return ExitOk;
+  return app::ExitOk;
 }
 
-} // namespace nori::gallery
+} // namespace nori::render

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "FileKind.h"
+#include "ToolArgs.h"
 
 #include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace nori::gallery
+namespace nori::render
 {
 
 // What the command line of nori-render asks for.
@@ -15,7 +16,7 @@ struct RenderOptions
 {
   std::string input;
   std::string output;
-  FileKind kind = FileKind::Unknown; // Unknown: found from the file
+  app::FileKind kind = app::FileKind::Unknown; // Unknown: found from the file
   // pattern: "surface" (default) or "polar"; vtk: "field" (default when the dataset has an
   // array), "geometry", "vectors" or "cut"; network: "smith" (default), "db", "phase", "vswr" or
   // "delay".
@@ -49,14 +50,6 @@ struct RenderOptions
   bool quiet = false;
 };
 
-// Exit codes of nori-render.
-enum RenderExit
-{
-  ExitOk = 0,
-  ExitCannotShow = 1, // the file cannot be shown, or the image cannot be written
-  ExitUsage = 2       // the command line is wrong
-};
-
 std::string renderUsage();
 
 // Fills OPTIONS from the arguments after the program name. False with ERROR for an unknown
@@ -65,7 +58,7 @@ bool parseRenderArguments(
   const std::vector<std::string>& args, RenderOptions& options, bool& help, std::string& error);
 
 // Checks the input, finds its kind (unless named), draws it offscreen and writes the PNG.
-// Returns a RenderExit; errors are written to standard error as "nori-render: error: ...".
+// Returns an app::ToolExit; errors are written to standard error as "nori-render: error: ...".
 int runRender(const RenderOptions& options);
 
-} // namespace nori::gallery
+} // namespace nori::render

@@ -26,22 +26,22 @@ int main(int argc, char** argv)
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--version")
   {
-    std::cout << nori::tools::versionLine("nori-render");
-    return nori::gallery::ExitOk;
+    std::cout << nori::app::versionLine("nori-render");
+    return nori::app::ExitOk;
   }
-  nori::gallery::RenderOptions options;
+  nori::render::RenderOptions options;
   bool help = false;
   std::string error;
-  if (!nori::gallery::parseRenderArguments(args, options, help, error))
+  if (!nori::render::parseRenderArguments(args, options, help, error))
   {
     std::cerr << "nori-render: error: " << error << "\n"
               << "usage: nori-render FILE [options] -o OUT.png (--help lists the options)\n";
-    return nori::gallery::ExitUsage;
+    return nori::app::ExitUsage;
   }
   if (help)
   {
-    std::cout << nori::gallery::renderUsage();
-    return nori::gallery::ExitOk;
+    std::cout << nori::render::renderUsage();
+    return nori::app::ExitOk;
   }
-  return nori::gallery::runRender(options);
+  return nori::render::runRender(options);
 }

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <iostream>
 
-namespace nori::gallery
+namespace nori::render
 {
 namespace
 {
@@ -85,4 +85,4 @@ void RenderProgress::watch(vtkAlgorithm* algorithm, const std::string& label)
   algorithm->AddObserver(vtkCommand::ProgressEvent, lines);
 }
 
-} // namespace nori::gallery
+} // namespace nori::render

@@ -5,7 +5,7 @@
 
 class vtkAlgorithm;
 
-namespace nori::gallery
+namespace nori::render
 {
 
 // Terminal progress of nori-render: one line when a stage starts and one with its time when it
@@ -31,4 +31,4 @@ private:
   std::chrono::steady_clock::time_point Start;
 };
 
-} // namespace nori::gallery
+} // namespace nori::render

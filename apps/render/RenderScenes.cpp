@@ -91,7 +91,7 @@
 #include <string>
 #include <vector>
 
-namespace nori::gallery
+namespace nori::render
 {
 namespace
 {
@@ -127,7 +127,7 @@ bool finish(vtkRenderWindow* window, const RenderOptions& options, RenderProgres
 {
   progress.begin(
     "rendering " + std::to_string(options.width) + "x" + std::to_string(options.height));
-  const bool ok = renderToPng(window, options.output, error);
+  const bool ok = app::renderToPng(window, options.output, error);
   progress.end();
   return ok;
 }
@@ -238,9 +238,9 @@ bool finishChart(
   ChartXYPlot& plot, const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   vtkNew<vtkContextView> view;
-  makeChartAxesReadable(plot.GetChartXY(), options.width);
-  plot.SetLegendFontSizeTitle(readableFontSize(options.width) - 4);
-  showChart(plot, view, options.width, options.height);
+  app::makeChartAxesReadable(plot.GetChartXY(), options.width);
+  plot.SetLegendFontSizeTitle(app::readableFontSize(options.width) - 4);
+  app::showChart(plot, view, options.width, options.height);
   return finish(view->GetRenderWindow(), options, progress, error);
 }
 } // namespace
@@ -445,7 +445,8 @@ bool renderPatternSurface(
     reader.SetHaveHeaders(true);
     vtkNew<vtkTable> clamped;
     if (!reader.Update() || !reader.GetOutput() || reader.GetOutput()->GetNumberOfColumns() < 2 ||
-        !clampBelowPeak(reader.GetOutput(), options.range > 0 ? options.range : 1e300, clamped))
+        !app::clampBelowPeak(
+          reader.GetOutput(), options.range > 0 ? options.range : 1e300, clamped))
     {
       error = "cannot read the pattern table " + options.input + " (or it holds no positive value)";
       return false;
@@ -462,7 +463,7 @@ bool renderPatternSurface(
     if (options.range > 0)
     {
       input = scratch.filePath("clamped.csv").toStdString();
-      if (!scratch.isValid() || !writePatternTable(clamped, input))
+      if (!scratch.isValid() || !app::writePatternTable(clamped, input))
       {
         error = "cannot write the clamped copy of " + options.input;
         return false;
@@ -497,7 +498,7 @@ bool renderPatternSurface(
   {
     generator.getScalarBarActor()->SetTitle("Gain (dB)");
   }
-  makeScalarBarReadable(generator.getScalarBarActor(), scene.renderer, options.width);
+  app::makeScalarBarReadable(generator.getScalarBarActor(), scene.renderer, options.width);
   if (options.metrics)
   {
     // The peak direction: a marker just outside the surface where the peak lies, at the peak's
@@ -511,7 +512,7 @@ bool renderPatternSurface(
     const PatternMetrics::Peak peak = metrics.getPeak();
     const double distance =
       options.log ? std::max(peak.db - 10 * std::log10(smallest), 0.0) : peak.power;
-    scene.renderer->AddActor(peakMarker(peak, distance));
+    scene.renderer->AddActor(app::peakMarker(peak, distance));
     if (!progress.quiet())
     {
       std::cout << "nori-render: peak " << number(peak.db) << " dB at theta " << number(peak.theta)
@@ -546,7 +547,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
   vtkNew<vtkTable> clamped;
   if (options.range > 0)
   {
-    if (!clampBelowPeak(table, options.range, clamped))
+    if (!app::clampBelowPeak(table, options.range, clamped))
     {
       error = "the log view needs positive values; the pattern has none";
       return false;
@@ -554,8 +555,8 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
     table = clamped;
   }
   Scene scene(options);
-  PolarCuts cuts;
-  PolarCutRequest request;
+  app::PolarCuts cuts;
+  app::PolarCutRequest request;
   request.phis = options.phis;
   request.log = options.log;
   request.width = options.width;
@@ -564,13 +565,14 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
   {
     switch (cuts.failure())
     {
-      case PolarCuts::Failure::NoPositive:
+      case app::PolarCuts::Failure::NoPositive:
         error = "the log view needs positive values; the pattern has none";
         break;
-      case PolarCuts::Failure::TooManyCuts:
-        error = "at most " + std::to_string(PolarCuts::maximumCuts()) + " phi cuts in one image";
+      case app::PolarCuts::Failure::TooManyCuts:
+        error =
+          "at most " + std::to_string(app::PolarCuts::maximumCuts()) + " phi cuts in one image";
         break;
-      case PolarCuts::Failure::MissingPhi:
+      case app::PolarCuts::Failure::MissingPhi:
         error = options.input + " has no phi " + number(cuts.missingPhi()) +
                 "; its phi values: " + join(numbers(cuts.phiValues()));
         break;
@@ -601,13 +603,13 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
       return (options.log ? std::max(levelDb - floorDb, 0.0) : std::pow(10.0, levelDb / 10.0)) +
              shift;
     };
-    if (!cutOverlay(metrics, wanted, radius, points, summary, error))
+    if (!app::cutOverlay(metrics, wanted, radius, points, summary, error))
     {
       error = options.input + ": " + error;
       return false;
     }
-    scene.renderer->AddActor(markerPoints(points));
-    scene.renderer->AddActor2D(summaryText(summary, options.height));
+    scene.renderer->AddActor(app::markerPoints(points));
+    scene.renderer->AddActor2D(app::summaryText(summary, options.height));
   }
 
   return finish(scene.window, options, progress, error);
@@ -781,7 +783,7 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSe
   if (chosen.index >= 0)
   {
     cutter.SetScalarBarTitle(chosen.title(options.component));
-    makeScalarBarReadable(cutter.GetScalarBar(), scene.renderer, options.width);
+    app::makeScalarBarReadable(cutter.GetScalarBar(), scene.renderer, options.width);
   }
   double bounds[6];
   data->GetBounds(bounds);
@@ -853,7 +855,7 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   DatasetFileReader reader;
   reader.SetFileName(options.input);
   progress.begin(
-    "reading " + std::string(fileKindName(options.kind)) + " file " + baseName(options.input));
+    "reading " + std::string(app::fileKindName(options.kind)) + " file " + baseName(options.input));
   const bool read = reader.Update();
   progress.end();
   if (!read)
@@ -920,7 +922,8 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
       return false;
     }
     generator.UpdateScalarFieldActor();
-    makeScalarBarReadable(generator.GetScalarsFieldScalarBarActor(), scene.renderer, options.width);
+    app::makeScalarBarReadable(
+      generator.GetScalarsFieldScalarBarActor(), scene.renderer, options.width);
     scene.renderer->AddActor(generator.GetScalarsFieldActor());
   }
   else
@@ -949,7 +952,8 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
       generator.SetArrowSize(0.1 * data->GetLength() / longest);
     }
     generator.UpdateVectorsFieldActor();
-    makeScalarBarReadable(generator.GetVectorsFieldScalarBarActor(), scene.renderer, options.width);
+    app::makeScalarBarReadable(
+      generator.GetVectorsFieldScalarBarActor(), scene.renderer, options.width);
     scene.renderer->AddActor(generator.GetVectorsFieldActor());
     generator.UpdateGeometryActor();
     generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);
@@ -1168,4 +1172,4 @@ bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::
 }
 #endif
 
-} // namespace nori::gallery
+} // namespace nori::render

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace nori::gallery
+namespace nori::render
 {
 
 class RenderProgress;
@@ -22,4 +22,4 @@ bool renderStl(const RenderOptions& options, RenderProgress& progress, std::stri
 // phase, VSWR or group delay (options.view), for the parameters in options.params.
 bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::string& error);
 
-} // namespace nori::gallery
+} // namespace nori::render

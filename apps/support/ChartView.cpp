@@ -10,7 +10,7 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
-namespace nori::gallery
+namespace nori::app
 {
 
 void showChart(ChartXYPlot& plot, vtkContextView* view, int width, int height)
@@ -24,4 +24,4 @@ void showChart(ChartXYPlot& plot, vtkContextView* view, int width, int height)
   view->GetInteractor()->SetInteractorStyle(plot.GetInteractorStyle());
 }
 
-} // namespace nori::gallery
+} // namespace nori::app

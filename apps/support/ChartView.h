@@ -9,11 +9,11 @@ namespace nori
 class ChartXYPlot;
 }
 
-namespace nori::gallery
+namespace nori::app
 {
 
 // Shows PLOT's chart in VIEW as a host does: WIDTH x HEIGHT offscreen, no multisampling, on
 // white, driven by the chart's own interactor style.
 void showChart(ChartXYPlot& plot, vtkContextView* view, int width, int height);
 
-} // namespace nori::gallery
+} // namespace nori::app

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <vector>
 
-namespace nori::gallery
+namespace nori::app
 {
 namespace
 {
@@ -361,4 +361,4 @@ FileKind detectFileKind(const std::string& path, std::string& error)
   return FileKind::Unknown;
 }
 
-} // namespace nori::gallery
+} // namespace nori::app

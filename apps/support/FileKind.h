@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace nori::gallery
+namespace nori::app
 {
 
 // What nori-render can show; the file decides unless the user names the kind.
@@ -33,4 +33,4 @@ bool checkInputFile(const std::string& path, std::string& error);
 // delimited table. Unknown with ERROR when the file matches none of them.
 FileKind detectFileKind(const std::string& path, std::string& error);
 
-} // namespace nori::gallery
+} // namespace nori::app

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace nori::gallery
+namespace nori::app
 {
 
 vtkSmartPointer<vtkImageData> grabOffscreen(vtkRenderWindow* window)
@@ -111,4 +111,4 @@ vtkSmartPointer<vtkImageData> scaledToWidth(vtkImageData* image, int width)
   return scaled;
 }
 
-} // namespace nori::gallery
+} // namespace nori::app

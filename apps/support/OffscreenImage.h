@@ -7,7 +7,7 @@
 class vtkImageData;
 class vtkRenderWindow;
 
-namespace nori::gallery
+namespace nori::app
 {
 
 // Renders WINDOW offscreen (multisampling off, so pixels are stable) and grabs its back buffer
@@ -30,4 +30,4 @@ bool renderToPng(vtkRenderWindow* window, const std::string& path, std::string& 
 // IMAGE scaled to WIDTH pixels wide, the height in proportion (smoothly interpolated).
 vtkSmartPointer<vtkImageData> scaledToWidth(vtkImageData* image, int width);
 
-} // namespace nori::gallery
+} // namespace nori::app

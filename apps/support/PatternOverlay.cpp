@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <fstream>
 
-namespace nori::gallery
+namespace nori::app
 {
 
 const double markerColour[3] = { 1.0, 0.0, 1.0 };
@@ -175,4 +175,4 @@ vtkSmartPointer<vtkActor> peakMarker(const PatternMetrics::Peak& peak, double di
   return actor;
 }
 
-} // namespace nori::gallery
+} // namespace nori::app

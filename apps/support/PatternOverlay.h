@@ -17,7 +17,7 @@ class vtkActor;
 class vtkTable;
 class vtkTextActor;
 
-namespace nori::gallery
+namespace nori::app
 {
 
 // Colour of the metric markers: in no cut palette and not on the surface's blue-to-red scale.
@@ -51,4 +51,4 @@ vtkSmartPointer<vtkTextActor> summaryText(const std::string& text, int top);
 // A sphere of the marker colour just outside DISTANCE in the direction of PEAK.
 vtkSmartPointer<vtkActor> peakMarker(const PatternMetrics::Peak& peak, double distance);
 
-} // namespace nori::gallery
+} // namespace nori::app

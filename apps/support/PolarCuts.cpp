@@ -27,7 +27,7 @@
 #include <limits>
 #include <sstream>
 
-namespace nori::gallery
+namespace nori::app
 {
 namespace
 {
@@ -366,4 +366,4 @@ bool PolarCuts::build(
   return true;
 }
 
-} // namespace nori::gallery
+} // namespace nori::app

@@ -15,7 +15,7 @@ class vtkProp;
 class vtkRenderer;
 class vtkTable;
 
-namespace nori::gallery
+namespace nori::app
 {
 
 // What to draw of a pattern table as polar cuts.
@@ -113,4 +113,4 @@ void framePolarAxes(PolarCoordinateSystemActorGenerator& axes, vtkRenderer* rend
 // VALUE; 1 for a value that is not positive.
 double niceCeiling(double value);
 
-} // namespace nori::gallery
+} // namespace nori::app

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace nori::gallery
+namespace nori::app
 {
 namespace
 {
@@ -112,4 +112,4 @@ void placePolarAxisTitle(vtkPolarAxesActor* axes, const std::string& title)
   axes->SetPolarAxisTitleLocation(vtkPolarAxesActor::VTK_TITLE_EXTERN);
 }
 
-} // namespace nori::gallery
+} // namespace nori::app

@@ -7,7 +7,7 @@ class vtkPolarAxesActor;
 class vtkRenderer;
 class vtkScalarBarActor;
 
-namespace nori::gallery
+namespace nori::app
 {
 
 // Text settings the gallery and nori-render share so that their pictures read at the size they
@@ -32,4 +32,4 @@ void makeChartAxesReadable(vtkChartXY* chart, int width);
 // that sits beside it (VTK's default place).
 void placePolarAxisTitle(vtkPolarAxesActor* axes, const std::string& title);
 
-} // namespace nori::gallery
+} // namespace nori::app

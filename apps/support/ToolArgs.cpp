@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace nori::tools
+namespace nori::app
 {
 
 bool toDouble(const std::string& text, double& value)
@@ -79,4 +79,4 @@ std::string versionLine(const std::string& tool)
   return tool + " " + nori::version() + "\n";
 }
 
-} // namespace nori::tools
+} // namespace nori::app

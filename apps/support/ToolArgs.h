@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace nori::tools
+namespace nori::app
 {
 
 // Exit statuses of every command.
@@ -37,4 +37,4 @@ bool toVector(const std::string& text, std::array<double, 3>& vector);
 // "TOOL VERSION" for --version, the version being the library's.
 std::string versionLine(const std::string& tool);
 
-} // namespace nori::tools
+} // namespace nori::app

@@ -127,12 +127,12 @@ void MainWindow::startNext()
   {
     const QString path = this->Pending.takeFirst();
     std::string why;
-    if (!gallery::checkInputFile(path.toStdString(), why))
+    if (!app::checkInputFile(path.toStdString(), why))
     {
       this->refuse(path, QString::fromStdString(why));
       continue;
     }
-    const gallery::FileKind kind = gallery::detectFileKind(path.toStdString(), why);
+    const app::FileKind kind = app::detectFileKind(path.toStdString(), why);
     FileView* view = createView(kind, path);
     if (!view)
     {

@@ -189,8 +189,7 @@ void NetworkView::rebuild()
       auto reflection = std::make_unique<SmithChartNetworkProvider>();
       reflection->setNetwork(network, to);
       reflection->setName(item->text().toStdString());
-      const double* colour =
-        gallery::PolarCuts::cutColour(static_cast<int>(this->Reflections.size()));
+      const double* colour = app::PolarCuts::cutColour(static_cast<int>(this->Reflections.size()));
       reflection->setCurveColor(colour[0], colour[1], colour[2]);
       reflection->setMarkerColor(colour[0], colour[1], colour[2]);
       reflection->setMarkerSize(network.frequencyCount() > 100 ? 4.0 : 7.0);

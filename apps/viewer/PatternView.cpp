@@ -55,7 +55,7 @@ bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out)
   }
   const double floor = peak * std::pow(10.0, -rangeDb / 10);
   out->Initialize();
-  gallery::mapPatternValues(in, out, [floor](double v) { return std::max(v, floor); });
+  app::mapPatternValues(in, out, [floor](double v) { return std::max(v, floor); });
   return true;
 }
 } // namespace
@@ -157,8 +157,8 @@ bool PatternView::present(QString& error)
     const bool shown = std::find(drawn.begin(), drawn.end(), phi) != drawn.end();
     item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
   }
-  auto* phiBox = new QGroupBox(
-    QString("Polar cuts: phi (at most %1)").arg(gallery::PolarCuts::maximumCuts()), this);
+  auto* phiBox =
+    new QGroupBox(QString("Polar cuts: phi (at most %1)").arg(app::PolarCuts::maximumCuts()), this);
   new QVBoxLayout(phiBox);
   phiBox->layout()->addWidget(this->PhiList);
   this->panel()->addWidget(phiBox);
@@ -286,10 +286,10 @@ void PatternView::rebuild()
   if (built)
   {
     // Shown at the screen's own pixel size: the text size of a 400-pixel picture reads there.
-    gallery::makeScalarBarReadable(this->Surface.getScalarBarActor(), surface->renderer, 400);
+    app::makeScalarBarReadable(this->Surface.getScalarBarActor(), surface->renderer, 400);
   }
 
-  gallery::PolarCutRequest request;
+  app::PolarCutRequest request;
   for (int i = 0; i < this->PhiList->count(); ++i)
   {
     if (this->PhiList->item(i)->checkState() == Qt::Checked)

@@ -38,7 +38,7 @@ public:
   QString summary() const override;
 
   GainGraphGenerator3D& surface() { return this->Surface; }
-  const gallery::PolarCuts& cuts() const { return this->Cuts; }
+  const app::PolarCuts& cuts() const { return this->Cuts; }
   RenderPane* surfacePane() const { return this->panes().at(0).get(); }
   RenderPane* polarPane() const { return this->panes().at(1).get(); }
 
@@ -63,7 +63,7 @@ private:
 
   GainGraphGenerator3D Surface;
   DelimitedTextReader Table;
-  gallery::PolarCuts Cuts;
+  app::PolarCuts Cuts;
   bool SurfaceShown = false;
   // The surface's table with a dynamic range is a clamped copy written here; the file the
   // surface was last read from.

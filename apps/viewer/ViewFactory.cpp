@@ -15,10 +15,10 @@
 namespace nori::viewer
 {
 
-FileView* createView(gallery::FileKind kind, const QString& path, QWidget* parent)
+FileView* createView(app::FileKind kind, const QString& path, QWidget* parent)
 {
   // By the kind's name, which stays when kinds are added or renamed.
-  const std::string name = gallery::fileKindName(kind);
+  const std::string name = app::fileKindName(kind);
   if (name == "result")
   {
     return new ResultView(path, parent);

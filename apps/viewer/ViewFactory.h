@@ -14,6 +14,6 @@ class FileView;
 
 // The view for a file of KIND at PATH, not yet read; null for a kind the viewer cannot show.
 // The caller owns it.
-FileView* createView(gallery::FileKind kind, const QString& path, QWidget* parent = nullptr);
+FileView* createView(app::FileKind kind, const QString& path, QWidget* parent = nullptr);
 
 } // namespace nori::viewer

@@ -40,7 +40,7 @@ int usageError(const std::string& message)
 {
   std::cerr << "nori-viewer: error: " << message << "\n"
             << "usage: nori-viewer [FILE...] | --screenshot OUT.png FILE (--help for more)\n";
-  return nori::tools::ExitUsage;
+  return nori::app::ExitUsage;
 }
 
 // True when every pixel of IMAGE has one colour.
@@ -95,7 +95,7 @@ int screenshot(nori::viewer::MainWindow& window, const QString& file, const QStr
   if (!opened)
   {
     std::cerr << "nori-viewer: error: " << error.toStdString() << std::endl;
-    return nori::tools::ExitError;
+    return nori::app::ExitError;
   }
   QApplication::processEvents();
   opened->renderAll();
@@ -105,15 +105,15 @@ int screenshot(nori::viewer::MainWindow& window, const QString& file, const QStr
     {
       std::cerr << "nori-viewer: error: the view of " << file.toStdString()
                 << " rendered as background only" << std::endl;
-      return nori::tools::ExitError;
+      return nori::app::ExitError;
     }
   }
   if (!window.saveImage(output, error))
   {
     std::cerr << "nori-viewer: error: " << error.toStdString() << std::endl;
-    return nori::tools::ExitError;
+    return nori::app::ExitError;
   }
-  return nori::tools::ExitOk;
+  return nori::app::ExitOk;
 }
 } // namespace
 
@@ -131,12 +131,12 @@ int main(int argc, char** argv)
     if (arg == "--help" || arg == "-h")
     {
       std::cout << usage;
-      return nori::tools::ExitOk;
+      return nori::app::ExitOk;
     }
     if (arg == "--version")
     {
-      std::cout << nori::tools::versionLine("nori-viewer");
-      return nori::tools::ExitOk;
+      std::cout << nori::app::versionLine("nori-viewer");
+      return nori::app::ExitOk;
     }
     if (arg == "--screenshot" || arg == "--size")
     {
@@ -150,9 +150,9 @@ int main(int argc, char** argv)
         output = value;
         continue;
       }
-      const std::vector<std::string> parts = nori::tools::split(value, 'x');
-      if (parts.size() != 2 || !nori::tools::toInt(parts[0], width) ||
-          !nori::tools::toInt(parts[1], height) || width < 100 || height < 100 || width > 8000 ||
+      const std::vector<std::string> parts = nori::app::split(value, 'x');
+      if (parts.size() != 2 || !nori::app::toInt(parts[0], width) ||
+          !nori::app::toInt(parts[1], height) || width < 100 || height < 100 || width > 8000 ||
           height > 8000)
       {
         return usageError("--size takes WxH, each from 100 to 8000 pixels, not " + value);
@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     std::cerr << "nori-viewer: error: no display; on a server run it under "
                  "xvfb-run -a -s \"-screen 0 1280x1024x24\""
               << std::endl;
-    return nori::tools::ExitError;
+    return nori::app::ExitError;
   }
 
 #ifdef NORI_PIN_GL_DRIVER
@@ -186,7 +186,7 @@ int main(int argc, char** argv)
   QApplication::setApplicationName("nori-viewer");
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
 
-  int status = nori::tools::ExitOk;
+  int status = nori::app::ExitOk;
   {
     nori::viewer::MainWindow window;
     window.resize(width, height);
