@@ -1,6 +1,7 @@
 // nori-network: prints what a network parameter file holds, as CSV or as a summary. A thin host:
 // the reading, the conversions to S and the text come from the library.
 
+#include "LibraryOutput.h"
 #include "NetworkTextWriter.h"
 #include "OptionTable.h"
 #include "ToolArgs.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
     std::cout << nori::app::versionLine(kTool);
     return nori::app::ExitOk;
   }
-  bool csv = false, noiseCsv = false, help = false;
+  bool csv = false, noiseCsv = false, help = false, verbose = false;
   int ports = 0;
   nori::app::OptionTable table;
   table.flag("--csv", "",
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
       }
       return true;
     } });
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
   table.flag("--help", "-h", "print this help", help);
   table.add({ "--version", "", "", "print the version", nullptr });
   std::vector<std::string> files;
@@ -95,7 +97,12 @@ int main(int argc, char** argv)
   nori::TouchstoneReader reader;
   reader.SetFileName(file);
   reader.SetPortCount(ports);
-  if (!reader.Update())
+  bool read = false;
+  {
+    const nori::app::LibraryOutput libraryLines(nori::app::LibraryOutput::standardError(verbose));
+    read = reader.Update();
+  }
+  if (!read)
   {
     std::cerr << kTool << ": error: " << reader.GetErrorMessage() << '\n';
     return nori::app::ExitError;
