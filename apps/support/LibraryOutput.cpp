@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <vtkLogger.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkOutputWindow.h>
@@ -108,6 +109,13 @@ public:
     }
   }
 
+  // Every kind of message as text only: the base class would also hand them to VTK's logger,
+  // which writes to standard error itself.
+  void DisplayErrorText(const char* text) override { this->DisplayText(text); }
+  void DisplayWarningText(const char* text) override { this->DisplayText(text); }
+  void DisplayGenericWarningText(const char* text) override { this->DisplayText(text); }
+  void DisplayDebugText(const char* text) override { this->DisplayText(text); }
+
 protected:
   SinkOutputWindow() = default;
 };
@@ -148,10 +156,20 @@ LibraryOutput::LibraryOutput(Sink sink)
   this->Held->PreviousWindow = vtkOutputWindow::GetInstance();
   vtkNew<SinkOutputWindow> window;
   vtkOutputWindow::SetInstance(window);
+  // VTK's message macros also log to standard error; the output window above has their text.
+  if (!this->Held->PreviousSink)
+  {
+    vtkLogger::SetStderrVerbosity(vtkLogger::VERBOSITY_OFF);
+  }
 }
 
 LibraryOutput::~LibraryOutput()
 {
+  if (!this->Held->PreviousSink)
+  {
+    // VTK's default; no host of this library sets another.
+    vtkLogger::SetStderrVerbosity(vtkLogger::VERBOSITY_INFO);
+  }
   vtkOutputWindow::SetInstance(this->Held->PreviousWindow);
   qInstallMessageHandler(this->Held->PreviousHandler);
   std::cout.rdbuf(this->Held->PreviousCout);
