@@ -425,6 +425,34 @@ TEST_F(GridPixels, AdmittanceAndImpedanceCirclesAppearMirrored)
   }
 }
 
+// A host adds the assembly once and then only toggles families (the viewer's check boxes): the
+// next render shows the change without another getAssembly().
+TEST_F(GridPixels, FamiliesToggledAfterTheAssemblyIsInTheSceneAppearAndVanish)
+{
+  grid.setCircleValues({ 1.0 });
+  grid.setArcValues({});
+  grid.setVswrValues({ 3.0 });
+  scene.Renderer->AddActor(grid.getAssembly());
+  const Complex onG = -0.5 + std::polar(0.5, 90.0 * Pi / 180.0);
+  const Complex onVswr = std::polar(0.5, 200.0 * Pi / 180.0);
+  vtkSmartPointer<vtkImageData> before = grabImage(scene.Window);
+  EXPECT_EQ(colourAt(before, onG, Red), 0);
+  EXPECT_EQ(colourAt(before, onVswr, Green), 0);
+
+  grid.setFamilyVisible(SmithChartGrid::Admittance, true);
+  grid.setFamilyVisible(SmithChartGrid::Vswr, true);
+  vtkSmartPointer<vtkImageData> shown = grabImage(scene.Window);
+  writePng(shown, "smith_grid_toggled_on");
+  EXPECT_GT(colourAt(shown, onG, Red), 0);
+  EXPECT_GT(colourAt(shown, onVswr, Green), 0);
+
+  grid.setFamilyVisible(SmithChartGrid::Admittance, false);
+  grid.setFamilyVisible(SmithChartGrid::Vswr, false);
+  vtkSmartPointer<vtkImageData> hidden = grabImage(scene.Window);
+  EXPECT_EQ(colourAt(hidden, onG, Red), 0);
+  EXPECT_EQ(colourAt(hidden, onVswr, Green), 0);
+}
+
 TEST_F(GridPixels, QOneArcCrossesTheImaginaryAxisAtTheHandDerivedPoint)
 {
   grid.setFamilyVisible(SmithChartGrid::Impedance, false);
