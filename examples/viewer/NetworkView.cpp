@@ -9,6 +9,7 @@
 #include "vtkMyChartXY.h"
 
 #include <QCheckBox>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -27,6 +28,8 @@
 #include <vtkRenderer.h>
 #include <vtkTable.h>
 #include <vtkTextActor.h>
+
+#include <cmath>
 
 namespace nori::viewer
 {
@@ -172,6 +175,8 @@ void NetworkView::rebuild()
     NetworkCurves::PhaseDeg, NetworkCurves::Vswr };
   const int chosen = std::max(0, this->Quantity->currentIndex());
   std::vector<NetworkCurves::Curve> curves;
+  // Each parameter keeps the colour of its place in the list, whichever others are checked.
+  std::vector<int> curveColours;
   QString note;
   for (int i = 0; i < this->Parameters->count(); ++i)
   {
@@ -189,8 +194,7 @@ void NetworkView::rebuild()
       auto reflection = std::make_unique<SmithChartNetworkProvider>();
       reflection->setNetwork(network, to);
       reflection->setName(item->text().toStdString());
-      const double* colour =
-        gallery::PolarCuts::cutColour(static_cast<int>(this->Reflections.size()));
+      const double* colour = gallery::PolarCuts::cutColour(i);
       reflection->setCurveColor(colour[0], colour[1], colour[2]);
       reflection->setMarkerColor(colour[0], colour[1], colour[2]);
       reflection->setMarkerSize(network.frequencyCount() > 100 ? 4.0 : 7.0);
@@ -206,6 +210,7 @@ void NetworkView::rebuild()
       continue;
     }
     curves.push_back({ to, from, quantities[chosen] });
+    curveColours.push_back(i);
   }
 
   std::string why;
@@ -215,6 +220,14 @@ void NetworkView::rebuild()
     this->Plot.SetInputTable(this->CurveTable);
     this->Plot.UpdateInnerData();
     this->Plot.UpdatePlot();
+    for (size_t c = 0; c < curveColours.size(); ++c)
+    {
+      const double* colour = gallery::PolarCuts::cutColour(curveColours[c]);
+      const auto byte = [](double v) { return static_cast<unsigned char>(std::lround(255.0 * v)); };
+      const int column = static_cast<int>(c) + 1;
+      this->Plot.SetLineColor(column, byte(colour[0]), byte(colour[1]), byte(colour[2]), 255);
+      this->Plot.SetPointColor(column, byte(colour[0]), byte(colour[1]), byte(colour[2]), 255);
+    }
     this->Plot.SetChartTitle(fileName(this->path()));
     this->Plot.ChangeXAxisTitle(NetworkCurves::frequencyColumnName());
     this->Plot.ChangeYAxisTitle(this->Quantity->currentText());

@@ -58,6 +58,7 @@ public:
   }
   // The curve table the chart draws: frequency, then one column per checked parameter.
   vtkTable* curves() { return this->CurveTable; }
+  ChartXYPlot& chart() { return this->Plot; }
   RenderPane* smithPane() const { return this->panes().at(0).get(); }
   RenderPane* chartPane() const { return this->panes().at(1).get(); }
 
