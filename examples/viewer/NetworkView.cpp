@@ -65,10 +65,12 @@ bool NetworkView::read(QString& error)
 QString NetworkView::summary() const
 {
   const NetworkData& network = this->Reader.GetNetwork();
-  return QString("%1: network, %2 ports, %3 frequencies")
+  const auto counted = [](size_t n, const char* one, const char* many)
+  { return QString("%1 %2").arg(n).arg(n == 1 ? one : many); };
+  return QString("%1: network, %2, %3")
     .arg(fileName(this->path()))
-    .arg(network.portCount())
-    .arg(network.frequencyCount());
+    .arg(counted(network.portCount(), "port", "ports"))
+    .arg(counted(network.frequencyCount(), "frequency", "frequencies"));
 }
 
 bool NetworkView::present(QString& error)

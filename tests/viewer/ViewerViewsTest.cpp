@@ -408,6 +408,15 @@ TEST_F(ViewerWindow, NetworkMarkerReadoutAndCurves)
   EXPECT_EQ(view->curves()->GetNumberOfColumns(), 3);
 }
 
+TEST_F(ViewerWindow, NetworkSummaryCountsInTheSingular)
+{
+  auto* view = this->openAs<NetworkView>(sample("antenna_feed.s1p"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->summary().startsWith("antenna_feed.s1p: network, 1 port, "))
+    << view->summary().toStdString();
+  EXPECT_TRUE(view->summary().endsWith(" frequencies")) << view->summary().toStdString();
+}
+
 // A parameter keeps its colour on both charts whichever others are checked; the grid check boxes
 // change the Smith chart's pixels.
 TEST_F(ViewerWindow, NetworkParametersKeepTheirColoursAndGridsToggle)
