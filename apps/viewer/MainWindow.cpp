@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 namespace nori::viewer
 {
 namespace
@@ -148,17 +150,42 @@ void MainWindow::startNext()
       this->refuse(path, QString::fromStdString(why));
       continue;
     }
-    const app::FileKind kind = app::detectFileKind(path.toStdString(), why);
+    const app::FileKind kind = this->Display.kind != app::FileKind::Unknown
+                                 ? this->Display.kind
+                                 : app::detectFileKind(path.toStdString(), why);
     FileView* view = createView(kind, path);
     if (!view)
     {
-      // The detection's hint about --kind is nori-render's; the viewer has no such option.
+      // A refusal names no command-line option: most files are opened from the menus.
       QString message =
         why.empty() ? "the viewer has no view for " + path : QString::fromStdString(why);
       message.remove("; --kind names the kind").remove(" (--kind names the kind)");
       this->refuse(path, message);
       continue;
     }
+    if (!app::checkDisplayOptions(kind, this->Display, why))
+    {
+      delete view;
+      this->refuse(path, QString::fromStdString(why));
+      continue;
+    }
+    why.clear();
+    const std::vector<std::string> honoured = view->honouredOptions();
+    for (const std::string& option : app::givenDisplayOptions(this->Display))
+    {
+      if (std::find(honoured.begin(), honoured.end(), option) == honoured.end())
+      {
+        why = "the viewer's " + view->kindName().toStdString() + " view does not take " + option;
+        break;
+      }
+    }
+    if (!why.empty())
+    {
+      delete view;
+      this->refuse(path, QString::fromStdString(why));
+      continue;
+    }
+    view->setDisplayOptions(this->Display);
     this->Current = std::make_unique<Job>();
     Job* job = this->Current.get();
     job->view = view;
