@@ -19,6 +19,8 @@ struct RenderOptions : app::DisplayOptions
   int width = 800;
   int height = 600;
   bool quiet = false;
+  // When set, what the picture shows is written there as JSON (nori::SceneDescription).
+  std::string describe;
 };
 
 // The options of nori-render, writing into OPTIONS; HELP is set by -h or --help.

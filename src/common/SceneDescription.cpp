@@ -29,6 +29,7 @@
 #include <vtkRenderer.h>
 #include <vtkRendererCollection.h>
 #include <vtkScalarBarActor.h>
+#include <vtkScalarBarRepresentation.h>
 #include <vtkScalarsToColors.h>
 #include <vtkTable.h>
 
@@ -256,7 +257,13 @@ void SceneDescription::addView(vtkRenderer* renderer, const std::string& kind)
     {
       continue;
     }
-    if (auto* bar = vtkScalarBarActor::SafeDownCast(prop))
+    // A bar driven by a scalar-bar widget is drawn by the widget's representation.
+    vtkScalarBarActor* bar = vtkScalarBarActor::SafeDownCast(prop);
+    if (auto* representation = vtkScalarBarRepresentation::SafeDownCast(prop))
+    {
+      bar = representation->GetScalarBarActor();
+    }
+    if (bar)
     {
       if (!out.hasScalarBar)
       {

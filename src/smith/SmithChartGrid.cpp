@@ -135,6 +135,26 @@ void SmithChartGrid::setFamilyVisible(Family family, bool on)
   }
 }
 
+const char* SmithChartGrid::familyName(Family family)
+{
+  static const char* const names[FamilyCount] = { "frame", "impedance", "admittance", "vswr",
+    "constant_q" };
+  return family >= 0 && family < FamilyCount ? names[family] : "";
+}
+
+std::vector<std::string> SmithChartGrid::visibleFamilyNames() const
+{
+  std::vector<std::string> names;
+  for (int f = 0; f < FamilyCount; ++f)
+  {
+    if (this->visible[f])
+    {
+      names.emplace_back(familyName(static_cast<Family>(f)));
+    }
+  }
+  return names;
+}
+
 bool SmithChartGrid::isFamilyVisible(Family family) const
 {
   return family >= 0 && family < FamilyCount && this->visible[family];

@@ -49,6 +49,11 @@ public:
     FamilyCount
   };
 
+  /// "frame", "impedance", "admittance", "vswr", "constant_q"; empty for FamilyCount.
+  static const char* familyName(Family family);
+  /// The names of the families shown, in the order of Family.
+  std::vector<std::string> visibleFamilyNames() const;
+
   /// Frame and impedance grid shown, normalised labels, reference 50 ohms.
   SmithChartGrid();
   ~SmithChartGrid();
