@@ -5,11 +5,11 @@
 #include "NetworkCurves.h"
 #include "NetworkData.h"
 #include "PolarCuts.h"
+#include "SceneDescription.h"
 #include "SmithChartReadoutValues.h"
 #include "vtkMyChartXY.h"
 
 #include <QCheckBox>
-
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -71,6 +71,24 @@ QString NetworkView::summary() const
     .arg(fileName(this->path()))
     .arg(counted(network.portCount(), "port", "ports"))
     .arg(counted(network.frequencyCount(), "frequency", "frequencies"));
+}
+
+void NetworkView::describe(SceneDescription& description)
+{
+  SceneDescription::Smith smith;
+  smith.grids = this->Grid.visibleFamilyNames();
+  if (this->Readout.hasReadout())
+  {
+    const SmithChartReadoutValues& values = this->Readout.currentReadout();
+    const size_t curve = static_cast<size_t>(values.curve);
+    smith.markers.push_back(
+      { curve < this->Reflections.size() ? this->Reflections[curve]->getName() : std::string(),
+        values.frequencyHz, { { values.impedance.real(), values.impedance.imag() } } });
+  }
+  description.addSmith(smith);
+  RenderPane* chart = this->chartPane();
+  const QPoint corner = chart->widget->mapTo(this, QPoint(0, 0));
+  description.addWindow(chart->window, this->describedKind(), corner.x(), corner.y());
 }
 
 bool NetworkView::present(QString& error)

@@ -47,6 +47,8 @@ public:
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
+  // The Smith chart's grids and the marker read out on it, then the chart of the other pane.
+  void describe(SceneDescription& description) override;
 
   const NetworkData& network() const { return this->Reader.GetNetwork(); }
   SmithChartReadout& readout() { return this->Readout; }

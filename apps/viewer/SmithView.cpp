@@ -1,6 +1,9 @@
 // The viewer's Smith chart view: the chart, its data and a marker caption.
 #include "SmithView.h"
 
+#include "SceneDescription.h"
+#include "SmithChartGrid.h"
+
 #ifdef NORI_VIEWER_HAS_NETWORK
 #include "MouseInteractorStyle.h"
 #include "NetworkCurves.h"
@@ -84,6 +87,20 @@ bool SmithView::read(QString& error)
     return false;
   }
   return true;
+}
+
+void SmithView::describe(SceneDescription& description)
+{
+  SceneDescription::Smith smith;
+  smith.grids = { SmithChartGrid::familyName(SmithChartGrid::Frame),
+    SmithChartGrid::familyName(SmithChartGrid::Impedance) };
+  description.addSmith(smith);
+  for (size_t p = 1; p < this->panes().size(); ++p)
+  {
+    RenderPane* pane = this->panes()[p].get();
+    const QPoint corner = pane->widget->mapTo(this, QPoint(0, 0));
+    description.addWindow(pane->window, this->describedKind(), corner.x(), corner.y());
+  }
 }
 
 QString SmithView::summary() const

@@ -19,8 +19,10 @@
 #include <vtkContextScene.h>
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
+#include <vtkFloatArray.h>
 #include <vtkLookupTable.h>
 #include <vtkMapper.h>
+#include <vtkNew.h>
 #include <vtkPen.h>
 #include <vtkPlot.h>
 #include <vtkProp3D.h>
@@ -113,6 +115,94 @@ std::vector<std::string> scalarBarLabels(vtkScalarBarActor* bar)
   return labels;
 }
 
+// The box, in window pixels with y down, of what RENDERER drew in 3D: the pixels of its viewport
+// whose depth the last render wrote (2D actors such as scalar bars write none). When the depth
+// cannot be read or nothing was drawn, the projection of the visible props' bounds.
+std::array<double, 4> drawnBox(vtkRenderer* renderer)
+{
+  vtkRenderWindow* window = renderer->GetRenderWindow();
+  const int* size = window ? window->GetSize() : nullptr;
+  if (!size || size[0] <= 0 || size[1] <= 0)
+  {
+    return { NaN, NaN, NaN, NaN };
+  }
+  const double* viewport = renderer->GetViewport();
+  const int x0 = static_cast<int>(std::lround(viewport[0] * size[0]));
+  const int y0 = static_cast<int>(std::lround(viewport[1] * size[1]));
+  const int x1 = static_cast<int>(std::lround(viewport[2] * size[0])) - 1;
+  const int y1 = static_cast<int>(std::lround(viewport[3] * size[1])) - 1;
+  // Overlays (scalar bars, text, widgets' 2D parts) write depth too: they are hidden for one
+  // render while the depth is read, and the window is rendered again as it was.
+  std::vector<vtkProp*> hidden;
+  vtkPropCollection* props = renderer->GetViewProps();
+  props->InitTraversal();
+  while (vtkProp* prop = props->GetNextProp())
+  {
+    if (prop->GetVisibility() && !vtkProp3D::SafeDownCast(prop))
+    {
+      prop->VisibilityOff();
+      hidden.push_back(prop);
+    }
+  }
+  vtkNew<vtkFloatArray> depth;
+  window->Render();
+  const int read = x1 >= x0 && y1 >= y0 ? window->GetZbufferData(x0, y0, x1, y1, depth) : 0;
+  for (vtkProp* prop : hidden)
+  {
+    prop->VisibilityOn();
+  }
+  if (!hidden.empty())
+  {
+    window->Render();
+  }
+  if (read != 0 &&
+      depth->GetNumberOfValues() == static_cast<vtkIdType>(x1 - x0 + 1) * (y1 - y0 + 1))
+  {
+    const int width = x1 - x0 + 1;
+    int left = x1 + 1, right = x0 - 1, bottom = y1 + 1, top = y0 - 1;
+    for (vtkIdType i = 0; i < depth->GetNumberOfValues(); ++i)
+    {
+      if (depth->GetValue(i) < 1.0f)
+      {
+        const int x = x0 + static_cast<int>(i % width);
+        const int y = y0 + static_cast<int>(i / width);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+      }
+    }
+    if (left <= right)
+    {
+      // Pixel edges: a drawn pixel at x covers [x, x + 1).
+      return { static_cast<double>(left), static_cast<double>(size[1] - 1 - top),
+        static_cast<double>(right + 1), static_cast<double>(size[1] - bottom) };
+    }
+  }
+  double bounds[6];
+  renderer->ComputeVisiblePropBounds(bounds);
+  if (!(bounds[0] <= bounds[1]))
+  {
+    return { NaN, NaN, NaN, NaN };
+  }
+  std::array<double, 4> box = { std::numeric_limits<double>::infinity(),
+    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    -std::numeric_limits<double>::infinity() };
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    renderer->SetWorldPoint(
+      bounds[corner & 1], bounds[2 + ((corner >> 1) & 1)], bounds[4 + ((corner >> 2) & 1)], 1.0);
+    renderer->WorldToDisplay();
+    const double* d = renderer->GetDisplayPoint();
+    const double y = size[1] - d[1];
+    box[0] = std::min(box[0], d[0]);
+    box[1] = std::min(box[1], y);
+    box[2] = std::max(box[2], d[0]);
+    box[3] = std::max(box[3], y);
+  }
+  return box;
+}
+
 QJsonValue number(double value)
 {
   return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
@@ -152,7 +242,8 @@ QJsonArray strings(const std::vector<std::string>& values)
 
 } // namespace
 
-void SceneDescription::addWindow(vtkRenderWindow* window, const std::string& viewKind)
+void SceneDescription::addWindow(
+  vtkRenderWindow* window, const std::string& viewKind, int offsetX, int offsetY)
 {
   if (!window)
   {
@@ -189,7 +280,7 @@ void SceneDescription::addWindow(vtkRenderWindow* window, const std::string& vie
     }
     if (has3D)
     {
-      this->addView(renderer, viewKind);
+      this->addView(renderer, viewKind, offsetX, offsetY);
     }
   }
 }
@@ -241,7 +332,8 @@ void SceneDescription::addChart(vtkChartXY* chart)
   this->Charts.push_back(std::move(out));
 }
 
-void SceneDescription::addView(vtkRenderer* renderer, const std::string& kind)
+void SceneDescription::addView(
+  vtkRenderer* renderer, const std::string& kind, int offsetX, int offsetY)
 {
   if (!renderer)
   {
@@ -316,31 +408,11 @@ void SceneDescription::addView(vtkRenderer* renderer, const std::string& kind)
   camera->GetFocalPoint(out.cameraFocalPoint.data());
   camera->GetViewUp(out.cameraViewUp.data());
 
-  double bounds[6];
-  renderer->ComputeVisiblePropBounds(bounds);
-  const int* size = renderer->GetRenderWindow() ? renderer->GetRenderWindow()->GetSize() : nullptr;
-  if (bounds[0] <= bounds[1] && size)
+  out.screenBox = drawnBox(renderer);
+  if (std::isfinite(out.screenBox[0]))
   {
-    double box[4] = { std::numeric_limits<double>::infinity(),
-      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-      -std::numeric_limits<double>::infinity() };
-    for (int corner = 0; corner < 8; ++corner)
-    {
-      renderer->SetWorldPoint(
-        bounds[corner & 1], bounds[2 + ((corner >> 1) & 1)], bounds[4 + ((corner >> 2) & 1)], 1.0);
-      renderer->WorldToDisplay();
-      const double* d = renderer->GetDisplayPoint();
-      const double y = size[1] - d[1];
-      box[0] = std::min(box[0], d[0]);
-      box[1] = std::min(box[1], y);
-      box[2] = std::max(box[2], d[0]);
-      box[3] = std::max(box[3], y);
-    }
-    out.screenBox = { box[0], box[1], box[2], box[3] };
-  }
-  else
-  {
-    out.screenBox = { NaN, NaN, NaN, NaN };
+    out.screenBox = { out.screenBox[0] + offsetX, out.screenBox[1] + offsetY,
+      out.screenBox[2] + offsetX, out.screenBox[3] + offsetY };
   }
   this->Views.push_back(std::move(out));
 }

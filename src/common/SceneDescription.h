@@ -74,7 +74,8 @@ public:
     std::array<double, 3> cameraPosition{ { 0.0, 0.0, 0.0 } };
     std::array<double, 3> cameraFocalPoint{ { 0.0, 0.0, 0.0 } };
     std::array<double, 3> cameraViewUp{ { 0.0, 0.0, 0.0 } };
-    /// Pixels of the picture, y down: the projection of the visible 3D props' bounds.
+    /// Pixels of the picture, y down: the box of the pixels the 3D props drew (from the depth
+    /// buffer of the last render), or the projection of their bounds where that cannot be read.
     std::array<double, 4> screenBox{ { 0.0, 0.0, 0.0, 0.0 } };
   };
   struct Marker
@@ -90,12 +91,14 @@ public:
   };
 
   /// Every renderer of WINDOW: its charts (those of context views) and, when it shows 3D props,
-  /// a view of kind VIEWKIND. WINDOW must have been rendered at its final size.
-  void addWindow(vtkRenderWindow* window, const std::string& viewKind);
+  /// a view of kind VIEWKIND. WINDOW must have been rendered at its final size. OFFSETX and
+  /// OFFSETY place the window's top left corner in the picture (a pane of a larger picture).
+  void addWindow(
+    vtkRenderWindow* window, const std::string& viewKind, int offsetX = 0, int offsetY = 0);
   /// One chart as drawn.
   void addChart(vtkChartXY* chart);
-  /// One 3D view; the screen box is measured in RENDERER's window.
-  void addView(vtkRenderer* renderer, const std::string& kind);
+  /// One 3D view; the screen box is measured in RENDERER's window, moved by the offsets.
+  void addView(vtkRenderer* renderer, const std::string& kind, int offsetX = 0, int offsetY = 0);
   /// A Smith chart: the grid families shown and the markers read out on it.
   void addSmith(const Smith& smith);
 

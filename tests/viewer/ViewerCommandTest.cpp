@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -99,6 +102,8 @@ TEST(ViewerCommand, RefusesWithOneErrorLineAndNoImage)
     { "bad size", { "--size", "12xfoo", sample("sample_part.stl") }, 2, "--size takes WxH" },
     { "unknown option", { "--frobnicate" }, 2, "unknown option --frobnicate" },
     { "missing value", { "--screenshot" }, 2, "--screenshot needs a value" },
+    { "describe alone", { "--describe", dir + "/scene.json", sample("sample_part.stl") }, 2,
+      "--describe needs --screenshot" },
   };
   for (const CommandCase& c : cases)
   {
@@ -112,6 +117,50 @@ TEST(ViewerCommand, RefusesWithOneErrorLineAndNoImage)
     EXPECT_TRUE(lines.front().contains(c.says)) << c.name << ": " << lines.front().toStdString();
     EXPECT_FALSE(QFile::exists(out)) << c.name;
   }
+}
+
+QJsonObject readJson(const QString& path)
+{
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// --describe beside --screenshot: the picture's content as data, screen boxes inside the picture.
+TEST(ViewerCommand, DescribesTheScreenshot)
+{
+  const QString dir = scratchDir("describe");
+  const QString part = dir + "/part.png";
+  const ViewerRun partRun = runViewer({ "--screenshot", part, "--describe", dir + "/part.json",
+    "--size", "900x600", sample("sample_part.stl") });
+  ASSERT_EQ(partRun.status, 0) << partRun.err.toStdString();
+  const QImage image(part);
+  const QJsonArray views = readJson(dir + "/part.json")["views"].toArray();
+  ASSERT_EQ(views.size(), 1);
+  const QJsonObject view = views.at(0).toObject();
+  EXPECT_EQ(view["kind"].toString(), "part");
+  const QJsonArray box = view["screen_box"].toArray();
+  ASSERT_EQ(box.size(), 4);
+  // The part lies right of the side panel, inside the picture.
+  EXPECT_GT(box.at(0).toDouble(), 0.0);
+  EXPECT_GE(box.at(1).toDouble(), 0.0);
+  EXPECT_LE(box.at(2).toDouble(), image.width());
+  EXPECT_LE(box.at(3).toDouble(), image.height());
+
+#ifdef NORI_VIEWER_HAS_NETWORK
+  const ViewerRun network = runViewer({ "--screenshot", dir + "/net.png", "--describe",
+    dir + "/net.json", sample("bandpass_filter.s2p") });
+  ASSERT_EQ(network.status, 0) << network.err.toStdString();
+  const QJsonObject root = readJson(dir + "/net.json");
+  ASSERT_EQ(root["smith"].toArray().size(), 1);
+  EXPECT_EQ(root["smith"].toArray().at(0).toObject()["grids"].toArray(),
+    (QJsonArray{ "frame", "impedance" }));
+  ASSERT_EQ(root["charts"].toArray().size(), 1);
+  const QJsonArray series = root["charts"].toArray().at(0).toObject()["series"].toArray();
+  ASSERT_EQ(series.size(), 2);
+  EXPECT_EQ(series.at(0).toObject()["name"].toString(), "|S11| dB");
+  EXPECT_EQ(series.at(1).toObject()["name"].toString(), "|S21| dB");
+#endif
 }
 
 TEST(ViewerCommand, HelpAndVersion)
