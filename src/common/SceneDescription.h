@@ -102,8 +102,11 @@ public:
   /// A Smith chart: the grid families shown and the markers read out on it.
   void addSmith(const Smith& smith);
 
+  /// The charts added so far, in the order added.
   const std::vector<Chart>& charts() const { return this->Charts; }
+  /// The 3D views added so far.
   const std::vector<View>& views() const { return this->Views; }
+  /// The Smith charts added so far.
   const std::vector<Smith>& smithCharts() const { return this->SmithCharts; }
 
   /// The description in the JSON shape above, indented.
