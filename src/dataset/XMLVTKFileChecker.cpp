@@ -1,17 +1,16 @@
 #include "XMLVTKFileChecker.h"
 
+#include "CellTypeRules.h"
+
 #include "RegularFile.h"
 
 #include <QFile>
 
 #include <vtkBase64Utilities.h>
 #include <vtkCallbackCommand.h>
-#include <vtkCell.h>
 #include <vtkCellArray.h>
 #include <vtkCellType.h>
 #include <vtkCommand.h>
-#include <vtkEmptyCell.h>
-#include <vtkGenericCell.h>
 #include <vtkLZ4DataCompressor.h>
 #include <vtkLZMADataCompressor.h>
 #include <vtkNew.h>
@@ -528,38 +527,6 @@ bool isAsciiValue(const std::string& text, const WordType* type)
   return std::fabs(v) <= largest;
 }
 
-// Points a cell of TYPE must have: >= 0 a fixed count, -1 any count, -2 unknown, -3 refused.
-// Taken from the cells VTK itself instantiates, so the table follows VTK's cell classes.
-int pointsOfCellType(long long type)
-{
-  static const std::vector<int> table = []
-  {
-    std::vector<int> t(256, -2);
-    for (int type = 0; type < 256; ++type)
-    {
-      vtkSmartPointer<vtkCell> cell;
-      cell.TakeReference(vtkGenericCell::InstantiateCell(type));
-      if (type == VTK_EMPTY_CELL)
-      {
-        t[type] = 0;
-      }
-      else if (type == VTK_POLYHEDRON)
-      {
-        t[type] = -3;
-      }
-      else if (cell && !cell->IsA("vtkEmptyCell"))
-      {
-        const bool variable = type == VTK_POLY_VERTEX || type == VTK_POLY_LINE ||
-                              type == VTK_TRIANGLE_STRIP || type == VTK_POLYGON ||
-                              cell->GetNumberOfPoints() == 0;
-        t[type] = variable ? -1 : static_cast<int>(cell->GetNumberOfPoints());
-      }
-    }
-    return t;
-  }();
-  return type >= 0 && type < 256 ? table[static_cast<std::size_t>(type)] : -2;
-}
-
 bool isSerialType(const std::string& type)
 {
   return type == "ImageData" || type == "RectilinearGrid" || type == "StructuredGrid" ||
@@ -1026,21 +993,14 @@ private:
     std::size_t cell = 0;
     const auto use = [&](long long v)
     {
-      const int wanted = pointsOfCellType(v);
-      if (wanted == -2)
-      {
-        return this->Fail(error, "unknown cell type " + std::to_string(v));
-      }
-      if (wanted == -3)
+      std::string why;
+      if (CellTypeRules::Of(v).Kind == CellTypeRules::Size::Polyhedron)
       {
         return this->Fail(error, "polyhedron cells are not supported");
       }
-      const int size = cell < sizes.size() ? sizes[cell] : -1;
-      ++cell;
-      return wanted < 0 || size == wanted ||
-             this->Fail(error, "cell " + std::to_string(cell - 1) + " of type " +
-                                 std::to_string(v) + " has " + std::to_string(size) +
-                                 " points, not " + std::to_string(wanted));
+      const long long size = cell < sizes.size() ? sizes[cell] : -1;
+      return CellTypeRules::CheckSize(static_cast<long long>(cell++), v, size, why) ||
+             this->Fail(error, why);
     };
     return this->Array(*types, cells, 1, this->CellValues ? ValueUse(use) : ValueUse(), error);
   }
@@ -1772,18 +1732,13 @@ bool XMLVTKFileChecker::CheckCellValues(vtkDataSet* data, std::string& error)
   for (vtkIdType c = 0; c < count; ++c)
   {
     const int type = types->GetValue(c);
-    const int wanted = pointsOfCellType(type);
-    if (wanted == -2 || wanted == -3)
+    if (CellTypeRules::Of(type).Kind == CellTypeRules::Size::Polyhedron)
     {
-      error = wanted == -2 ? "unknown cell type " + std::to_string(type)
-                           : std::string("polyhedron cells are not supported");
+      error = "polyhedron cells are not supported";
       return false;
     }
-    if (wanted >= 0 && sizes[static_cast<std::size_t>(c)] != wanted)
+    if (!CellTypeRules::CheckSize(c, type, sizes[static_cast<std::size_t>(c)], error))
     {
-      error = "cell " + std::to_string(c) + " of type " + std::to_string(type) + " has " +
-              std::to_string(sizes[static_cast<std::size_t>(c)]) + " points, not " +
-              std::to_string(wanted);
       return false;
     }
   }

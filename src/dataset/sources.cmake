@@ -15,6 +15,7 @@ set(nori_classes
 # Internal classes, paths relative to this folder: built into the library, their headers not
 # installed (their folders are on the library's private include path only).
 set(nori_internal_classes
+  CellTypeRules
   legacy/LegacyValueTypes
   legacy/LegacyCursor
   legacy/LegacyArrayReader

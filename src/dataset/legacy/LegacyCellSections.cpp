@@ -1,9 +1,9 @@
 #include "LegacyCellSections.h"
 
+#include "CellTypeRules.h"
+
 #include "LegacyCursor.h"
 #include "LegacyValueTypes.h"
-
-#include <vtkCellType.h>
 
 #include <algorithm>
 
@@ -13,115 +13,6 @@ namespace nori
 LegacyCellSections::LegacyCellSections(LegacyArrayReader& reader)
   : Reader(reader)
 {
-}
-
-int LegacyCellSections::PointsOfCellType(long long type)
-{
-  switch (type)
-  {
-    case VTK_EMPTY_CELL:
-      return 0;
-    case VTK_VERTEX:
-      return 1;
-    case VTK_LINE:
-      return 2;
-    case VTK_TRIANGLE:
-      return 3;
-    case VTK_PIXEL:
-    case VTK_QUAD:
-    case VTK_TETRA:
-    case VTK_CUBIC_LINE:
-      return 4;
-    case VTK_PYRAMID:
-      return 5;
-    case VTK_WEDGE:
-    case VTK_QUADRATIC_TRIANGLE:
-    case VTK_QUADRATIC_LINEAR_QUAD:
-      return 6;
-    case VTK_BIQUADRATIC_TRIANGLE:
-      return 7;
-    case VTK_VOXEL:
-    case VTK_HEXAHEDRON:
-    case VTK_QUADRATIC_QUAD:
-      return 8;
-    case VTK_BIQUADRATIC_QUAD:
-      return 9;
-    case VTK_PENTAGONAL_PRISM:
-    case VTK_QUADRATIC_TETRA:
-      return 10;
-    case VTK_HEXAGONAL_PRISM:
-    case VTK_QUADRATIC_LINEAR_WEDGE:
-      return 12;
-    case VTK_QUADRATIC_PYRAMID:
-      return 13;
-    case VTK_QUADRATIC_WEDGE:
-      return 15;
-    case VTK_BIQUADRATIC_QUADRATIC_WEDGE:
-      return 18;
-    case VTK_TRIQUADRATIC_PYRAMID:
-      return 19;
-    case VTK_QUADRATIC_HEXAHEDRON:
-      return 20;
-    case VTK_BIQUADRATIC_QUADRATIC_HEXAHEDRON:
-      return 24;
-    case VTK_TRIQUADRATIC_HEXAHEDRON:
-      return 27;
-    case VTK_QUADRATIC_EDGE:
-      return 3;
-    case VTK_POLY_VERTEX:
-    case VTK_POLY_LINE:
-    case VTK_TRIANGLE_STRIP:
-    case VTK_POLYGON:
-    case VTK_QUADRATIC_POLYGON:
-    case VTK_CONVEX_POINT_SET:
-      return -1;
-    case VTK_POLYHEDRON:
-      // Its connectivity is a face stream that VTK trusts without checking.
-      return -3;
-    default:
-      break;
-  }
-  if ((type >= VTK_PARAMETRIC_CURVE && type <= VTK_PARAMETRIC_HEX_REGION) ||
-      (type >= VTK_HIGHER_ORDER_EDGE && type <= VTK_BEZIER_PYRAMID))
-  {
-    return -1;
-  }
-  return -2;
-}
-
-// More ids than the type has points are what converters write for a higher-order cell given the
-// linear type. For these types VTK's cells, surface and geometry extraction, both cutters and the
-// glyphs use only the type's own ids. The others are refused: the surface filters copy every id
-// of vertices, lines, triangles, quads, prisms and the higher-order edges (the display would
-// differ from the cut), and vtkGeometryFilter crashes on a pixel with extra ids.
-bool LegacyCellSections::ExtraIdsIgnored(long long type)
-{
-  switch (type)
-  {
-    case VTK_EMPTY_CELL:
-    case VTK_TETRA:
-    case VTK_VOXEL:
-    case VTK_HEXAHEDRON:
-    case VTK_WEDGE:
-    case VTK_PYRAMID:
-    case VTK_QUADRATIC_TRIANGLE:
-    case VTK_QUADRATIC_QUAD:
-    case VTK_QUADRATIC_TETRA:
-    case VTK_QUADRATIC_HEXAHEDRON:
-    case VTK_QUADRATIC_WEDGE:
-    case VTK_QUADRATIC_PYRAMID:
-    case VTK_BIQUADRATIC_QUAD:
-    case VTK_TRIQUADRATIC_HEXAHEDRON:
-    case VTK_QUADRATIC_LINEAR_QUAD:
-    case VTK_QUADRATIC_LINEAR_WEDGE:
-    case VTK_BIQUADRATIC_QUADRATIC_WEDGE:
-    case VTK_BIQUADRATIC_QUADRATIC_HEXAHEDRON:
-    case VTK_BIQUADRATIC_TRIANGLE:
-    case VTK_TRIQUADRATIC_PYRAMID:
-      return true;
-    default:
-      return false;
-  }
 }
 
 bool LegacyCellSections::ReadCells(const std::string& section, long long& cells)
@@ -237,32 +128,20 @@ bool LegacyCellSections::Take(long long v, const std::string& section)
       return this->PointId(v, section);
     case Mode::CellTypes:
     {
-      const int wanted = PointsOfCellType(v);
-      if (wanted == -2)
-      {
-        return at.Fail(section + ": unknown cell type " + std::to_string(v));
-      }
-      if (wanted == -3)
+      if (CellTypeRules::Of(v).Kind == CellTypeRules::Size::Polyhedron)
       {
         return at.Fail(section + ": polyhedron cells are not supported");
       }
       const std::size_t i = static_cast<std::size_t>(this->CellIndex++);
-      if (wanted < 0 || i >= this->CellSizes.size() || this->CellSizes[i] == wanted)
+      std::string why;
+      if (i < this->CellSizes.size())
       {
-        return true;
+        return CellTypeRules::CheckSize(static_cast<long long>(i), v, this->CellSizes[i], why) ||
+               at.Fail(section + ": " + why);
       }
-      const std::string cell = section + ": cell " + std::to_string(i) + " of type " +
-                               std::to_string(v) + " has " + std::to_string(this->CellSizes[i]);
-      // Fewer ids than a fixed-size cell has points make VTK's cells read past the cell.
-      if (this->CellSizes[i] < wanted)
-      {
-        return at.Fail(cell + " points, fewer than its " + std::to_string(wanted));
-      }
-      if (!ExtraIdsIgnored(v))
-      {
-        return at.Fail(cell + " points, not " + std::to_string(wanted));
-      }
-      return true;
+      // Before CELLS only the type itself is judged.
+      return CellTypeRules::Of(v).Kind != CellTypeRules::Size::Unknown ||
+             at.Fail(section + ": unknown cell type " + std::to_string(v));
     }
   }
   return true;

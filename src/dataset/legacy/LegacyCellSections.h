@@ -10,9 +10,8 @@ namespace nori
 
 /// The cell sections of legacy poly data and unstructured grids: VERTICES, LINES, POLYGONS,
 /// TRIANGLE_STRIPS and CELLS (size-prefixed lists before version 5, OFFSETS and CONNECTIVITY
-/// from version 5) and CELL_TYPES, whose types must be known and whose fixed-size cells must have
-/// their type's point count, or more for the types whose extra ids VTK ignores (internal to the
-/// legacy pre-check).
+/// from version 5) and CELL_TYPES, whose types and point counts must pass CellTypeRules (internal
+/// to the legacy pre-check).
 class LegacyCellSections : private LegacyArrayReader::IdCheck
 {
 public:
@@ -28,11 +27,6 @@ public:
   bool ReadCellTypes(long long count, const std::vector<long long>& sizes);
   /// Fails when a cell read so far names a point beyond POINTS points.
   bool CheckPointIds(long long points);
-
-  /// Points a cell of TYPE has: -1 any number, -2 not a known type, -3 refused.
-  static int PointsOfCellType(long long type);
-  /// Whether a cell of the fixed-size TYPE may list more ids than its points.
-  static bool ExtraIdsIgnored(long long type);
 
 private:
   enum class Mode
