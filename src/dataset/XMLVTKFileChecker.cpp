@@ -1,6 +1,7 @@
 #include "XMLVTKFileChecker.h"
 
 #include "CellTypeRules.h"
+#include "PolyhedronFaceStream.h"
 
 #include "RegularFile.h"
 
@@ -976,17 +977,15 @@ private:
     {
       return true;
     }
-    if (this->NamedArray(*groups[0], "faces") || this->NamedArray(*groups[0], "faceoffsets"))
-    {
-      return this->Fail(error, "polyhedron cells are not supported");
-    }
     const Element* types = this->NamedArray(*groups[0], "types");
     if (!types)
     {
       return this->Fail(error, "<Cells> needs a types array");
     }
     std::vector<int> sizes;
-    if (!this->CellArrays(*groups[0], cells, points, sizes, error))
+    std::vector<long long> faceEnds;
+    if (!this->CellArrays(*groups[0], cells, points, sizes, error) ||
+        !this->PolyhedronFaces(*groups[0], cells, points, faceEnds, error))
     {
       return false;
     }
@@ -994,15 +993,81 @@ private:
     const auto use = [&](long long v)
     {
       std::string why;
-      if (CellTypeRules::Of(v).Kind == CellTypeRules::Size::Polyhedron)
+      const bool faces = cell < faceEnds.size() && faceEnds[cell] >= 0;
+      if ((CellTypeRules::Of(v).Kind == CellTypeRules::Size::Polyhedron) != faces)
       {
-        return this->Fail(error, "polyhedron cells are not supported");
+        return this->Fail(error, "cell " + std::to_string(cell) + " of type " + std::to_string(v) +
+                                   (faces ? " has faces" : " is a polyhedron without faces"));
       }
       const long long size = cell < sizes.size() ? sizes[cell] : -1;
       return CellTypeRules::CheckSize(static_cast<long long>(cell++), v, size, why) ||
              this->Fail(error, why);
     };
     return this->Array(*types, cells, 1, this->CellValues ? ValueUse(use) : ValueUse(), error);
+  }
+
+  // The faces and faceoffsets arrays of polyhedron cells: each cell's face offset (-1 for a cell
+  // without faces) ends its face stream in faces (ENDS), and every stream is whole and names
+  // existing points.
+  bool PolyhedronFaces(const Element& group, long long cells, long long points,
+    std::vector<long long>& ends, std::string& error)
+  {
+    const Element* faces = this->NamedArray(group, "faces");
+    const Element* offsets = this->NamedArray(group, "faceoffsets");
+    if (!faces || !offsets)
+    {
+      return (!faces && !offsets) ||
+             this->Fail(error, "<Cells> needs both faces and faceoffsets arrays");
+    }
+    long long total = 0;
+    const auto end = [&](long long v)
+    {
+      if (v != -1 && v <= total)
+      {
+        return this->Fail(error, "face offsets must grow, or be -1 for a cell without faces");
+      }
+      ends.push_back(v);
+      total = std::max(total, v);
+      return true;
+    };
+    std::size_t cell = 0;
+    long long at = 0;
+    long long start = 0;
+    PolyhedronFaceStream stream;
+    const auto take = [&](long long v)
+    {
+      if (at++ == start)
+      {
+        while (cell < ends.size() && ends[cell] < 0)
+        {
+          ++cell;
+        }
+        if (cell == ends.size())
+        {
+          return this->Fail(error, "faces holds more values than its offsets");
+        }
+        stream.Begin(ends[cell] - start);
+      }
+      stream.Take(v);
+      if (at < ends[cell])
+      {
+        return true;
+      }
+      const PolyhedronFaceStream::Fault fault = stream.End();
+      start = ends[cell];
+      if (fault == PolyhedronFaceStream::Fault::None && stream.MaxId() < points)
+      {
+        ++cell;
+        return true;
+      }
+      const std::string what = fault != PolyhedronFaceStream::Fault::None
+                                 ? PolyhedronFaceStream::Describe(fault)
+                                 : "a face naming point " + std::to_string(stream.MaxId()) +
+                                     " of " + std::to_string(points);
+      return this->Fail(error, "cell " + std::to_string(cell) + " is a polyhedron with " + what);
+    };
+    return this->Array(*offsets, cells, 1, ValueUse(end), error) &&
+           this->Array(*faces, total, 1, ValueUse(take), error);
   }
 
   bool PolyCells(
@@ -1729,12 +1794,20 @@ bool XMLVTKFileChecker::CheckCellValues(vtkDataSet* data, std::string& error)
     error = "cell types and cells differ in number";
     return false;
   }
+  vtkIdTypeArray* locations = grid->GetFaceLocations();
+  if (locations && locations->GetNumberOfValues() != count)
+  {
+    error = "face locations and cells differ in number";
+    return false;
+  }
   for (vtkIdType c = 0; c < count; ++c)
   {
     const int type = types->GetValue(c);
-    if (CellTypeRules::Of(type).Kind == CellTypeRules::Size::Polyhedron)
+    const bool faces = locations && locations->GetValue(c) >= 0;
+    if ((CellTypeRules::Of(type).Kind == CellTypeRules::Size::Polyhedron) != faces)
     {
-      error = "polyhedron cells are not supported";
+      error = "cell " + std::to_string(c) + " of type " + std::to_string(type) +
+              (faces ? " has faces" : " is a polyhedron without faces");
       return false;
     }
     if (!CellTypeRules::CheckSize(c, type, sizes[static_cast<std::size_t>(c)], error))

@@ -16,6 +16,7 @@ set(nori_classes
 # installed (their folders are on the library's private include path only).
 set(nori_internal_classes
   CellTypeRules
+  PolyhedronFaceStream
   legacy/LegacyValueTypes
   legacy/LegacyCursor
   legacy/LegacyArrayReader

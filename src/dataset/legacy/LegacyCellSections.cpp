@@ -15,8 +15,9 @@ LegacyCellSections::LegacyCellSections(LegacyArrayReader& reader)
 {
 }
 
-bool LegacyCellSections::ReadCells(const std::string& section, long long& cells)
+bool LegacyCellSections::ReadCells(const std::string& section, long long& cells, bool polyhedra)
 {
+  this->Polyhedra = polyhedra;
   LegacyCursor& at = this->Reader.Cursor();
   long long first = 0;
   long long second = 0;
@@ -69,6 +70,31 @@ bool LegacyCellSections::ReadCellTypes(long long count, const std::vector<long l
 
 bool LegacyCellSections::CheckPointIds(long long points)
 {
+  // A whole face stream's ids count by how CELL_TYPES makes its cell; both lists are in cell
+  // order.
+  auto whole = this->WholeStreams.begin();
+  for (long long cell : this->PolyhedronCells)
+  {
+    const std::size_t c = static_cast<std::size_t>(cell);
+    const auto fault =
+      c < this->Faults.size() ? this->Faults[c] : PolyhedronFaceStream::Fault::None;
+    if (fault != PolyhedronFaceStream::Fault::None)
+    {
+      return this->Reader.Cursor().Fail("CELLS: cell " + std::to_string(cell) +
+                                        " is a polyhedron with " +
+                                        PolyhedronFaceStream::Describe(fault));
+    }
+    for (; whole != this->WholeStreams.end() && whole->Cell <= cell; ++whole)
+    {
+      this->MaxPointId =
+        std::max(this->MaxPointId, whole->Cell == cell ? whole->FaceMax : whole->PlainMax);
+    }
+  }
+  for (; whole != this->WholeStreams.end(); ++whole)
+  {
+    this->MaxPointId = std::max(this->MaxPointId, whole->PlainMax);
+  }
+  this->WholeStreams.clear();
   if (this->MaxPointId >= points)
   {
     return this->Reader.Cursor().Fail("a cell refers to point " + std::to_string(this->MaxPointId) +
@@ -108,11 +134,27 @@ bool LegacyCellSections::Take(long long v, const std::string& section)
         this->Remaining -= v + 1;
         this->CellSizes.push_back(v);
         ++this->CellIndex;
-        return this->CellIndex <= this->CellsDeclared ||
-               at.Fail(section + ": more cells than declared");
+        if (this->CellIndex > this->CellsDeclared)
+        {
+          return at.Fail(section + ": more cells than declared");
+        }
+        this->OpenCell(v);
+        if (v == 0)
+        {
+          this->CloseCell();
+        }
+        return true;
       }
       --this->Expecting;
-      return this->PointId(v, section);
+      if (!this->PointId(v, section))
+      {
+        return false;
+      }
+      if (this->Expecting == 0)
+      {
+        this->CloseCell();
+      }
+      return true;
     case Mode::Offsets:
       if ((this->Previous < 0 && v != 0) || (this->Previous >= 0 && v < this->Previous))
       {
@@ -125,14 +167,31 @@ bool LegacyCellSections::Take(long long v, const std::string& section)
       this->Previous = v;
       return true;
     case Mode::Connectivity:
-      return this->PointId(v, section);
+      if (this->Polyhedra)
+      {
+        this->OpenEmptyCells();
+        if (this->StreamLeft == 0 && this->StreamCell < this->CellSizes.size())
+        {
+          this->StreamLeft = this->CellSizes[this->StreamCell++];
+          this->OpenCell(this->StreamLeft);
+        }
+      }
+      if (!this->PointId(v, section))
+      {
+        return false;
+      }
+      if (this->Polyhedra && --this->StreamLeft == 0)
+      {
+        this->CloseCell();
+      }
+      return true;
     case Mode::CellTypes:
     {
+      const std::size_t i = static_cast<std::size_t>(this->CellIndex++);
       if (CellTypeRules::Of(v).Kind == CellTypeRules::Size::Polyhedron)
       {
-        return at.Fail(section + ": polyhedron cells are not supported");
+        this->PolyhedronCells.push_back(static_cast<long long>(i));
       }
-      const std::size_t i = static_cast<std::size_t>(this->CellIndex++);
       std::string why;
       if (i < this->CellSizes.size())
       {
@@ -150,6 +209,10 @@ bool LegacyCellSections::Take(long long v, const std::string& section)
 bool LegacyCellSections::End(const std::string& section)
 {
   LegacyCursor& at = this->Reader.Cursor();
+  if (this->Reading == Mode::Connectivity && this->Polyhedra)
+  {
+    this->OpenEmptyCells();
+  }
   if (this->Reading == Mode::LegacyCells &&
       (this->Expecting != 0 || this->Remaining != 0 || this->CellIndex != this->CellsDeclared))
   {
@@ -170,8 +233,55 @@ bool LegacyCellSections::PointId(long long id, const std::string& section)
   {
     return this->Reader.Cursor().Fail(section + ": negative point id");
   }
-  this->MaxPointId = std::max(this->MaxPointId, id);
+  if (!this->Polyhedra)
+  {
+    this->MaxPointId = std::max(this->MaxPointId, id);
+    return true;
+  }
+  this->CellMax = std::max(this->CellMax, id);
+  this->Stream.Take(id);
   return true;
+}
+
+void LegacyCellSections::OpenCell(long long size)
+{
+  if (this->Polyhedra)
+  {
+    this->CellMax = -1;
+    this->Stream.Begin(size);
+  }
+}
+
+void LegacyCellSections::CloseCell()
+{
+  if (!this->Polyhedra)
+  {
+    return;
+  }
+  const PolyhedronFaceStream::Fault fault = this->Stream.End();
+  this->Faults.push_back(fault);
+  if (fault == PolyhedronFaceStream::Fault::None)
+  {
+    this->WholeStreams.push_back(WholeStream{
+      static_cast<long long>(this->Faults.size() - 1), this->CellMax, this->Stream.MaxId() });
+  }
+  else
+  {
+    this->MaxPointId = std::max(this->MaxPointId, this->CellMax);
+  }
+}
+
+// Cells of no ids hold no connectivity value: they are passed over before the next value and at
+// the end.
+void LegacyCellSections::OpenEmptyCells()
+{
+  while (this->StreamLeft == 0 && this->StreamCell < this->CellSizes.size() &&
+         this->CellSizes[this->StreamCell] == 0)
+  {
+    ++this->StreamCell;
+    this->OpenCell(0);
+    this->CloseCell();
+  }
 }
 
 } // namespace nori
