@@ -175,6 +175,11 @@ const char* LegacyVTKFileChecker::DatasetClassName(DatasetType type)
   return "";
 }
 
+bool LegacyVTKFileChecker::LooksLikeLegacy(const char* data, std::size_t size)
+{
+  return LegacyHeader::StartsWithVersion(data, size);
+}
+
 std::string LegacyVTKFileChecker::RefusalMessage(const std::string& path, const std::string& error)
 {
   return "Refused VTK file " + path + ": " + error;

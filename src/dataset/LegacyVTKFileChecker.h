@@ -45,6 +45,10 @@ public:
   /// The same check on bytes in memory; TYPE is what they hold when they pass, None otherwise.
   static bool CheckBuffer(
     const char* data, std::size_t size, std::string& error, DatasetType& type);
+  /// True when the SIZE bytes at DATA start the way VTK's legacy readers require of a file's
+  /// first line: "# vtk DataFile Version", in exactly this case and with nothing before it. The
+  /// one test of whether a file is a legacy VTK file.
+  static bool LooksLikeLegacy(const char* data, std::size_t size);
   /// The one-line message the readers print when they refuse PATH.
   static std::string RefusalMessage(const std::string& path, const std::string& error);
   /// The VTK class VTK's legacy readers make of TYPE ("vtkDataObject" for field data, empty for
