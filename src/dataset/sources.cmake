@@ -32,4 +32,5 @@ set(nori_internal_classes
   legacy/LegacyStructuredGridGeometry
   legacy/LegacyStructuredPointsGeometry
   legacy/LegacyRectilinearGridGeometry
-  legacy/LegacyExtentScan)
+  legacy/LegacyExtentScan
+  legacy/LegacyCheckedRead)

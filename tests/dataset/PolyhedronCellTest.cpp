@@ -296,6 +296,21 @@ TEST(PolyhedronFaceStream, TheWholeStreamPassesInEveryFormat)
   }
 }
 
+// The file at PATH is refused by its checker (the legacy one when LEGACY) and by the dataset
+// reader, each saying REFUSAL, the reader in one line.
+void expectRefused(const std::string& path, bool legacy, const std::string& refusal)
+{
+  std::string error;
+  EXPECT_FALSE(legacy ? nori::LegacyVTKFileChecker::Check(path, error)
+                      : nori::XMLVTKFileChecker::Check(path, error));
+  EXPECT_NE(error.find(refusal), std::string::npos) << error;
+  nori::DatasetFileReader reader;
+  reader.SetFileName(path);
+  EXPECT_FALSE(reader.Update());
+  EXPECT_NE(reader.GetErrorMessage().find(refusal), std::string::npos) << reader.GetErrorMessage();
+  EXPECT_EQ(reader.GetErrorMessage().find('\n'), std::string::npos) << reader.GetErrorMessage();
+}
+
 struct BrokenStream
 {
   const char* Name;
@@ -334,18 +349,8 @@ TEST_P(BrokenFaceStream, IsRefusedWithOneLineInEveryFormat)
       std::pair<const char*, std::string>("b.vtu", xml(b.Stream)) })
   {
     SCOPED_TRACE(name);
-    const std::string path = write(dir, name, text);
-    const bool legacy = std::string(name).find(".vtk") != std::string::npos;
-    std::string error;
-    EXPECT_FALSE(legacy ? nori::LegacyVTKFileChecker::Check(path, error)
-                        : nori::XMLVTKFileChecker::Check(path, error));
-    EXPECT_NE(error.find(b.Refusal), std::string::npos) << error;
-    nori::DatasetFileReader reader;
-    reader.SetFileName(path);
-    EXPECT_FALSE(reader.Update());
-    EXPECT_NE(reader.GetErrorMessage().find(b.Refusal), std::string::npos)
-      << reader.GetErrorMessage();
-    EXPECT_EQ(reader.GetErrorMessage().find('\n'), std::string::npos) << reader.GetErrorMessage();
+    expectRefused(
+      write(dir, name, text), std::string(name).find(".vtk") != std::string::npos, b.Refusal);
   }
 }
 
@@ -381,16 +386,7 @@ TEST_P(BrokenPolyhedronXML, IsRefusedWithOneLine)
 {
   const BrokenXML& b = GetParam();
   nori::test::TempDir dir;
-  const std::string path = write(dir, "b.vtu", b.Text);
-  std::string error;
-  EXPECT_FALSE(nori::XMLVTKFileChecker::Check(path, error));
-  EXPECT_NE(error.find(b.Refusal), std::string::npos) << error;
-  nori::DatasetFileReader reader;
-  reader.SetFileName(path);
-  EXPECT_FALSE(reader.Update());
-  EXPECT_NE(reader.GetErrorMessage().find(b.Refusal), std::string::npos)
-    << reader.GetErrorMessage();
-  EXPECT_EQ(reader.GetErrorMessage().find('\n'), std::string::npos) << reader.GetErrorMessage();
+  expectRefused(write(dir, "b.vtu", b.Text), false, b.Refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrays, BrokenPolyhedronXML, ::testing::ValuesIn(brokenXML),
