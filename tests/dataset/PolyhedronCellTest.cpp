@@ -369,11 +369,21 @@ void PrintTo(const BrokenXML& b, std::ostream* os)
   *os << b.Name;
 }
 
+// TEXT without its faces and faceoffsets arrays.
+std::string withoutFaceArrays(std::string text)
+{
+  const std::size_t from = text.find("<DataArray type=\"Int64\" Name=\"faces\"");
+  text.erase(from, text.find("</Cells>") - from);
+  return text;
+}
+
 // How the faces and faceoffsets arrays of a .vtu can disagree with each other and the cells.
 const BrokenXML brokenXML[] = {
   { "offset_past_the_faces", xml(WholeStream, "20"), "holds 17 values, not 20" },
   { "offset_short_of_the_faces", xml(WholeStream, "12"), "fewer values than its faces declare" },
   { "polyhedron_without_faces", xml("", "-1"), "cell 0 of type 42 is a polyhedron without faces" },
+  { "polyhedron_without_face_arrays", withoutFaceArrays(xml(WholeStream)),
+    "cell 0 of type 42 is a polyhedron without faces" },
   { "offset_below_minus_one", xml(WholeStream, "-5"), "face offsets must grow" },
   { "faces_of_a_tetrahedron", xml(WholeStream, "", "10"), "cell 0 of type 10 has faces" },
 };

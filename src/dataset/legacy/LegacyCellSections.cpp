@@ -18,6 +18,10 @@ LegacyCellSections::LegacyCellSections(LegacyArrayReader& reader)
 bool LegacyCellSections::ReadCells(const std::string& section, long long& cells, bool polyhedra)
 {
   this->Polyhedra = polyhedra;
+  this->StreamCell = 0;
+  this->StreamLeft = 0;
+  this->Faults.clear();
+  this->WholeStreams.clear();
   LegacyCursor& at = this->Reader.Cursor();
   long long first = 0;
   long long second = 0;
