@@ -5,21 +5,8 @@
 namespace nori
 {
 
-void PolyhedronFaceStream::Begin(long long values)
+void PolyhedronFaceStream::Next(long long value)
 {
-  this->Found = values > 0 ? Fault::None : Fault::NoFaces;
-  this->Left = values;
-  this->Faces = -1;
-  this->InFace = 0;
-  this->LargestId = -1;
-}
-
-void PolyhedronFaceStream::Take(long long value)
-{
-  if (this->Found != Fault::None)
-  {
-    return;
-  }
   --this->Left;
   if (this->Faces < 0)
   {
@@ -56,19 +43,6 @@ void PolyhedronFaceStream::Take(long long value)
   {
     this->Found = Fault::Short;
   }
-}
-
-PolyhedronFaceStream::Fault PolyhedronFaceStream::End() const
-{
-  if (this->Found != Fault::None)
-  {
-    return this->Found;
-  }
-  if (this->Left > 0)
-  {
-    return Fault::Long;
-  }
-  return this->Faces != 0 || this->InFace != 0 ? Fault::Short : Fault::None;
 }
 
 std::string PolyhedronFaceStream::Describe(Fault fault)

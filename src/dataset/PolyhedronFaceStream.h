@@ -25,11 +25,36 @@ public:
   };
 
   /// Starts a cell whose stream holds VALUES values.
-  void Begin(long long values);
+  void Begin(long long values)
+  {
+    this->Found = values > 0 ? Fault::None : Fault::NoFaces;
+    this->Left = values;
+    this->Faces = -1;
+    this->InFace = 0;
+    this->LargestId = -1;
+  }
   /// Takes the next value of the cell; after a fault the rest are ignored.
-  void Take(long long value);
+  void Take(long long value)
+  {
+    // Inline: the legacy check runs every id of a grid through here.
+    if (this->Found == Fault::None)
+    {
+      this->Next(value);
+    }
+  }
   /// The fault of the cell once its values are all taken.
-  Fault End() const;
+  Fault End() const
+  {
+    if (this->Found != Fault::None)
+    {
+      return this->Found;
+    }
+    if (this->Left > 0)
+    {
+      return Fault::Long;
+    }
+    return this->Faces != 0 || this->InFace != 0 ? Fault::Short : Fault::None;
+  }
   /// The largest point id the faces name so far, -1 for none.
   long long MaxId() const { return this->LargestId; }
 
@@ -37,6 +62,8 @@ public:
   static std::string Describe(Fault fault);
 
 private:
+  void Next(long long value);
+
   Fault Found = Fault::None;
   long long Left = 0;   // values of the cell not taken yet
   long long Faces = -1; // faces still to start; -1 before the face count

@@ -311,6 +311,24 @@ void expectRefused(const std::string& path, bool legacy, const std::string& refu
   EXPECT_EQ(reader.GetErrorMessage().find('\n'), std::string::npos) << reader.GetErrorMessage();
 }
 
+// The ids of a legacy cell count as a face stream's only when CELL_TYPES makes it a polyhedron:
+// the polygon "1 4 0 1 2 3" would be a whole stream of one face on points 0 to 3, but as a
+// polygon it names point 4 of 4.
+TEST(PolyhedronFaceStream, LegacyIdsCountByTheCellsType)
+{
+  const std::string cells = std::string("CELLS 2 25\n17 ") + WholeStream + "\n6 1 4 0 1 2 3\n";
+  const std::string head = std::string("# vtk DataFile Version 4.2\nmixed\nASCII\n"
+                                       "DATASET UNSTRUCTURED_GRID\nPOINTS 4 float\n") +
+                           TetraPoints + "\n";
+  nori::test::TempDir dir;
+  expectRefused(
+    write(dir, "polygon.vtk", head + cells + "CELL_TYPES 2\n42 7\n"), true, "point 4 of 4");
+  // Both cells polyhedra, CELL_TYPES first: the second stream names points 0 to 3 only.
+  const std::string path = write(dir, "types_first.vtk", head + "CELL_TYPES 2\n42 42\n" + cells);
+  std::string error;
+  EXPECT_TRUE(nori::LegacyVTKFileChecker::Check(path, error)) << error;
+}
+
 struct BrokenStream
 {
   const char* Name;

@@ -18,6 +18,10 @@ LegacyCellSections::LegacyCellSections(LegacyArrayReader& reader)
 bool LegacyCellSections::ReadCells(const std::string& section, long long& cells, bool polyhedra)
 {
   this->Polyhedra = polyhedra;
+  if (polyhedra)
+  {
+    this->MaxPointId = -1;
+  }
   this->StreamCell = 0;
   this->StreamLeft = 0;
   this->Faults.clear();
@@ -171,10 +175,10 @@ bool LegacyCellSections::Take(long long v, const std::string& section)
       this->Previous = v;
       return true;
     case Mode::Connectivity:
-      if (this->Polyhedra)
+      if (this->Polyhedra && this->StreamLeft == 0)
       {
         this->OpenEmptyCells();
-        if (this->StreamLeft == 0 && this->StreamCell < this->CellSizes.size())
+        if (this->StreamCell < this->CellSizes.size())
         {
           this->StreamLeft = this->CellSizes[this->StreamCell++];
           this->OpenCell(this->StreamLeft);

@@ -20,9 +20,12 @@ public:
   explicit LegacyCellSections(LegacyArrayReader& reader);
 
   /// Reads the cell section KEYWORD (as written) whose keyword the cursor has just passed; CELLS
-  /// is the number of cells it holds. With POLYHEDRA (an unstructured grid's CELLS) each cell is
-  /// also read as a face stream, for the cells CELL_TYPES makes polyhedra.
+  /// is the number of cells it holds. With POLYHEDRA, the section is read again (an unstructured
+  /// grid's CELLS once CELL_TYPES has named polyhedra) with each cell also read as a face stream:
+  /// the point ids then count by what CELL_TYPES makes of each cell.
   bool ReadCells(const std::string& keyword, long long& cells, bool polyhedra = false);
+  /// Whether CELL_TYPES named a polyhedron.
+  bool HasPolyhedra() const { return !this->PolyhedronCells.empty(); }
   /// The point counts of the cells of the last section ReadCells read.
   const std::vector<long long>& Sizes() const { return this->CellSizes; }
   /// Reads COUNT cell types; SIZES are the point counts of the cells they are for, when known.
