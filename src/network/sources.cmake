@@ -5,4 +5,7 @@ set(nori_classes
   NetworkConversions
   TouchstoneReader
   NetworkCurves
-  NetworkTextWriter)
+  NetworkTextWriter
+  TimeDomain
+  TwoPortFigures
+  NetworkCascade)
