@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,11 @@ struct LineCase
   double theta; // radians; pi / 2 is a quarter wave, where a hybrid matrix of the line fails
   double r0;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class LineChain : public ::testing::TestWithParam<LineCase>
 {
@@ -178,6 +184,11 @@ struct ReferenceCase
   const char* name;
   double za, zx, zy, zb;
 };
+
+void PrintTo(const ReferenceCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class CascadeReferences : public ::testing::TestWithParam<ReferenceCase>
 {

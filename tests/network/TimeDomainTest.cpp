@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,16 @@ const WindowCase kWindows[] = {
   { "hann", TimeDomainWindow::Hann, 2e-3 },
   { "kaiser", TimeDomainWindow::Kaiser, 2e-3 },
 };
+
+void PrintTo(const LowPassCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+void PrintTo(const WindowCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class LowPass : public ::testing::TestWithParam<std::tuple<LowPassCase, WindowCase>>
 {
@@ -235,6 +246,11 @@ struct DcCase
   double dc;
 };
 
+void PrintTo(const DcCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
 class DcExtrapolation : public ::testing::TestWithParam<DcCase>
 {
 };
@@ -313,6 +329,11 @@ struct ErrorCase
   TimeDomainOptions options;
   const char* message;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class TimeDomainErrors : public ::testing::TestWithParam<ErrorCase>
 {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <complex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ const HandCase kHandCases[] = {
   { "unilateral", { 0.5, 0.0, 2.0, -0.6 }, -0.3, INFINITY, 0.75 / 0.45, 0.64 / 0.32, INFINITY,
     4.0 / (0.75 * 0.64), 0.0 },
 };
+
+void PrintTo(const HandCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class HandFigures : public ::testing::TestWithParam<HandCase>
 {
