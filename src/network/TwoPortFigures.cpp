@@ -90,6 +90,12 @@ double TwoPortFigures::maximumAvailableGain(const Matrix& s)
   return maximumStableGain(s) * (k - std::sqrt(k * k - 1.0));
 }
 
+double TwoPortFigures::maximumGain(const Matrix& s)
+{
+  const double mag = maximumAvailableGain(s);
+  return std::isnan(mag) ? maximumStableGain(s) : mag;
+}
+
 double TwoPortFigures::unilateralFigure(const Matrix& s)
 {
   return std::abs(s[0] * s[1] * s[2] * s[3]) / ((1.0 - norm2(s[0])) * (1.0 - norm2(s[3])));

@@ -48,6 +48,9 @@ public:
   /// Maximum available gain with both ports conjugately matched, |s21 / s12| (K - sqrt(K^2 - 1));
   /// NaN unless K >= 1; |s21|^2 / ((1 - |s11|^2)(1 - |s22|^2)) for a unilateral network.
   static double maximumAvailableGain(const std::vector<std::complex<double>>& s);
+  /// The highest gain a designer can have: MAG where K >= 1 (unconditionally matched), MSG
+  /// elsewhere.
+  static double maximumGain(const std::vector<std::complex<double>>& s);
   /// Unilateral figure of merit U = |s11 s12 s21 s22| / ((1 - |s11|^2)(1 - |s22|^2)): the
   /// transducer gain lies within 1 / (1 + U)^2 and 1 / (1 - U)^2 of its unilateral value.
   static double unilateralFigure(const std::vector<std::complex<double>>& s);
