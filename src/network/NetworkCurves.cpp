@@ -57,6 +57,11 @@ const char* NetworkCurves::frequencyColumnName()
   return "Frequency (GHz)";
 }
 
+std::string NetworkCurves::parameterName(int to, int from)
+{
+  return portPair(to, from);
+}
+
 std::string NetworkCurves::curveName(const Curve& curve)
 {
   const std::string s = portPair(curve.to, curve.from);
@@ -303,24 +308,9 @@ vtkSmartPointer<vtkTable> NetworkCurves::makeTimeDomainTable(const NetworkData& 
   int from, const TimeDomainOptions& options, std::string& error)
 {
   error.clear();
-  const int ports = network.portCount();
-  if (to < 0 || from < 0 || to >= ports || from >= ports)
-  {
-    error =
-      portPair(to, from) + " names a port beyond the " + std::to_string(ports) + " of the network";
-    return nullptr;
-  }
-  std::vector<Complex> values(network.frequencyCount());
-  for (size_t k = 0; k < values.size(); ++k)
-  {
-    values[k] = network.s(k, to, from);
-  }
-  TimeDomainOptions chosen = options;
-  chosen.reflection = to == from;
   TimeDomainResponse response;
-  if (!TimeDomain::transform(network.frequencies(), values, chosen, response, error))
+  if (!TimeDomain::transformParameter(network, to, from, options, response, error))
   {
-    error = portPair(to, from) + ": " + error;
     return nullptr;
   }
   auto table = vtkSmartPointer<vtkTable>::New();

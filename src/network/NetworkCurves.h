@@ -56,6 +56,10 @@ public:
   /// Name of the frequency column, "Frequency (GHz)".
   static const char* frequencyColumnName();
 
+  /// Name of the parameter S(to+1)(from+1) (0-based ports): "S21", or "S1_12" with an underscore
+  /// once a port number has two digits.
+  static std::string parameterName(int to, int from);
+
   /// Column name of CURVE (see Quantity).
   static std::string curveName(const Curve& curve);
 

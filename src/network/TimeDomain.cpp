@@ -1,5 +1,8 @@
 #include "TimeDomain.h"
 
+#include "NetworkCurves.h"
+#include "NetworkData.h"
+
 #include <vtkFFT.h>
 
 #include <cmath>
@@ -234,6 +237,31 @@ bool TimeDomain::transform(const std::vector<double>& frequencies,
     {
       response.impulse[k] = impulseScale * std::hypot(raw[source].r, raw[source].i);
     }
+  }
+  return true;
+}
+
+bool TimeDomain::transformParameter(const NetworkData& network, int to, int from,
+  const TimeDomainOptions& options, TimeDomainResponse& response, std::string& error)
+{
+  const int ports = network.portCount();
+  const std::string name = NetworkCurves::parameterName(to, from);
+  if (to < 0 || from < 0 || to >= ports || from >= ports)
+  {
+    error = name + " names a port beyond the " + std::to_string(ports) + " of the network";
+    return false;
+  }
+  std::vector<Complex> values(network.frequencyCount());
+  for (size_t k = 0; k < values.size(); ++k)
+  {
+    values[k] = network.s(k, to, from);
+  }
+  TimeDomainOptions chosen = options;
+  chosen.reflection = to == from;
+  if (!transform(network.frequencies(), values, chosen, response, error))
+  {
+    error = name + ": " + error;
+    return false;
   }
   return true;
 }

@@ -13,6 +13,8 @@
 namespace nori
 {
 
+class NetworkData;
+
 /// How the band is turned into a time response.
 enum class TimeDomainMode
 {
@@ -91,6 +93,13 @@ public:
   static bool transform(const std::vector<double>& frequencies,
     const std::vector<std::complex<double>>& values, const TimeDomainOptions& options,
     TimeDomainResponse& response, std::string& error);
+
+  /// The time response of S(to+1)(from+1) of NETWORK (0-based ports) by transform(): the distance
+  /// is half the round trip for a reflection (TO == FROM) and the whole path for a transmission,
+  /// whatever OPTIONS.reflection says. False, with the reason in ERROR (prefixed with the
+  /// parameter's name), for a port the network lacks or a band the transform refuses.
+  static bool transformParameter(const NetworkData& network, int to, int from,
+    const TimeDomainOptions& options, TimeDomainResponse& response, std::string& error);
 };
 
 } // namespace nori

@@ -8,4 +8,5 @@ set(nori_classes
   NetworkTextWriter
   TimeDomain
   TwoPortFigures
-  NetworkCascade)
+  NetworkCascade
+  NetworkAnalysisText)
