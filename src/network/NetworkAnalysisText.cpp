@@ -14,9 +14,16 @@ namespace nori
 namespace
 {
 
-// V with 17 significant digits, enough to read back the same double, then SEPARATOR.
+// V with 17 significant digits, enough to read back the same double, then SEPARATOR; every NaN
+// prints as "nan".
 void put(std::string& line, double v, char separator)
 {
+  if (std::isnan(v))
+  {
+    line += "nan";
+    line.push_back(separator);
+    return;
+  }
   char text[40];
   const std::to_chars_result r =
     std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
