@@ -20,24 +20,6 @@ using namespace nori::test::fixture;
 using Refs = std::vector<C>;
 const C j(0.0, 1.0);
 
-// Entry-wise comparison, TOLERANCE relative to the largest entry of EXPECTED (a chain of two or
-// three 2 x 2 inversions and products rounds well below 1e-12 of it).
-void expectMatrix(
-  const Matrix& actual, const Matrix& expected, const std::string& what, double tolerance = 1e-12)
-{
-  ASSERT_EQ(actual.size(), expected.size()) << what;
-  double scale = 1;
-  for (C c : expected)
-  {
-    scale = std::max(scale, std::abs(c));
-  }
-  for (size_t k = 0; k < expected.size(); ++k)
-  {
-    EXPECT_NEAR(actual[k].real(), expected[k].real(), tolerance * scale) << what << " entry " << k;
-    EXPECT_NEAR(actual[k].imag(), expected[k].imag(), tolerance * scale) << what << " entry " << k;
-  }
-}
-
 // A lossless line of impedance ZC and electrical length THETA (radians): ABCD =
 // (cos t, j Zc sin t; j sin t / Zc, cos t); at a real reference R0 at both ports, with
 // den = 2 Zc R0 cos t + j (Zc^2 + R0^2) sin t, S11 = S22 = j (Zc^2 - R0^2) sin t / den and

@@ -86,6 +86,13 @@ std::string twoPortText(
   return text.str();
 }
 
+// The file NAME in DIR holding twoPortText(FREQS, S).
+QString writeTwoPort(const nori::test::TempDir& dir, const char* name,
+  const std::vector<double>& freqs, const std::function<std::vector<C>(double)>& s)
+{
+  return dir.write(name, QByteArray::fromStdString(twoPortText(freqs, s)));
+}
+
 std::vector<double> harmonics(int count, double step)
 {
   std::vector<double> f;
@@ -130,8 +137,7 @@ TEST_P(NoriNetworkTime, StepRisesAtTheEdgeAndDistanceFollowsTheVelocity)
 {
   const TimeCase& c = GetParam();
   nori::test::TempDir dir;
-  const QString file = dir.write(
-    "line.s2p", QByteArray::fromStdString(twoPortText(harmonics(200, 10e6), shortAndLine)));
+  const QString file = writeTwoPort(dir, "line.s2p", harmonics(200, 10e6), shortAndLine);
   const Outcome r = run({ file, "--time-domain", c.parameter, "--velocity-factor",
     QString::number(c.velocity), "--window", "hann" });
   ASSERT_FALSE(r.crashed);
@@ -176,8 +182,7 @@ TEST(NoriNetworkTime, BandPassPrintsTheEnvelopeOnly)
   {
     freqs.push_back(1.005e9 + k * 10e6);
   }
-  const QString file =
-    dir.write("band.s2p", QByteArray::fromStdString(twoPortText(freqs, shortAndLine)));
+  const QString file = writeTwoPort(dir, "band.s2p", freqs, shortAndLine);
   const Outcome low = run({ file, "--time-domain", "S21" });
   EXPECT_EQ(low.status, 1);
   EXPECT_EQ(low.out, "");
@@ -202,10 +207,10 @@ TEST(NoriNetworkFigures, FiguresOfAHandWorkedDevice)
   // s11 0.6, s12 0.04, s21 4, s22 0.5: K = 1.28, |Delta| = 0.14, mu = 0.64 / 0.576,
   // mu' = 0.75 / 0.69, MSG 20 dB, MAG 100 (1.28 - sqrt(0.6384)), U = 0.1 (TwoPortFiguresTest).
   nori::test::TempDir dir;
-  const QString file = dir.write("amp.s2p", QByteArray::fromStdString(twoPortText({ 1e9, 2e9 },
-                                              [](double) {
-                                                return std::vector<C>{ 0.6, 0.04, 4.0, 0.5 };
-                                              })));
+  const QString file = writeTwoPort(dir, "amp.s2p", { 1e9, 2e9 },
+    [](double) {
+      return std::vector<C>{ 0.6, 0.04, 4.0, 0.5 };
+    });
   const Outcome r = run({ file, "--figures" });
   ASSERT_EQ(r.status, 0) << r.err;
   std::string header;
@@ -248,12 +253,10 @@ TEST(NoriNetworkChain, LineCascadedWithItsInverseIsAThrough)
 {
   nori::test::TempDir dir;
   const std::vector<double> freqs = harmonics(60, 50e6);
-  const QString line = dir.write(
-    "line.s2p", QByteArray::fromStdString(
-                  twoPortText(freqs, [](double f) { return lineS(75, 2 * kPi * f * 1e-9); })));
-  const QString inverse = dir.write(
-    "inverse.s2p", QByteArray::fromStdString(
-                     twoPortText(freqs, [](double f) { return lineS(75, -2 * kPi * f * 1e-9); })));
+  const QString line =
+    writeTwoPort(dir, "line.s2p", freqs, [](double f) { return lineS(75, 2 * kPi * f * 1e-9); });
+  const QString inverse = writeTwoPort(
+    dir, "inverse.s2p", freqs, [](double f) { return lineS(75, -2 * kPi * f * 1e-9); });
   const Outcome r = run({ line, "--cascade", inverse, "--csv" });
   ASSERT_EQ(r.status, 0) << r.err;
   const auto table = rows(r.out);
@@ -282,20 +285,18 @@ TEST(NoriNetworkChain, LineCascadedWithItsInverseIsAThrough)
 TEST(NoriNetworkChain, DeembeddingRecoversTheDevice)
 {
   // Device: the hand-worked amplifier; fixtures: a 60 ohm line before it and a 40 ohm line
-  // after. The measured file is their cascade, written from the chain matrices by hand:
-  // ABCD of a line (cos t, j Zc sin t; j sin t / Zc, cos t) and of the device from its S.
+  // after. The measurement is their cascade by the tool itself (the cascade is checked against
+  // closed forms in NetworkCascadeTest), written back to a file at 17 digits.
   nori::test::TempDir dir;
   const std::vector<double> freqs = harmonics(20, 100e6);
-  const QString left = dir.write(
-    "left.s2p", QByteArray::fromStdString(
-                  twoPortText(freqs, [](double f) { return lineS(60, 2 * kPi * f * 0.3e-9); })));
-  const QString right = dir.write(
-    "right.s2p", QByteArray::fromStdString(
-                   twoPortText(freqs, [](double f) { return lineS(40, 2 * kPi * f * 0.7e-9); })));
-  const QString device = dir.write("device.s2p", QByteArray::fromStdString(twoPortText(freqs,
-                                                   [](double) {
-                                                     return std::vector<C>{ 0.6, 0.04, 4.0, 0.5 };
-                                                   })));
+  const QString left =
+    writeTwoPort(dir, "left.s2p", freqs, [](double f) { return lineS(60, 2 * kPi * f * 0.3e-9); });
+  const QString right =
+    writeTwoPort(dir, "right.s2p", freqs, [](double f) { return lineS(40, 2 * kPi * f * 0.7e-9); });
+  const QString device = writeTwoPort(dir, "device.s2p", freqs,
+    [](double) {
+      return std::vector<C>{ 0.6, 0.04, 4.0, 0.5 };
+    });
   const Outcome measured = run({ left, "--cascade", device, "--cascade", right, "--csv" });
   ASSERT_EQ(measured.status, 0) << measured.err;
   // The measurement as a file (17 digits), then the fixtures removed from it.
@@ -348,11 +349,9 @@ TEST_P(NoriNetworkAnalysisRefuses, WithOneLineAndItsStatus)
 {
   const RefusalCase& c = GetParam();
   nori::test::TempDir dir;
-  const QString two =
-    dir.write("two.s2p", QByteArray::fromStdString(twoPortText(harmonics(10, 10e6), shortAndLine)));
+  const QString two = writeTwoPort(dir, "two.s2p", harmonics(10, 10e6), shortAndLine);
   const QString one = dir.write("one.s1p", "# GHz S RI R 50\n1 0.5 0\n2 0.4 0.1\n");
-  const QString uneven = dir.write(
-    "uneven.s2p", QByteArray::fromStdString(twoPortText({ 1e7, 2e7, 4e7 }, shortAndLine)));
+  const QString uneven = writeTwoPort(dir, "uneven.s2p", { 1e7, 2e7, 4e7 }, shortAndLine);
   QStringList args;
   for (const char* a : c.args)
   {
