@@ -154,6 +154,12 @@ double TwoPortFigures::noiseFigureDb(
   return 10.0 * std::log10(f);
 }
 
+double TwoPortFigures::normalisedNoiseResistance(
+  const NetworkData& /*network*/, const NetworkData::NoisePoint& point)
+{
+  return point.rn;
+}
+
 GammaCircle TwoPortFigures::noiseFigureCircle(
   double nfminDb, Complex gammaOpt, double rn, double nfDb)
 {

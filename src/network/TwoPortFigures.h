@@ -6,6 +6,7 @@
 // impedance Z0 at both ports; reflection coefficients Gs (source) and Gl (load) are taken at
 // that reference. Delta = s11 s22 - s12 s21. Gains are power ratios (not dB) unless named Db.
 
+#include "NetworkData.h"
 #include "noriExport.h"
 
 #include <complex>
@@ -85,6 +86,11 @@ public:
   /// rn = Rn / Z0: F = Fmin + 4 rn |Gs - Gopt|^2 / ((1 - |Gs|^2) |1 + Gopt|^2), F and Fmin linear.
   static double noiseFigureDb(
     double nfminDb, std::complex<double> gammaOpt, double rn, std::complex<double> gammaSource);
+  /// rn = Rn / Z0 of the noise point POINT of NETWORK, the form the noise formulas take, Z0 being
+  /// NETWORK's noiseReference() (the reference of Gopt too). NetworkData keeps rn as the file
+  /// gives it, already normalised to that reference, so this is the one place that knows.
+  static double normalisedNoiseResistance(
+    const NetworkData& network, const NetworkData::NoisePoint& point);
   /// Source reflections of noise figure NFDB (dB): with N = (F - Fmin) |1 + Gopt|^2 / (4 rn),
   /// centre Gopt / (1 + N), radius sqrt(N (N + 1 - |Gopt|^2)) / (1 + N). Radius NaN below NFmin.
   static GammaCircle noiseFigureCircle(

@@ -125,6 +125,20 @@ void SmithChartCircles::setNoiseFigure(
   this->dirty = true;
 }
 
+void SmithChartCircles::setNoiseFigure(
+  const NetworkData& network, size_t index, const std::vector<double>& nfsDb)
+{
+  if (index >= network.noise().size())
+  {
+    this->circles[NoiseFigure].clear();
+    this->dirty = true;
+    return;
+  }
+  const NetworkData::NoisePoint& point = network.noise()[index];
+  this->setNoiseFigure(point.nfminDb, point.gammaOpt,
+    TwoPortFigures::normalisedNoiseResistance(network, point), nfsDb);
+}
+
 void SmithChartCircles::clear(Family family)
 {
   if (family >= 0 && family < FamilyCount)

@@ -53,6 +53,9 @@ public:
   /// rn = Rn / Z0 (Z0 the reference Gopt is given at); levels below NFmin are left out.
   void setNoiseFigure(
     double nfminDb, std::complex<double> gammaOpt, double rn, const std::vector<double>& nfsDb);
+  /// Circles of noise figure NFSDB (dB) for noise point INDEX of NETWORK (NetworkData::noise());
+  /// nothing for an index beyond them.
+  void setNoiseFigure(const NetworkData& network, size_t index, const std::vector<double>& nfsDb);
   /// Removes a family's circles.
   void clear(Family family);
 

@@ -4,6 +4,7 @@
 // hand-chosen points of the circles are.
 #include "SmithChartCircles.h"
 
+#include "NetworkData.h"
 #include "RenderHelpers.h"
 #include "SmithChartGrid.h"
 #include "TwoPortFigures.h"
@@ -141,6 +142,27 @@ TEST(SmithChartCircles, LevelsNoSourceReachesAreLeftOut)
   circles.clear(SmithChartCircles::NoiseFigure);
   EXPECT_TRUE(circles.getCircles(SmithChartCircles::NoiseFigure).empty());
   EXPECT_EQ(circles.getFamilyLines(SmithChartCircles::NoiseFigure)->GetNumberOfCells(), 0);
+}
+
+TEST(SmithChartCircles, NoiseCirclesOfANetworkFileTakeItsRnAndReference)
+{
+  // A noise point as a file gives it: NFmin 0.8 dB, Gopt 0.45 at 150 degrees, rn 0.15 on the
+  // file's 50 ohms (Rn = 7.5 ohms). Every point of its 1.5 dB circle has 1.5 dB by the
+  // admittance form with Rn / Z0 = 7.5 / 50.
+  nori::NetworkData net;
+  ASSERT_TRUE(net.assign(2, { 1e9 }, { 0.0, 1.0, 1.0, 0.0 }, { 50, 50 }));
+  net.setNoiseReference(50);
+  net.setNoise({ { 1e9, kNfmin, kGammaOpt, 0.15 } });
+  SmithChartCircles circles;
+  circles.setNoiseFigure(net, 0, { 1.5 });
+  const std::vector<C> points = linePoints(circles.getFamilyLines(SmithChartCircles::NoiseFigure));
+  ASSERT_GT(points.size(), 50u);
+  for (C g : points)
+  {
+    EXPECT_NEAR(admittanceNoiseDb(kNfmin, kGammaOpt, 7.5 / 50, g), 1.5, 1e-9) << g;
+  }
+  circles.setNoiseFigure(net, 1, { 1.5 });
+  EXPECT_TRUE(circles.getCircles(SmithChartCircles::NoiseFigure).empty());
 }
 
 TEST(SmithChartCircles, NearlyStraightStabilityCircleStaysBoundedAndOnItsCurve)
