@@ -47,9 +47,10 @@ struct TimeDomainOptions
   /// True (the default) for a reflection: the distance is half the round trip, v t / 2; false
   /// for a transmission: v t.
   bool reflection = true;
-  /// Transform length; 0 (the default) takes the smallest power of two of at least eight times
-  /// the number of band samples, so the time axis is finely interpolated. At least 2 N + 1 for
-  /// low-pass (N samples above DC) and N for band-pass.
+  /// Transform length; 0 (the default) takes the smallest power of two of at least 8 (N + 1), so
+  /// the time axis is finely interpolated. Otherwise at least 2 N + 1 in low-pass mode, N being
+  /// the harmonic number of the last frequency, and at least the number of samples N + 1 in
+  /// band-pass mode.
   int points = 0;
 };
 
