@@ -21,55 +21,108 @@ namespace
 constexpr double kTwoPi = 6.283185307179586;
 // Consecutive points are about this far apart along a circle (chord length, chart radii).
 constexpr double kChord = 0.01;
+// Unstable-side ticks: this far apart along a stability circle, and this long (chart radii).
+constexpr double kTickSpacing = 0.06;
+constexpr double kTickLength = 0.025;
 // The most points of one arc: a circle of any size costs a bounded polyline.
 constexpr int kMostPoints = 4096;
 
-// Appends the arc of the circle (centre C, radius R) that lies on the chart, |Gamma| <= 1, as one
-// poly-line cell. The part on the chart faces the origin: on the circle, the angles within alpha
-// of the direction towards the origin, cos alpha = (|C|^2 + R^2 - 1) / (2 |C| R) from the
-// triangle origin, centre, crossing. A huge circle (nearly a line) costs no more than a small one.
-void appendArc(std::complex<double> c, double r, vtkPoints* points, vtkCellArray* cells)
+// The arc of the circle (centre C, radius R) that lies on the chart, |Gamma| <= 1, as the angles
+// MIDDLE - HALF .. MIDDLE + HALF about the centre; false when no part is on the chart. The part
+// on the chart faces the origin: the angles within alpha of the direction towards the origin,
+// cos alpha = (|C|^2 + R^2 - 1) / (2 |C| R) from the triangle origin, centre, crossing. CLOSED
+// for a circle wholly on the chart.
+bool arcOnChart(std::complex<double> c, double r, double& middle, double& half, bool& closed)
 {
   const double d = std::abs(c);
   if (!(r > 0) || !std::isfinite(r) || !std::isfinite(d))
   {
-    return;
+    return false;
   }
-  double middle = 0;
-  double half = kTwoPi / 2;
+  middle = 0;
+  half = kTwoPi / 2;
+  closed = d + r <= 1.0;
+  if (closed)
+  {
+    return true;
+  }
+  if (d >= r + 1.0 || r >= d + 1.0)
+  {
+    return false; // wholly off the chart, or round it
+  }
+  middle = std::arg(-c);
+  half = std::acos(std::clamp((d * d + r * r - 1.0) / (2.0 * d * r), -1.0, 1.0));
+  return true;
+}
+
+// The point of the circle at ANGLE, brought onto the rim when rounding puts it a hair outside.
+std::complex<double> onCircle(std::complex<double> c, double r, double angle)
+{
+  std::complex<double> p = c + std::polar(r, angle);
+  return std::abs(p) > 1.0 ? p / std::abs(p) : p;
+}
+
+// Appends the arc of the circle on the chart as one poly-line cell; a huge circle (nearly a
+// line) costs no more than a small one.
+void appendArc(std::complex<double> c, double r, vtkPoints* points, vtkCellArray* cells)
+{
+  double middle = 0, half = 0;
   bool closed = false;
-  if (d + r <= 1.0)
+  if (!arcOnChart(c, r, middle, half, closed))
   {
-    closed = true; // wholly on the chart
-  }
-  else if (d >= r + 1.0 || r >= d + 1.0)
-  {
-    return; // wholly off it, or round it
-  }
-  else
-  {
-    middle = std::arg(-c);
-    half = std::acos(std::clamp((d * d + r * r - 1.0) / (2.0 * d * r), -1.0, 1.0));
+    return;
   }
   const int n = std::clamp(static_cast<int>(std::ceil(2.0 * half * r / kChord)), 8, kMostPoints);
   std::vector<vtkIdType> ids;
-  for (int k = 0; k <= n; ++k)
+  for (int k = 0; k < (closed ? n : n + 1); ++k)
   {
-    if (closed && k == n)
-    {
-      ids.push_back(ids.front());
-      break;
-    }
-    const double angle = middle - half + 2.0 * half * k / n;
-    std::complex<double> p = c + std::polar(r, angle);
-    // The ends lie on the rim; keep rounding from putting them a hair outside.
-    if (std::abs(p) > 1.0)
-    {
-      p /= std::abs(p);
-    }
+    const std::complex<double> p = onCircle(c, r, middle - half + 2.0 * half * k / n);
     ids.push_back(points->InsertNextPoint(p.real(), p.imag(), 0.0));
   }
+  if (closed)
+  {
+    ids.push_back(ids.front());
+  }
   cells->InsertNextCell(static_cast<vtkIdType>(ids.size()), ids.data());
+}
+
+// Appends ticks along the arc on the chart, each from the circle towards its centre when
+// INWARD, else away from it; ticks whose tip would leave the chart are left out.
+void appendTicks(
+  std::complex<double> c, double r, bool inward, vtkPoints* points, vtkCellArray* cells)
+{
+  double middle = 0, half = 0;
+  bool closed = false;
+  if (!arcOnChart(c, r, middle, half, closed))
+  {
+    return;
+  }
+  const int n =
+    std::clamp(static_cast<int>(std::floor(2.0 * half * r / kTickSpacing)), 1, kMostPoints / 8);
+  for (int k = 0; k < n; ++k)
+  {
+    // Centred in their spacing, so none sits on the rim at an arc's end.
+    const double angle = middle - half + 2.0 * half * (k + 0.5) / n;
+    const std::complex<double> foot = onCircle(c, r, angle);
+    const std::complex<double> tip = foot + std::polar(inward ? -kTickLength : kTickLength, angle);
+    if (std::abs(tip) > 1.0)
+    {
+      continue;
+    }
+    const vtkIdType ids[2] = { points->InsertNextPoint(foot.real(), foot.imag(), 0.0),
+      points->InsertNextPoint(tip.real(), tip.imag(), 0.0) };
+    cells->InsertNextCell(2, ids);
+  }
+}
+
+vtkSmartPointer<vtkActor> linesActor(vtkPolyData* polyData)
+{
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputData(polyData);
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->SetPickable(0);
+  return actor;
 }
 
 } // namespace
@@ -79,17 +132,23 @@ SmithChartCircles::SmithChartCircles()
   , styles{ { { { 0.85, 0.1, 0.1 }, 1.0 }, { { 0.1, 0.3, 0.9 }, 1.0 }, { { 0.0, 0.6, 0.0 }, 1.0 },
       { { 0.9, 0.5, 0.0 }, 1.0 } } }
   , lineWidth(2.0)
+  , unstableTicks(true)
   , dirty(true)
 {
   this->assembly->SetPickable(0);
+  this->stableInside.fill(false);
 }
 
 SmithChartCircles::~SmithChartCircles() = default;
 
 void SmithChartCircles::setStability(const std::vector<std::complex<double>>& s)
 {
-  this->circles[InputStability] = { TwoPortFigures::inputStabilityCircle(s).circle };
-  this->circles[OutputStability] = { TwoPortFigures::outputStabilityCircle(s).circle };
+  const StabilityCircle in = TwoPortFigures::inputStabilityCircle(s);
+  const StabilityCircle out = TwoPortFigures::outputStabilityCircle(s);
+  this->circles[InputStability] = { in.circle };
+  this->circles[OutputStability] = { out.circle };
+  this->stableInside[InputStability] = in.stableInside;
+  this->stableInside[OutputStability] = out.stableInside;
   this->dirty = true;
 }
 
@@ -172,6 +231,12 @@ void SmithChartCircles::setLineWidth(double pixels)
   }
 }
 
+void SmithChartCircles::setUnstableSideTicks(bool on)
+{
+  this->unstableTicks = on;
+  this->dirty = true;
+}
+
 vtkAssembly* SmithChartCircles::getAssembly()
 {
   if (this->dirty)
@@ -190,6 +255,15 @@ vtkPolyData* SmithChartCircles::getFamilyLines(Family family)
   return family >= 0 && family < FamilyCount ? this->lines[family].Get() : nullptr;
 }
 
+vtkPolyData* SmithChartCircles::getUnstableSideTicks(Family family)
+{
+  if (this->dirty)
+  {
+    this->rebuild();
+  }
+  return family >= 0 && family < FamilyCount ? this->ticks[family].Get() : nullptr;
+}
+
 void SmithChartCircles::rebuild()
 {
   // Empty the same assembly, so a renderer holding it sees the new circles.
@@ -203,29 +277,38 @@ void SmithChartCircles::rebuild()
     vtkNew<vtkPoints> points;
     points->SetDataTypeToDouble(); // hosts and tests read the circles back exactly
     vtkNew<vtkCellArray> cells;
+    vtkNew<vtkPoints> tickPoints;
+    tickPoints->SetDataTypeToDouble();
+    vtkNew<vtkCellArray> tickCells;
+    const bool stability = f == InputStability || f == OutputStability;
     for (const GammaCircle& c : this->circles[f])
     {
       appendArc(c.centre, c.radius, points, cells);
+      if (stability && this->unstableTicks)
+      {
+        appendTicks(c.centre, c.radius, this->stableInside[f] == false, tickPoints, tickCells);
+      }
     }
-    auto polyData = vtkSmartPointer<vtkPolyData>::New();
-    polyData->SetPoints(points);
-    polyData->SetLines(cells);
-    this->lines[f] = polyData;
-    if (cells->GetNumberOfCells() == 0)
-    {
-      continue;
-    }
-    vtkNew<vtkPolyDataMapper> mapper;
-    mapper->SetInputData(polyData);
-    vtkNew<vtkActor> actor;
-    actor->SetMapper(mapper);
-    actor->SetPickable(0);
+    this->lines[f] = vtkSmartPointer<vtkPolyData>::New();
+    this->lines[f]->SetPoints(points);
+    this->lines[f]->SetLines(cells);
+    this->ticks[f] = vtkSmartPointer<vtkPolyData>::New();
+    this->ticks[f]->SetPoints(tickPoints);
+    this->ticks[f]->SetLines(tickCells);
     const Style& style = this->styles[f];
-    actor->GetProperty()->SetColor(style.colour[0], style.colour[1], style.colour[2]);
-    actor->GetProperty()->SetOpacity(style.opacity);
-    actor->GetProperty()->SetLineWidth(static_cast<float>(this->lineWidth));
-    actor->GetProperty()->SetLighting(false);
-    this->assembly->AddPart(actor);
+    for (vtkPolyData* polyData : { this->lines[f].Get(), this->ticks[f].Get() })
+    {
+      if (polyData->GetNumberOfCells() == 0)
+      {
+        continue;
+      }
+      vtkSmartPointer<vtkActor> actor = linesActor(polyData);
+      actor->GetProperty()->SetColor(style.colour[0], style.colour[1], style.colour[2]);
+      actor->GetProperty()->SetOpacity(style.opacity);
+      actor->GetProperty()->SetLineWidth(static_cast<float>(this->lineWidth));
+      actor->GetProperty()->SetLighting(false);
+      this->assembly->AddPart(actor);
+    }
   }
   this->dirty = false;
 }

@@ -66,6 +66,9 @@ public:
   void setFamilyColor(Family family, double r, double g, double b, double opacity);
   /// Line width in pixels of every family, default 2.
   void setLineWidth(double pixels);
+  /// Short ticks along each stability circle pointing into its unstable side, so a reader sees
+  /// which side of the line to keep the termination on; on by default.
+  void setUnstableSideTicks(bool on);
 
   /// The circles; ownership stays with this object. Rebuilt here when anything changed since the
   /// last call.
@@ -73,6 +76,10 @@ public:
   /// The lines of a family in chart coordinates after clipping to the rim, one poly-line cell per
   /// circle part on the chart; owned by this object, valid until the next rebuild.
   vtkPolyData* getFamilyLines(Family family);
+  /// The unstable-side ticks of a stability family, one two-point cell per tick from the circle
+  /// into the unstable side; empty for the other families or with the ticks off. Owned by this
+  /// object, valid until the next rebuild.
+  vtkPolyData* getUnstableSideTicks(Family family);
 
 private:
   struct Style
@@ -85,9 +92,13 @@ private:
 
   vtkSmartPointer<vtkAssembly> assembly;
   std::array<std::vector<GammaCircle>, FamilyCount> circles;
+  // Per stability family: whether the inside of its circle is the stable side.
+  std::array<bool, FamilyCount> stableInside;
   std::array<vtkSmartPointer<vtkPolyData>, FamilyCount> lines;
+  std::array<vtkSmartPointer<vtkPolyData>, FamilyCount> ticks;
   std::array<Style, FamilyCount> styles;
   double lineWidth;
+  bool unstableTicks;
   bool dirty;
 };
 

@@ -131,6 +131,64 @@ INSTANTIATE_TEST_SUITE_P(Families, CircleFamilies,
       } }),
   [](const ::testing::TestParamInfo<Family>& info) { return info.param.name; });
 
+struct TickCase
+{
+  const char* name;
+  SmithChartCircles::Family family;
+  // |Gamma| of the other port with this port terminated in G.
+  std::function<double(C)> otherReflection;
+};
+
+void PrintTo(const TickCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class UnstableTicks : public ::testing::TestWithParam<TickCase>
+{
+};
+
+TEST_P(UnstableTicks, PointFromTheCircleIntoTheUnstableSide)
+{
+  const TickCase& c = GetParam();
+  SmithChartCircles circles;
+  circles.setStability(kDevice);
+  vtkPolyData* ticks = circles.getUnstableSideTicks(c.family);
+  ASSERT_NE(ticks, nullptr);
+  ASSERT_GT(ticks->GetNumberOfCells(), 5);
+  ASSERT_EQ(ticks->GetNumberOfPoints(), 2 * ticks->GetNumberOfCells());
+  for (vtkIdType k = 0; k < ticks->GetNumberOfPoints(); k += 2)
+  {
+    double foot[3], tip[3];
+    ticks->GetPoint(k, foot);
+    ticks->GetPoint(k + 1, tip);
+    EXPECT_NEAR(c.otherReflection(C(foot[0], foot[1])), 1.0, 1e-9);
+    // The tip is on the chart, and a termination there makes the other port reflect more than
+    // it receives.
+    EXPECT_LE(std::hypot(tip[0], tip[1]), 1.0);
+    EXPECT_GT(c.otherReflection(C(tip[0], tip[1])), 1.0) << tip[0] << " " << tip[1];
+  }
+  circles.setUnstableSideTicks(false);
+  EXPECT_EQ(circles.getUnstableSideTicks(c.family)->GetNumberOfCells(), 0);
+  EXPECT_GT(circles.getFamilyLines(c.family)->GetNumberOfCells(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, UnstableTicks,
+  ::testing::Values(TickCase{ "input", SmithChartCircles::InputStability,
+                      [](C g) { return std::abs(TwoPortFigures::outputReflection(kDevice, g)); } },
+    TickCase{ "output", SmithChartCircles::OutputStability,
+      [](C g) { return std::abs(TwoPortFigures::inputReflection(kDevice, g)); } }),
+  [](const ::testing::TestParamInfo<TickCase>& info) { return info.param.name; });
+
+TEST(SmithChartCircles, OnlyStabilityCirclesHaveTicks)
+{
+  SmithChartCircles circles;
+  circles.setAvailableGain(kDevice, { 10.0 });
+  circles.setNoiseFigure(kNfmin, kGammaOpt, kRn, { 1.0 });
+  EXPECT_EQ(circles.getUnstableSideTicks(SmithChartCircles::AvailableGain)->GetNumberOfCells(), 0);
+  EXPECT_EQ(circles.getUnstableSideTicks(SmithChartCircles::NoiseFigure)->GetNumberOfCells(), 0);
+}
+
 TEST(SmithChartCircles, LevelsNoSourceReachesAreLeftOut)
 {
   SmithChartCircles circles;
