@@ -5,4 +5,8 @@ set(nori_classes
   NetworkConversions
   TouchstoneReader
   NetworkCurves
-  NetworkTextWriter)
+  NetworkTextWriter
+  TimeDomain
+  TwoPortFigures
+  NetworkCascade
+  NetworkAnalysisText)

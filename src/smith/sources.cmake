@@ -6,4 +6,5 @@ set(nori_classes
   SmithChartGrid
   SmithChartNetworkProvider
   SmithChartReadout
-  SmithChartReadoutValues)
+  SmithChartReadoutValues
+  SmithChartCircles)

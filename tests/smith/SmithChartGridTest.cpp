@@ -369,12 +369,7 @@ protected:
   // Pixels of COLOUR within 2 pixels of the chart point G.
   int colourAt(vtkImageData* image, Complex g, const Rgb& colour)
   {
-    scene.Renderer->SetWorldPoint(g.real(), g.imag(), 0.0, 1.0);
-    scene.Renderer->WorldToDisplay();
-    const double* d = scene.Renderer->GetDisplayPoint();
-    const int x = static_cast<int>(std::lround(d[0]));
-    const int y = static_cast<int>(std::lround(d[1]));
-    return countColor(image, colour, 40, x - 2, y - 2, x + 3, y + 3);
+    return nori::test::countColorAt(scene.Renderer, image, g.real(), g.imag(), colour);
   }
 
   RenderScene scene{ 400, 400 };
