@@ -1,5 +1,6 @@
 // nori-viewer run as scripts run it: --screenshot of every kind of sample, refusals with one
 // error line and no image, the command-line errors, --help and --version.
+#include "ToolRun.h"
 #include "ViewerTestSupport.h"
 
 #include <QFile>
@@ -23,7 +24,7 @@ struct ViewerRun
   QString err;
 };
 
-ViewerRun runViewer(const QStringList& args)
+ViewerRun runViewerOnce(const QStringList& args)
 {
   QProcess process;
   process.start(NORI_VIEWER_EXECUTABLE, args);
@@ -37,6 +38,17 @@ ViewerRun runViewer(const QStringList& args)
   run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   run.out = QString::fromUtf8(process.readAllStandardOutput());
   run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+// A run whose leak checker failed on its own (a sanitizer build) is run again, once.
+ViewerRun runViewer(const QStringList& args)
+{
+  ViewerRun run = runViewerOnce(args);
+  if (nori::test::leakCheckerFailed(run.err.toStdString()))
+  {
+    run = runViewerOnce(args);
+  }
   return run;
 }
 
