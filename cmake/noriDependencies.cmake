@@ -6,6 +6,7 @@ set(NORI_VTK_COMPONENTS
     CommonCore
     CommonDataModel
     CommonExecutionModel
+    CommonMath
     CommonTransforms
     FiltersCore
     FiltersGeneral

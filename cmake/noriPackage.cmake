@@ -35,14 +35,17 @@ endforeach()
 list(JOIN nori_pc_qt_modules ", " NORI_PC_QT_MODULES)
 configure_file("${PROJECT_SOURCE_DIR}/cmake/noriPostProcessing.pc.in"
   "${CMAKE_BINARY_DIR}/noriPostProcessing.pc" @ONLY)
-install(FILES "${CMAKE_BINARY_DIR}/noriPostProcessing.pc" DESTINATION "${nori_pc_dir}")
+install(FILES "${CMAKE_BINARY_DIR}/noriPostProcessing.pc" DESTINATION "${nori_pc_dir}"
+  COMPONENT dev)
 
 # The bundled sample files, for the tools and the gallery (nori-gallery --data DIR).
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/noriPostProcessing/data")
 
-# One Debian package of everything installed, under /usr. Its runtime dependencies come from
-# dpkg-shlibdeps; the headers and CMake files need Debian's VTK and Qt development packages.
+# Two Debian packages, under /usr. The runtime package (library, tools, viewer, sample data)
+# depends on the VTK and Qt runtime libraries only, found by dpkg-shlibdeps, so it installs beside
+# packages that conflict with Debian's VTK development packages. The development package (headers,
+# CMake and pkg-config files) depends on it and on the VTK and Qt development packages.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME noripostprocessing)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -50,16 +53,28 @@ set(CPACK_PACKAGE_VENDOR "noriPostProcessing")
 set(CPACK_PACKAGE_CONTACT "noriPostProcessing maintainers <maintainers@noripostprocessing.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Post-processing of electromagnetic simulation results on VTK and Qt")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A shared library that turns simulation results into tables, XY charts with picked points, 3D\n\
-gain and RCS surfaces, polar cuts, Smith charts and field displays, with its headers, CMake and\n\
-pkg-config files, and the nori-* command-line tools.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/packages")
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL runtime dev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libvtk9-dev, libvtk9-qt-dev, qtbase5-dev")
 set(CPACK_STRIP_FILES OFF)
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME noripostprocessing)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
+  "Post-processing of electromagnetic simulation results on VTK and Qt\n\
+The shared library that turns simulation results into tables, XY charts with picked points, 3D\n\
+gain and RCS surfaces, polar cuts, Smith charts and field displays, the nori-* command-line\n\
+tools, the viewer and the sample data.")
+
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME noripostprocessing-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
+  "noripostprocessing (= ${PROJECT_VERSION}), libvtk9-dev, libvtk9-qt-dev, qtbase5-dev")
+set(CPACK_COMPONENT_DEV_DESCRIPTION
+  "Development files of noriPostProcessing\n\
+Headers, CMake package and pkg-config files for building hosts against noriPostProcessing.")
 include(CPack)

@@ -116,6 +116,9 @@ int main(int argc, char** argv)
   const vtkIdType triangle[] = { 1, 2, 4 };
   grid->InsertNextCell(VTK_TETRA, 4, tetra);
   grid->InsertNextCell(VTK_TRIANGLE, 3, triangle);
+  // The same tetrahedron as a polyhedron, for its face stream inside CELLS.
+  const vtkIdType faces[] = { 3, 0, 1, 2, 3, 0, 1, 3, 3, 1, 2, 3, 3, 0, 2, 3 };
+  grid->InsertNextCell(VTK_POLYHEDRON, 4, tetra, 4, faces);
   addAttributes(grid);
   writeAll<vtkUnstructuredGridWriter>(grid, legacyDir, "ugrid");
 

@@ -137,6 +137,9 @@ vtkSmartPointer<vtkDataSet> make(const std::string& type)
   grid->InsertNextCell(VTK_HEXAHEDRON, 8, hexahedron);
   grid->InsertNextCell(VTK_TETRA, 4, tetra);
   grid->InsertNextCell(VTK_POLYGON, 5, polygon);
+  // The tetrahedron again as a polyhedron, for the faces and faceoffsets arrays.
+  const vtkIdType faces[] = { 3, 0, 1, 2, 3, 0, 1, 4, 3, 1, 2, 4, 3, 0, 2, 4 };
+  grid->InsertNextCell(VTK_POLYHEDRON, 4, tetra, 4, faces);
   addArrays(grid);
   return grid;
 }

@@ -270,6 +270,18 @@ std::string oneLine(const QString& text)
   return text.simplified().toStdString();
 }
 
+// TEXT without the sign of a number that printed as zero: a -1e-12 degree angle is 0, not -0.0000.
+std::string unsignedZero(const char* text)
+{
+  const std::string digits = text;
+  if (digits.size() > 1 && digits[0] == '-' &&
+      digits.find_first_not_of("0.", 1) == std::string::npos)
+  {
+    return digits.substr(1);
+  }
+  return digits;
+}
+
 std::string jsonNumber(std::optional<double> value)
 {
   if (!value || !std::isfinite(*value))
@@ -278,7 +290,7 @@ std::string jsonNumber(std::optional<double> value)
   }
   char text[40];
   std::snprintf(text, sizeof text, "%.10g", *value);
-  return text;
+  return unsignedZero(text);
 }
 
 std::string tableNumber(std::optional<double> value)
@@ -289,7 +301,7 @@ std::string tableNumber(std::optional<double> value)
   }
   char text[40];
   std::snprintf(text, sizeof text, "%.4f", *value);
-  return text;
+  return unsignedZero(text);
 }
 
 const char* senseName(PatternMetrics::Sense sense)

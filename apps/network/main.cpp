@@ -1,15 +1,21 @@
-// nori-network: prints what a network parameter file holds, as CSV or as a summary. A thin host:
-// the reading, the conversions to S and the text come from the library.
+// nori-network: prints what a network parameter file holds, as CSV or as a summary, and the
+// analyses of it: two-port figures, time responses, cascades and de-embedding. A thin host: the
+// reading, the conversions, the analyses and the text come from the library.
 
 #include "LibraryOutput.h"
+#include "NetworkAnalysisText.h"
+#include "NetworkCascade.h"
+#include "NetworkCurves.h"
 #include "NetworkTextWriter.h"
 #include "OptionTable.h"
+#include "TimeDomain.h"
 #include "ToolArgs.h"
 #include "TouchstoneReader.h"
 
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -20,7 +26,9 @@ const char* const kTool = "nori-network";
 void printHelp(const nori::app::OptionTable& table)
 {
   std::cout
-    << "usage: " << kTool << " FILE [--csv | --noise-csv] [--ports N]\n\n"
+    << "usage: " << kTool
+    << " FILE [--csv | --noise-csv | --figures | --time-domain Sij] [--ports N]\n"
+    << "       [--cascade FILE]... [--deembed LEFT RIGHT]\n\n"
     << "Reads a network parameter file (version 1 .s1p ... .sNp, or version 2) and prints a\n"
     << "summary (ports, points, range, parameter, format, reference), or CSV.\n\n"
     << table.describe(16);
@@ -34,18 +42,97 @@ int usage(const std::string& message)
   return nori::app::ExitUsage;
 }
 
+// Reads FILE into NETWORK; false after printing the reader's error line.
+bool readNetwork(const std::string& file, int ports, nori::NetworkData& network)
+{
+  nori::TouchstoneReader reader;
+  reader.SetFileName(file);
+  reader.SetPortCount(ports);
+  if (!reader.Update())
+  {
+    std::cerr << kTool << ": error: " << reader.GetErrorMessage() << '\n';
+    return false;
+  }
+  network = reader.GetNetwork();
+  return true;
+}
+
+// The analyses asked for on the command line.
+struct Analysis
+{
+  std::vector<std::string> cascade;
+  std::vector<std::string> deembed; // LEFT, RIGHT; "-" for none
+  std::string timeParameter;
+  nori::TimeDomainOptions time;
+};
+
+// The network the analyses make of NETWORK (a cascade or a de-embedded device), in place; false
+// after printing the error line.
+bool applyChain(const Analysis& analysis, nori::NetworkData& network)
+{
+  std::string error;
+  for (const std::string& file : analysis.cascade)
+  {
+    nori::NetworkData next, joined;
+    if (!readNetwork(file, 0, next))
+    {
+      return false;
+    }
+    if (!nori::NetworkCascade::cascade(network, next, joined, error))
+    {
+      std::cerr << kTool << ": error: " << file << ": " << error << '\n';
+      return false;
+    }
+    network = std::move(joined);
+  }
+  if (!analysis.deembed.empty())
+  {
+    nori::NetworkData sides[2], device;
+    for (int k = 0; k < 2; ++k)
+    {
+      if (analysis.deembed[k] != "-" && !readNetwork(analysis.deembed[k], 0, sides[k]))
+      {
+        return false;
+      }
+    }
+    if (!nori::NetworkCascade::deembed(sides[0], network, sides[1], device, error))
+    {
+      std::cerr << kTool << ": error: " << error << '\n';
+      return false;
+    }
+    network = std::move(device);
+  }
+  return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--version")
   {
     std::cout << nori::app::versionLine(kTool);
     return nori::app::ExitOk;
   }
-  bool csv = false, noiseCsv = false, help = false, verbose = false;
+  bool csv = false, noiseCsv = false, figures = false, bandPass = false, help = false;
+  bool verbose = false;
   int ports = 0;
+  Analysis analysis;
+  // --deembed takes two values; the table takes one, so the second is taken out here.
+  for (size_t k = 0; k < args.size(); ++k)
+  {
+    if (args[k] == "--deembed")
+    {
+      if (k + 2 >= args.size())
+      {
+        return usage("--deembed needs two files, LEFT and RIGHT ('-' for none)");
+      }
+      analysis.deembed = { args[k + 1], args[k + 2] };
+      args.erase(args.begin() + static_cast<long>(k) + 2);
+      break;
+    }
+  }
   nori::app::OptionTable table;
   table.flag("--csv", "",
     "print the S parameters as CSV: freq_hz, then S<i>_<j>_re,S<i>_<j>_im for i, j = 1..N in "
@@ -67,6 +154,72 @@ int main(int argc, char** argv)
       return true;
     } });
   table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
+  table.flag("--figures", "",
+    "print the figures of a two-port as CSV: freq_hz,k,delta_mag,mu,mu_prime,msg_db,mag_db,"
+    "max_gain_db,u, then the input and output stability circles (centre re and im, radius, "
+    "stable_inside 1 or 0)",
+    figures);
+  table.add({ "--time-domain", "", "Sij",
+    "print the time response of Sij as CSV: time_s,distance_m,impulse,step (low-pass: the band "
+    "completed down to DC, frequencies whole multiples of their step) or "
+    "time_s,distance_m,impulse_magnitude (--band-pass); the distance is half the round trip for "
+    "a reflection",
+    [&analysis](const std::string& v, std::string& e)
+    {
+      int to = 0, from = 0;
+      // The name's form here; whether the file has those ports once it is read.
+      if (!nori::NetworkCurves::parseParameter(v, 1 << 30, to, from, e))
+      {
+        return false;
+      }
+      analysis.timeParameter = v;
+      return true;
+    } });
+  table.flag(
+    "--band-pass", "", "band-pass mode of --time-domain: any evenly spaced band", bandPass);
+  table.add({ "--window", "", "W", "window of --time-domain: kaiser (default), hann or rectangular",
+    [&analysis](const std::string& v, std::string& e)
+    {
+      if (v != "kaiser" && v != "hann" && v != "rectangular")
+      {
+        e = "--window takes kaiser, hann or rectangular, not '" + v + "'";
+        return false;
+      }
+      analysis.time.window = v == "kaiser" ? nori::TimeDomainWindow::Kaiser
+                             : v == "hann" ? nori::TimeDomainWindow::Hann
+                                           : nori::TimeDomainWindow::Rectangular;
+      return true;
+    } });
+  for (const auto& [name, target, help] :
+    { std::make_tuple(
+        "--kaiser-beta", &analysis.time.kaiserBeta, "beta of the Kaiser window, default 6"),
+      std::make_tuple("--velocity-factor", &analysis.time.velocityFactor,
+        "wave speed over the speed of light for the distance, default 1") })
+  {
+    const std::string option = name;
+    double* value = target;
+    table.add({ option, "", option == "--kaiser-beta" ? "B" : "V", help,
+      [option, value](const std::string& v, std::string& e)
+      {
+        if (!nori::app::toDouble(v, *value))
+        {
+          e = option + " needs a number";
+          return false;
+        }
+        return true;
+      } });
+  }
+  table.add({ "--cascade", "", "FILE",
+    "follow the network by the two-port in FILE (port 2 to its port 1); may be repeated",
+    [&analysis](const std::string& v, std::string&)
+    {
+      analysis.cascade.push_back(v);
+      return true;
+    } });
+  table.add({ "--deembed", "", "LEFT RIGHT",
+    "remove the fixtures LEFT (its port 2 faces the device) and RIGHT (its port 1 faces the "
+    "device) from a measured two-port; '-' for no fixture on that side",
+    [](const std::string&, std::string&) { return true; } });
   table.flag("--help", "-h", "print this help", help);
   table.add({ "--version", "", "", "print the version", nullptr });
   std::vector<std::string> files;
@@ -80,6 +233,10 @@ int main(int argc, char** argv)
     printHelp(table);
     return nori::app::ExitOk;
   }
+  if (bandPass)
+  {
+    analysis.time.mode = nori::TimeDomainMode::BandPass;
+  }
   if (files.size() > 1)
   {
     return usage("one file only");
@@ -89,40 +246,74 @@ int main(int argc, char** argv)
   {
     return usage("no file given");
   }
-  if (csv && noiseCsv)
+  const bool timeDomain = !analysis.timeParameter.empty();
+  if (int(csv) + int(noiseCsv) + int(figures) + int(timeDomain) > 1)
   {
-    return usage("--csv and --noise-csv exclude each other");
+    return usage("--csv, --noise-csv, --figures and --time-domain exclude each other");
+  }
+  const bool chained = !analysis.cascade.empty() || !analysis.deembed.empty();
+  if (!analysis.cascade.empty() && !analysis.deembed.empty())
+  {
+    return usage("--cascade and --deembed exclude each other");
+  }
+  if (noiseCsv && chained)
+  {
+    return usage("a cascade or a de-embedded network has no noise data for --noise-csv");
   }
 
-  nori::TouchstoneReader reader;
-  reader.SetFileName(file);
-  reader.SetPortCount(ports);
+  nori::NetworkData network;
   bool read = false;
   {
     const nori::app::LibraryOutput libraryLines(nori::app::LibraryOutput::standardError(verbose));
-    read = reader.Update();
+    read = readNetwork(file, ports, network) && applyChain(analysis, network);
   }
   if (!read)
   {
-    std::cerr << kTool << ": error: " << reader.GetErrorMessage() << '\n';
     return nori::app::ExitError;
   }
   std::ios::sync_with_stdio(false);
   if (csv)
   {
-    nori::NetworkTextWriter::writeScatteringCsv(reader.GetNetwork(), std::cout);
+    nori::NetworkTextWriter::writeScatteringCsv(network, std::cout);
   }
   else if (noiseCsv)
   {
-    if (reader.GetNetwork().noise().empty())
+    if (network.noise().empty())
     {
       std::cerr << kTool << ": " << file << " holds no noise data\n";
     }
-    nori::NetworkTextWriter::writeNoiseCsv(reader.GetNetwork(), std::cout);
+    nori::NetworkTextWriter::writeNoiseCsv(network, std::cout);
+  }
+  else if (figures)
+  {
+    if (network.portCount() != 2)
+    {
+      std::cerr << kTool << ": error: two-port figures need a two-port; " << file << " has "
+                << network.portCount() << " ports\n";
+      return nori::app::ExitError;
+    }
+    nori::NetworkAnalysisText::writeFiguresCsv(network, std::cout);
+  }
+  else if (timeDomain)
+  {
+    int to = 0, from = 0;
+    nori::TimeDomainResponse response;
+    if (!nori::NetworkCurves::parseParameter(
+          analysis.timeParameter, network.portCount(), to, from, error) ||
+        !nori::TimeDomain::transformParameter(network, to, from, analysis.time, response, error))
+    {
+      std::cerr << kTool << ": error: " << error << '\n';
+      return nori::app::ExitError;
+    }
+    nori::NetworkAnalysisText::writeTimeDomainCsv(response, std::cout);
   }
   else
   {
-    nori::NetworkTextWriter::writeSummary(reader.GetNetwork(), file, std::cout);
+    nori::NetworkTextWriter::writeSummary(network,
+      !analysis.cascade.empty()   ? file + ", cascaded"
+      : !analysis.deembed.empty() ? file + ", de-embedded"
+                                  : file,
+      std::cout);
   }
   std::cout.flush();
   if (!std::cout)

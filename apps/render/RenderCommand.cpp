@@ -45,6 +45,8 @@ app::OptionTable renderOptionTable(RenderOptions& options, bool& help)
       return true;
     } });
   app::addDisplayOptions(table, options);
+  table.text("--describe", "", "OUT.json",
+    "also write what the picture shows as JSON: charts, views, Smith charts", options.describe);
   table.flag("--quiet", "-q", "no progress lines", options.quiet);
   table.flag("--verbose", "-v", "also the library's own lines, on standard error", options.verbose);
   table.flag("--help", "-h", "this text", help);
@@ -119,17 +121,24 @@ int runRender(const RenderOptions& given)
   {
     return fail(error, app::ExitError);
   }
-  // The output is checked before the work: a render that cannot be written is wasted.
-  const QFileInfo output(QString::fromStdString(options.output));
-  if (output.isDir())
+  // The outputs are checked before the work: a render that cannot be written is wasted.
+  for (const std::string& path : { options.output, options.describe })
   {
-    return fail(options.output + " is a directory; the output must be a file", app::ExitError);
-  }
-  if (!output.absoluteDir().exists())
-  {
-    return fail("cannot write " + options.output + ": folder " +
-                  output.absolutePath().toStdString() + " does not exist",
-      app::ExitError);
+    if (path.empty())
+    {
+      continue;
+    }
+    const QFileInfo output(QString::fromStdString(path));
+    if (output.isDir())
+    {
+      return fail(path + " is a directory; the output must be a file", app::ExitError);
+    }
+    if (!output.absoluteDir().exists())
+    {
+      return fail("cannot write " + path + ": folder " + output.absolutePath().toStdString() +
+                    " does not exist",
+        app::ExitError);
+    }
   }
   if (options.kind == app::FileKind::Unknown)
   {

@@ -20,6 +20,8 @@ struct RenderOptions : app::DisplayOptions
   int height = 600;
   bool quiet = false;
   bool verbose = false; // the library's own lines on standard error
+  // When set, what the picture shows is written there as JSON (nori::SceneDescription).
+  std::string describe;
 };
 
 // The options of nori-render, writing into OPTIONS; HELP is set by -h or --help.

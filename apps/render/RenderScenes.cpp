@@ -4,6 +4,7 @@
 #include "OffscreenImage.h"
 #include "ReadableText.h"
 #include "RenderProgress.h"
+#include "SceneDescription.h"
 
 #include "ChartView.h"
 #include "ChartXYPlot.h"
@@ -106,14 +107,35 @@ std::string baseName(const std::string& path)
   return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
 }
 
-// The render stage shared by every scene: offscreen, refusing a blank image.
+// The render stage shared by every scene: offscreen, refusing a blank image; then, when asked,
+// the description of what was drawn (SMITH: the grids and markers of a Smith chart scene).
 bool finish(vtkRenderWindow* window, const RenderOptions& options, RenderProgress& progress,
-  std::string& error)
+  std::string& error, const SceneDescription::Smith* smith = nullptr)
 {
   progress.begin(
     "rendering " + std::to_string(options.width) + "x" + std::to_string(options.height));
-  const bool ok = app::renderToPng(window, options.output, error);
+  bool ok = app::renderToPng(window, options.output, error);
   progress.end();
+  if (ok && !options.describe.empty())
+  {
+    SceneDescription description;
+    if (smith)
+    {
+      description.addSmith(*smith);
+    }
+    else
+    {
+      const bool part = options.kind == app::FileKind::STL || options.kind == app::FileKind::Mesh;
+      description.addWindow(window, options.kind == app::FileKind::Pattern ? "pattern"
+                                    : part                                 ? "part"
+                                                                           : "dataset");
+    }
+    ok = description.write(options.describe);
+    if (!ok)
+    {
+      error = description.errorMessage();
+    }
+  }
   return ok;
 }
 
@@ -623,7 +645,11 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
     app::LibraryOutput::programOut()
       << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points" << std::endl;
   }
-  return finish(scene.window, options, progress, error);
+  // The coordinate actor draws the rim and the impedance grid.
+  SceneDescription::Smith shown;
+  shown.grids = { SmithChartGrid::familyName(SmithChartGrid::Frame),
+    SmithChartGrid::familyName(SmithChartGrid::Impedance) };
+  return finish(scene.window, options, progress, error, &shown);
 }
 
 namespace
@@ -1061,7 +1087,9 @@ bool renderNetworkSmith(const RenderOptions& options, const NetworkData& network
     app::LibraryOutput::programOut() << "nori-render: " << pairs.size() << " reflection(s) of "
                                      << network.frequencyCount() << " frequencies" << std::endl;
   }
-  return finish(scene.window, options, progress, error);
+  SceneDescription::Smith shown;
+  shown.grids = grid.visibleFamilyNames();
+  return finish(scene.window, options, progress, error, &shown);
 }
 
 // The parameters against frequency in an XY chart: dB, phase, VSWR or group delay.

@@ -1,6 +1,8 @@
 // The base of the viewer's views: a side panel, render panes, reading in a worker.
 #include "FileView.h"
 
+#include "SceneDescription.h"
+
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -127,6 +129,15 @@ void FileView::changed()
 {
   this->renderAll();
   Q_EMIT this->sceneChanged();
+}
+
+void FileView::describe(SceneDescription& description)
+{
+  for (const auto& pane : this->Panes)
+  {
+    const QPoint corner = pane->widget->mapTo(this, QPoint(0, 0));
+    description.addWindow(pane->window, this->describedKind(), corner.x(), corner.y());
+  }
 }
 
 QImage FileView::picture()

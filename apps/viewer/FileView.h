@@ -25,7 +25,8 @@ class vtkRenderer;
 namespace nori
 {
 class ChartXYPlot;
-}
+class SceneDescription;
+} // namespace nori
 
 namespace nori::viewer
 {
@@ -78,6 +79,11 @@ public:
   void renderAll();
   // The whole view (side panel and panes) as the user sees it.
   QImage picture();
+  // Adds what the panes show to DESCRIPTION, screen boxes in pixels of picture(); views of 3D
+  // panes are of kind describedKind(). A view with Smith charts adds their grids and markers.
+  virtual void describe(SceneDescription& description);
+  // "dataset", "pattern" or "part": the kind of this view's 3D panes in a description.
+  virtual std::string describedKind() const { return "dataset"; }
 
 Q_SIGNALS:
   // The scene changed after a choice of the user; the panes have rendered.

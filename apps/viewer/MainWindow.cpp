@@ -136,6 +136,22 @@ void MainWindow::openFiles(const QStringList& paths)
 
 void MainWindow::openFile(const QString& path)
 {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  if (!canonical.isEmpty())
+  {
+    for (int i = 0; i < this->Tabs->count(); ++i)
+    {
+      auto* view = qobject_cast<FileView*>(this->Tabs->widget(i));
+      if (view && QFileInfo(view->path()).canonicalFilePath() == canonical)
+      {
+        this->Tabs->setCurrentIndex(i);
+        this->statusBar()->showMessage("Already open: " + view->path());
+        this->rememberRecent(view->path());
+        Q_EMIT this->fileFocused(view);
+        return;
+      }
+    }
+  }
   this->Pending.append(path);
   if (!this->Current)
   {

@@ -35,7 +35,8 @@ public:
   ~MainWindow() override;
 
   // Queues PATH to be read; the tab appears when it is read (fileOpened), or a dialog says why
-  // not (fileRefused).
+  // not (fileRefused). A file already open (the same file by its canonical path) is not read
+  // again: its tab becomes the current one (fileFocused).
   void openFile(const QString& path);
   void openFiles(const QStringList& paths);
 
@@ -71,6 +72,7 @@ Q_SIGNALS:
   void fileOpened(nori::viewer::FileView* view);
   void fileRefused(const QString& path, const QString& error);
   void fileCancelled(const QString& path);
+  void fileFocused(nori::viewer::FileView* view);
 
 protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

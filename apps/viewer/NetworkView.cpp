@@ -5,6 +5,7 @@
 #include "NetworkCurves.h"
 #include "NetworkData.h"
 #include "PolarCuts.h"
+#include "SceneDescription.h"
 #include "SmithChartReadoutValues.h"
 #include "vtkMyChartXY.h"
 
@@ -29,6 +30,7 @@
 #include <vtkTextActor.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace nori::viewer
@@ -65,10 +67,30 @@ bool NetworkView::read(QString& error)
 QString NetworkView::summary() const
 {
   const NetworkData& network = this->Reader.GetNetwork();
-  return QString("%1: network, %2 ports, %3 frequencies")
+  const auto counted = [](size_t n, const char* one, const char* many)
+  { return QString("%1 %2").arg(n).arg(n == 1 ? one : many); };
+  return QString("%1: network, %2, %3")
     .arg(fileName(this->path()))
-    .arg(network.portCount())
-    .arg(network.frequencyCount());
+    .arg(counted(network.portCount(), "port", "ports"))
+    .arg(counted(network.frequencyCount(), "frequency", "frequencies"));
+}
+
+void NetworkView::describe(SceneDescription& description)
+{
+  SceneDescription::Smith smith;
+  smith.grids = this->Grid.visibleFamilyNames();
+  if (this->Readout.hasReadout())
+  {
+    const SmithChartReadoutValues& values = this->Readout.currentReadout();
+    const size_t curve = static_cast<size_t>(values.curve);
+    smith.markers.push_back(
+      { curve < this->Reflections.size() ? this->Reflections[curve]->getName() : std::string(),
+        values.frequencyHz, { { values.impedance.real(), values.impedance.imag() } } });
+  }
+  description.addSmith(smith);
+  RenderPane* chart = this->chartPane();
+  const QPoint corner = chart->widget->mapTo(this, QPoint(0, 0));
+  description.addWindow(chart->window, this->describedKind(), corner.x(), corner.y());
 }
 
 bool NetworkView::present(QString& error)
@@ -207,6 +229,8 @@ void NetworkView::rebuild()
     NetworkCurves::PhaseDeg, NetworkCurves::Vswr };
   const int chosen = std::max(0, this->Quantity->currentIndex());
   std::vector<NetworkCurves::Curve> curves;
+  // Each parameter keeps the colour of its place in the list, whichever others are checked.
+  std::vector<int> curveColours;
   QString note;
   for (int i = 0; i < this->Parameters->count(); ++i)
   {
@@ -224,7 +248,7 @@ void NetworkView::rebuild()
       auto reflection = std::make_unique<SmithChartNetworkProvider>();
       reflection->setNetwork(network, to);
       reflection->setName(item->text().toStdString());
-      const double* colour = app::PolarCuts::cutColour(static_cast<int>(this->Reflections.size()));
+      const double* colour = app::PolarCuts::cutColour(i);
       reflection->setCurveColor(colour[0], colour[1], colour[2]);
       reflection->setMarkerColor(colour[0], colour[1], colour[2]);
       reflection->setMarkerSize(network.frequencyCount() > 100 ? 4.0 : 7.0);
@@ -240,6 +264,7 @@ void NetworkView::rebuild()
       continue;
     }
     curves.push_back({ to, from, quantities[chosen] });
+    curveColours.push_back(i);
   }
 
   std::string why;
@@ -249,6 +274,14 @@ void NetworkView::rebuild()
     this->Plot.SetInputTable(this->CurveTable);
     this->Plot.UpdateInnerData();
     this->Plot.UpdatePlot();
+    for (size_t c = 0; c < curveColours.size(); ++c)
+    {
+      const double* colour = app::PolarCuts::cutColour(curveColours[c]);
+      const auto byte = [](double v) { return static_cast<unsigned char>(std::lround(255.0 * v)); };
+      const int column = static_cast<int>(c) + 1;
+      this->Plot.SetLineColor(column, byte(colour[0]), byte(colour[1]), byte(colour[2]), 255);
+      this->Plot.SetPointColor(column, byte(colour[0]), byte(colour[1]), byte(colour[2]), 255);
+    }
     this->Plot.SetChartTitle(fileName(this->path()));
     this->Plot.ChangeXAxisTitle(NetworkCurves::frequencyColumnName());
     this->Plot.ChangeYAxisTitle(this->Quantity->currentText());

@@ -53,6 +53,8 @@ public:
   {
     return { "--kind", "--view", "--param" };
   }
+  // The Smith chart's grids and the marker read out on it, then the chart of the other pane.
+  void describe(SceneDescription& description) override;
 
   const NetworkData& network() const { return this->Reader.GetNetwork(); }
   SmithChartReadout& readout() { return this->Readout; }
@@ -64,6 +66,7 @@ public:
   }
   // The curve table the chart draws: frequency, then one column per checked parameter.
   vtkTable* curves() { return this->CurveTable; }
+  ChartXYPlot& chart() { return this->Plot; }
   RenderPane* smithPane() const { return this->panes().at(0).get(); }
   RenderPane* chartPane() const { return this->panes().at(1).get(); }
 

@@ -34,6 +34,7 @@ public:
   ~PartView() override;
 
   QString kindName() const override { return "part"; }
+  std::string describedKind() const override { return "part"; }
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;

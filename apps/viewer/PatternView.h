@@ -31,6 +31,7 @@ public:
   ~PatternView() override;
 
   QString kindName() const override { return "pattern"; }
+  std::string describedKind() const override { return "pattern"; }
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;

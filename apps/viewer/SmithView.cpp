@@ -3,18 +3,19 @@
 
 #include "MouseInteractorStyle.h"
 #include "NetworkCurves.h"
-
-#include <QComboBox>
-#include <QFormLayout>
-#include <vtkContextView.h>
+#include "SceneDescription.h"
+#include "SmithChartGrid.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <QVTKOpenGLNativeWidget.h>
+#include <vtkContextView.h>
 #include <vtkActor.h>
 #include <vtkAssembly.h>
 #include <vtkCallbackCommand.h>
@@ -80,6 +81,20 @@ bool SmithView::read(QString& error)
     return false;
   }
   return true;
+}
+
+void SmithView::describe(SceneDescription& description)
+{
+  SceneDescription::Smith smith;
+  smith.grids = { SmithChartGrid::familyName(SmithChartGrid::Frame),
+    SmithChartGrid::familyName(SmithChartGrid::Impedance) };
+  description.addSmith(smith);
+  for (size_t p = 1; p < this->panes().size(); ++p)
+  {
+    RenderPane* pane = this->panes()[p].get();
+    const QPoint corner = pane->widget->mapTo(this, QPoint(0, 0));
+    description.addWindow(pane->window, this->describedKind(), corner.x(), corner.y());
+  }
 }
 
 QString SmithView::summary() const

@@ -38,6 +38,8 @@ public:
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
+  // The chart's grids (the coordinate actor's rim and impedance grid), then the curves' chart.
+  void describe(SceneDescription& description) override;
 
   // Marks the data point nearest the display position (X, Y) (VTK's, from the bottom left),
   // when one is within 12 pixels; the row marked, or -1 (and the marker hidden).

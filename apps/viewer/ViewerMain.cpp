@@ -4,6 +4,7 @@
 #include "LeakCheck.h"
 #include "MainWindow.h"
 #include "OptionTable.h"
+#include "SceneDescription.h"
 #include "ToolArgs.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@
 namespace
 {
 const char* usage = R"(usage: nori-viewer [FILE...] [options]
-       nori-viewer --screenshot OUT.png [--size WxH] [options] FILE
+       nori-viewer --screenshot OUT.png [--describe OUT.json] [--size WxH] [options] FILE
 
 Shows result files, pattern tables, Smith chart data, legacy VTK datasets and STL parts, each
 file in its own tab, with the view its content asks for. The display options are nori-render's;
@@ -63,7 +64,8 @@ bool blank(const QImage& image)
   return true;
 }
 
-int screenshot(nori::viewer::MainWindow& window, const QString& file, const QString& output)
+int screenshot(nori::viewer::MainWindow& window, const QString& file, const QString& output,
+  const std::string& describe)
 {
   window.setRefusalDialogs(false);
   window.show();
@@ -112,6 +114,16 @@ int screenshot(nori::viewer::MainWindow& window, const QString& file, const QStr
     std::cerr << "nori-viewer: error: " << error.toStdString() << std::endl;
     return nori::app::ExitError;
   }
+  if (!describe.empty())
+  {
+    nori::SceneDescription description;
+    opened->describe(description);
+    if (!description.write(describe))
+    {
+      std::cerr << "nori-viewer: error: " << description.errorMessage() << std::endl;
+      return nori::app::ExitError;
+    }
+  }
   return nori::app::ExitOk;
 }
 } // namespace
@@ -126,6 +138,7 @@ int main(int argc, char** argv)
     return nori::app::ExitOk;
   }
   std::string output;
+  std::string describe;
   int width = 1200;
   int height = 800;
   bool help = false;
@@ -133,6 +146,8 @@ int main(int argc, char** argv)
   nori::app::OptionTable table;
   table.text("--screenshot", "", "OUT.png",
     "open FILE, render its view at the window's size, write it as PNG, exit", output);
+  table.text("--describe", "", "OUT.json",
+    "with --screenshot: also write what the picture shows as JSON", describe);
   table.add({ "--size", "", "WxH", "the window's size (default 1200x800)",
     [&](const std::string& value, std::string& error)
     {
@@ -168,6 +183,10 @@ int main(int argc, char** argv)
   if (!output.empty() && files.size() != 1)
   {
     return usageError("--screenshot takes exactly one FILE");
+  }
+  if (!describe.empty() && output.empty())
+  {
+    return usageError("--describe needs --screenshot");
   }
   if (!output.empty())
   {
@@ -208,7 +227,7 @@ int main(int argc, char** argv)
     window.resize(width, height);
     if (!output.empty())
     {
-      status = screenshot(window, files.front(), QString::fromStdString(output));
+      status = screenshot(window, files.front(), QString::fromStdString(output), describe);
     }
     else
     {

@@ -35,6 +35,15 @@ namespace nori
 namespace
 {
 
+// min and max count as equal when |min - max| < 2 eps |min + max| or below the smallest normal.
+bool nearlyEqual(double minimum, double maximum)
+{
+  const double epsilon = std::numeric_limits<double>::epsilon();
+  const double difference = std::fabs(minimum - maximum);
+  return difference < 2.0 * epsilon * std::fabs(minimum + maximum) ||
+         difference < std::numeric_limits<double>::min();
+}
+
 // Sets the font-file family and then the file on a text property; paths use the local encoding.
 void setFontFile(vtkTextProperty* property, const QString& path)
 {
@@ -230,6 +239,7 @@ bool ChartXYPlot::UpdatePlot()
       this->SetYAxisPlotStyle();
     }
   }
+  this->HoldVisibleCurvesOnFixedAxis();
   this->chartXY->RecalculateBounds();
   return true;
 }
@@ -267,6 +277,7 @@ void ChartXYPlot::UpdatePlotToShow(const std::vector<long long>& plotIndices)
       markers->SetVisible(false);
     }
   }
+  this->HoldVisibleCurvesOnFixedAxis();
   this->chartXY->GetAxis(vtkAxis::LEFT)
     ->SetBehavior(this->yAxisFixed ? vtkAxis::FIXED : vtkAxis::AUTO);
   this->chartXY->RecalculateBounds();
@@ -280,18 +291,51 @@ void ChartXYPlot::DecideYAxisPlotStyle(long long column)
   }
   const std::array<double, 3> statistics = this->CalculateStatisticsValue(column);
   const double minimum = statistics[0];
-  const double maximum = statistics[1];
-  const double epsilon = std::numeric_limits<double>::epsilon();
-  const double difference = std::fabs(minimum - maximum);
-  const bool equal = difference < 2.0 * epsilon * std::fabs(minimum + maximum) ||
-                     difference < std::numeric_limits<double>::min();
-  if (!equal)
+  if (!nearlyEqual(minimum, statistics[1]))
   {
     this->yAxisFixed = false;
     return;
   }
   this->chartXY->GetAxis(vtkAxis::LEFT)->SetUnscaledRange(minimum - 0.5, minimum + 0.5);
   this->yAxisFixed = true;
+}
+
+void ChartXYPlot::HoldVisibleCurvesOnFixedAxis()
+{
+  // A fixed axis is only right when every visible curve is constant; its range then spans them
+  // all, half a unit beyond the lowest and the highest, so no visible curve falls off the chart.
+  if (!this->yAxisFixed)
+  {
+    return;
+  }
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
+  const vtkIdType columns = this->innerTable->GetNumberOfColumns();
+  for (vtkIdType c = 1; c < columns; ++c)
+  {
+    vtkPlot* line = this->chartXY->GetPlot(2 * c - 1);
+    if (!line || !line->GetVisible())
+    {
+      continue;
+    }
+    const std::array<double, 3> statistics = this->CalculateStatisticsValue(c);
+    if (statistics[0] > statistics[1])
+    {
+      continue; // no finite value: nothing drawn
+    }
+    if (!nearlyEqual(statistics[0], statistics[1]))
+    {
+      this->yAxisFixed = false;
+      this->SetYAxisPlotStyle();
+      return;
+    }
+    low = std::min(low, statistics[0]);
+    high = std::max(high, statistics[1]);
+  }
+  if (low <= high)
+  {
+    this->chartXY->GetAxis(vtkAxis::LEFT)->SetUnscaledRange(low - 0.5, high + 0.5);
+  }
 }
 
 void ChartXYPlot::SetYAxisPlotStyle()

@@ -181,6 +181,9 @@ public Q_SLOTS:
 
 private:
   void DecideYAxisPlotStyle(long long column);
+  // Once the axis is fixed: frees it if a visible curve varies, else widens the range to hold
+  // every visible curve.
+  void HoldVisibleCurvesOnFixedAxis();
   void SetYAxisPlotStyle();
   void LogAllTheTableData();
   void NormalizeTheTableData();

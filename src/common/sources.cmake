@@ -4,5 +4,6 @@ set(nori_depends)
 set(nori_classes
   CommonFunction
   HeaderNumber
+  SceneDescription
   SharedDisplay
   Version)

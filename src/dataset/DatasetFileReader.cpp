@@ -118,21 +118,6 @@ bool runReader(vtkAlgorithm* algorithm, std::string& error)
   return true;
 }
 
-std::string lower(std::string text)
-{
-  std::transform(text.begin(), text.end(), text.begin(),
-    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-// A legacy file's first line, whatever its case: the legacy pre-check then reads the header the
-// way VTK's readers do.
-bool looksLegacy(const char* data, std::size_t size)
-{
-  const std::string head = lower(std::string(data, std::min<std::size_t>(size, 22)));
-  return head == "# vtk datafile version";
-}
-
 vtkSmartPointer<vtkAlgorithm> serialXMLReader(const std::string& type)
 {
   if (type == "UnstructuredGrid")
@@ -326,7 +311,7 @@ bool DatasetFileReader::Update()
   {
     return this->Fail(error);
   }
-  const bool legacy = looksLegacy(data, size);
+  const bool legacy = LegacyVTKFileChecker::LooksLikeLegacy(data, size);
   const bool xml = XMLVTKFileChecker::LooksLikeXML(data, size);
   const bool ply = MeshFileChecker::LooksLikePLY(data, size);
   std::string stlError;

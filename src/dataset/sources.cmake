@@ -13,8 +13,11 @@ set(nori_classes
   DatasetPieceMerger
   DatasetFileReader
   DatasetSummary)
-# Internal classes of the legacy file check: built into the library, headers not installed.
+# Internal classes, paths relative to this folder: built into the library, their headers not
+# installed (their folders are on the library's private include path only).
 set(nori_internal_classes
+  CellTypeRules
+  PolyhedronFaceStream
   legacy/LegacyValueTypes
   legacy/LegacyCursor
   legacy/LegacyArrayReader
@@ -30,6 +33,7 @@ set(nori_internal_classes
   legacy/LegacyStructuredGridGeometry
   legacy/LegacyStructuredPointsGeometry
   legacy/LegacyRectilinearGridGeometry
-  legacy/LegacyExtentScan)
+  legacy/LegacyExtentScan
+  legacy/LegacyCheckedRead)
 # Internal headers shared by the readers; not installed.
 set(nori_internal_headers RegularFile.h)

@@ -257,6 +257,11 @@ ComplexMatrix invert(const ComplexMatrix& m)
   return inv;
 }
 
+ComplexMatrix matrixProduct(const ComplexMatrix& a, const ComplexMatrix& b)
+{
+  return multiply(a, b);
+}
+
 ComplexMatrix sToZ(const ComplexMatrix& s, const std::vector<Complex>& refs)
 {
   const int n = matrixOrder(s);
@@ -350,6 +355,50 @@ ComplexMatrix gToS(const ComplexMatrix& g, const std::vector<Complex>& refs)
   }
   // I1 - g11 V1 - g12 I2 = 0, V2 - g21 V1 - g22 I2 = 0.
   return sFromRelation({ -g[0], 0.0, -g[2], 1.0 }, { 1.0, -g[1], 0.0, -g[3] }, refs);
+}
+
+ComplexMatrix sToAbcd(const ComplexMatrix& s, const std::vector<Complex>& refs)
+{
+  if (s.size() != 4 || refs.size() != 2)
+  {
+    return nanMatrix(s.size());
+  }
+  const WaveTerms t = waveTerms(refs);
+  const ComplexMatrix v = add(diagonal(t.va), scaleRows(t.vb, s), 1.0);
+  const ComplexMatrix i = add(diagonal(t.ia), scaleRows(t.ib, s), 1.0);
+  const ComplexMatrix inner = { v[0], v[1], i[0], i[1] };   // [V1; I1]
+  const ComplexMatrix outer = { v[2], v[3], -i[2], -i[3] }; // [V2; -I2]
+  return multiply(inner, invert(outer));
+}
+
+ComplexMatrix abcdToS(const ComplexMatrix& abcd, const std::vector<Complex>& refs)
+{
+  if (abcd.size() != 4)
+  {
+    return nanMatrix(abcd.size());
+  }
+  // V1 - A V2 + B I2 = 0, I1 - C V2 + D I2 = 0.
+  return sFromRelation({ 1.0, -abcd[0], 0.0, -abcd[2] }, { 0.0, abcd[1], 1.0, abcd[3] }, refs);
+}
+
+ComplexMatrix sToT(const ComplexMatrix& s)
+{
+  if (s.size() != 4)
+  {
+    return nanMatrix(s.size());
+  }
+  const Complex det = s[0] * s[3] - s[1] * s[2];
+  return { 1.0 / s[2], -s[3] / s[2], s[0] / s[2], -det / s[2] };
+}
+
+ComplexMatrix tToS(const ComplexMatrix& t)
+{
+  if (t.size() != 4)
+  {
+    return nanMatrix(t.size());
+  }
+  const Complex det = t[0] * t[3] - t[1] * t[2];
+  return { t[2] / t[0], det / t[0], 1.0 / t[0], -t[1] / t[0] };
 }
 
 ComplexMatrix renormalise(

@@ -25,6 +25,8 @@ NORI_EXPORT int matrixOrder(const ComplexMatrix& m);
 /// Inverse of M by Gauss-Jordan elimination with partial pivoting; all entries NaN when M is
 /// singular.
 NORI_EXPORT ComplexMatrix invert(const ComplexMatrix& m);
+/// Product A B of two square matrices of the same order.
+NORI_EXPORT ComplexMatrix matrixProduct(const ComplexMatrix& a, const ComplexMatrix& b);
 
 /// Z from S: Z = F^-1 (I - S)^-1 (S Zr + Zr*) F, Zr = diag(refs), F = diag(1 / (2 sqrt(Re Zr))).
 NORI_EXPORT ComplexMatrix sToZ(const ComplexMatrix& s, const std::vector<Complex>& refs);
@@ -58,6 +60,17 @@ NORI_EXPORT ComplexMatrix sToG(const ComplexMatrix& s, const std::vector<Complex
 /// S of a two-port from G, from I1 - g11 V1 - g12 I2 = 0 and V2 - g21 V1 - g22 I2 = 0 written in
 /// waves.
 NORI_EXPORT ComplexMatrix gToS(const ComplexMatrix& g, const std::vector<Complex>& refs);
+/// ABCD (chain) matrix of a two-port from S, [V1; I1] = ABCD [V2; -I2] (currents into the
+/// ports): [V1; I1] [V2; -I2]^-1 from the rows of voltages and currents per unit incident wave;
+/// NaN entries for a network that does not transmit.
+NORI_EXPORT ComplexMatrix sToAbcd(const ComplexMatrix& s, const std::vector<Complex>& refs);
+/// S of a two-port from ABCD, from V1 - A V2 + B I2 = 0 and I1 - C V2 + D I2 = 0 written in waves.
+NORI_EXPORT ComplexMatrix abcdToS(const ComplexMatrix& abcd, const std::vector<Complex>& refs);
+/// T (transfer) matrix of a two-port, [a1; b1] = T [b2; a2]: (1 / s21) (1, -s22; s11, -det S);
+/// networks sharing the reference of their joined ports cascade as the product of their T.
+NORI_EXPORT ComplexMatrix sToT(const ComplexMatrix& s);
+/// S of a two-port from T: s11 = t21 / t11, s12 = det T / t11, s21 = 1 / t11, s22 = -t12 / t11.
+NORI_EXPORT ComplexMatrix tToS(const ComplexMatrix& t);
 
 /// S referenced to TO from S referenced to FROM: through Z, or through Y where Z does not exist
 /// (an open port).

@@ -2,6 +2,8 @@
 
 #include "NetworkConversions.h"
 #include "NetworkData.h"
+#include "TimeDomain.h"
+#include "TwoPortFigures.h"
 
 #include <vtkDoubleArray.h>
 #include <vtkNew.h>
@@ -26,11 +28,38 @@ std::string portPair(int to, int from)
   return "S" + i + (i.size() > 1 || j.size() > 1 ? "_" : "") + j;
 }
 
+vtkSmartPointer<vtkDoubleArray> column(const std::string& name, const std::vector<double>& values)
+{
+  auto array = vtkSmartPointer<vtkDoubleArray>::New();
+  array->SetName(name.c_str());
+  array->SetNumberOfValues(static_cast<vtkIdType>(values.size()));
+  for (size_t k = 0; k < values.size(); ++k)
+  {
+    array->SetValue(static_cast<vtkIdType>(k), values[k]);
+  }
+  return array;
+}
+
+std::vector<double> gigahertz(const std::vector<double>& hertz)
+{
+  std::vector<double> out(hertz.size());
+  for (size_t k = 0; k < hertz.size(); ++k)
+  {
+    out[k] = hertz[k] * 1e-9;
+  }
+  return out;
+}
+
 } // namespace
 
 const char* NetworkCurves::frequencyColumnName()
 {
   return "Frequency (GHz)";
+}
+
+std::string NetworkCurves::parameterName(int to, int from)
+{
+  return portPair(to, from);
 }
 
 std::string NetworkCurves::curveName(const Curve& curve)
@@ -206,6 +235,96 @@ vtkSmartPointer<vtkTable> NetworkCurves::makeTable(
       column->SetValue(static_cast<vtkIdType>(k), values[k]);
     }
     table->AddColumn(column);
+  }
+  return table;
+}
+
+std::string NetworkCurves::figureName(Figure figure)
+{
+  switch (figure)
+  {
+    case RollettK:
+      return "K";
+    case DeltaMagnitude:
+      return "|Delta|";
+    case Mu:
+      return "mu";
+    case MuPrime:
+      return "mu'";
+    case MaximumGainDb:
+      return "MAG/MSG (dB)";
+    case UnilateralFigure:
+      return "U";
+  }
+  return "";
+}
+
+vtkSmartPointer<vtkTable> NetworkCurves::makeFigureTable(
+  const NetworkData& network, const std::vector<Figure>& figures, std::string& error)
+{
+  error.clear();
+  if (network.portCount() != 2)
+  {
+    error = "two-port figures need a two-port; the network has " +
+            std::to_string(network.portCount()) + " ports";
+    return nullptr;
+  }
+  auto table = vtkSmartPointer<vtkTable>::New();
+  table->AddColumn(column(frequencyColumnName(), gigahertz(network.frequencies())));
+  std::vector<double> values(network.frequencyCount());
+  for (Figure figure : figures)
+  {
+    for (size_t k = 0; k < values.size(); ++k)
+    {
+      const std::vector<Complex> s = network.sMatrix(k);
+      switch (figure)
+      {
+        case RollettK:
+          values[k] = TwoPortFigures::rollettK(s);
+          break;
+        case DeltaMagnitude:
+          values[k] = std::abs(TwoPortFigures::delta(s));
+          break;
+        case Mu:
+          values[k] = TwoPortFigures::mu(s);
+          break;
+        case MuPrime:
+          values[k] = TwoPortFigures::muPrime(s);
+          break;
+        case MaximumGainDb:
+          values[k] = 10.0 * std::log10(TwoPortFigures::maximumGain(s));
+          break;
+        case UnilateralFigure:
+          values[k] = TwoPortFigures::unilateralFigure(s);
+          break;
+      }
+    }
+    table->AddColumn(column(figureName(figure), values));
+  }
+  return table;
+}
+
+vtkSmartPointer<vtkTable> NetworkCurves::makeTimeDomainTable(const NetworkData& network, int to,
+  int from, const TimeDomainOptions& options, std::string& error)
+{
+  error.clear();
+  TimeDomainResponse response;
+  if (!TimeDomain::transformParameter(network, to, from, options, response, error))
+  {
+    return nullptr;
+  }
+  auto table = vtkSmartPointer<vtkTable>::New();
+  std::vector<double> nanoseconds = response.time;
+  for (double& t : nanoseconds)
+  {
+    t *= 1e9;
+  }
+  table->AddColumn(column("Time (ns)", nanoseconds));
+  table->AddColumn(column("Distance (m)", response.distance));
+  table->AddColumn(column(portPair(to, from) + " impulse", response.impulse));
+  if (!response.step.empty())
+  {
+    table->AddColumn(column(portPair(to, from) + " step", response.step));
   }
   return table;
 }

@@ -13,6 +13,7 @@ namespace nori
 {
 
 class NetworkData;
+struct TimeDomainOptions;
 
 /**
  * XY curves of a network's scattering parameters against frequency, as a vtkTable that
@@ -55,6 +56,10 @@ public:
   /// Name of the frequency column, "Frequency (GHz)".
   static const char* frequencyColumnName();
 
+  /// Name of the parameter S(to+1)(from+1) (0-based ports): "S21", or "S1_12" with an underscore
+  /// once a port number has two digits.
+  static std::string parameterName(int to, int from);
+
   /// Column name of CURVE (see Quantity).
   static std::string curveName(const Curve& curve);
 
@@ -64,11 +69,39 @@ public:
   static bool parseParameter(
     const std::string& name, int ports, int& to, int& from, std::string& error);
 
+  /// A figure of merit of a two-port against frequency (see TwoPortFigures for the formulas).
+  enum Figure
+  {
+    RollettK,        ///< Rollett K, column "K"
+    DeltaMagnitude,  ///< |s11 s22 - s12 s21|, column "|Delta|"
+    Mu,              ///< mu of the load side, column "mu"
+    MuPrime,         ///< mu' of the source side, column "mu'"
+    MaximumGainDb,   ///< MAG where K >= 1, MSG elsewhere, in dB, column "MAG/MSG (dB)"
+    UnilateralFigure ///< unilateral figure of merit U, column "U"
+  };
+
+  /// Column name of FIGURE (see Figure).
+  static std::string figureName(Figure figure);
+
   /// The curve table of NETWORK: one row per frequency. Null, with a reason in ERROR, when a curve
   /// names a port the network lacks or asks a reflection quantity of a transmission. The caller
   /// owns the table. Group delay of a single frequency is NaN; VSWR of a full reflection +inf.
   static vtkSmartPointer<vtkTable> makeTable(
     const NetworkData& network, const std::vector<Curve>& curves, std::string& error);
+
+  /// The figure table of a two-port NETWORK: column 0 "Frequency (GHz)", then one column per
+  /// figure, computed from S at the network's references. Null, with a reason in ERROR, when the
+  /// network is not a two-port.
+  static vtkSmartPointer<vtkTable> makeFigureTable(
+    const NetworkData& network, const std::vector<Figure>& figures, std::string& error);
+
+  /// The time response of S(to+1)(from+1) (TimeDomain::transform): columns "Time (ns)",
+  /// "Distance (m)", then "Sij impulse" and, in low-pass mode, "Sij step". The distance is half
+  /// the round trip for a reflection (TO == FROM) and the whole path for a transmission, whatever
+  /// OPTIONS.reflection says. Null, with a reason in ERROR, for a port the network lacks or a
+  /// band the transform refuses.
+  static vtkSmartPointer<vtkTable> makeTimeDomainTable(const NetworkData& network, int to, int from,
+    const TimeDomainOptions& options, std::string& error);
 };
 
 } // namespace nori

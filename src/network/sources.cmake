@@ -6,4 +6,8 @@ set(nori_classes
   NetworkConversions
   TouchstoneReader
   NetworkCurves
-  NetworkTextWriter)
+  NetworkTextWriter
+  TimeDomain
+  TwoPortFigures
+  NetworkCascade
+  NetworkAnalysisText)

@@ -225,6 +225,7 @@ bool CubicSpline::build(const std::vector<double>& x, const std::vector<double>&
   }
   this->X = x;
   this->Y = y;
+  this->Samples = n;
   if (period > 0)
   {
     this->Period = period;
@@ -253,6 +254,11 @@ bool CubicSpline::build(const std::vector<double>& x, const std::vector<double>&
     }
   }
   return true;
+}
+
+size_t CubicSpline::sampleCount() const
+{
+  return this->X.empty() ? 0 : this->Samples;
 }
 
 double CubicSpline::front() const

@@ -2,6 +2,7 @@
 
 #include "noriExport.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace nori
@@ -47,6 +48,14 @@ public:
   /// Last abscissa covered: the first sample plus the period when periodic, else the last sample.
   double back() const;
 
+  /// Number of samples the spline was built through (without the closing one of a periodic
+  /// spline).
+  size_t sampleCount() const;
+  /// Abscissa of sample I (0-based, below sampleCount()).
+  double sampleX(size_t i) const { return this->X[i]; }
+  /// Value of sample I.
+  double sampleY(size_t i) const { return this->Y[i]; }
+
   /// Value at X. A periodic spline takes any X (reduced by the period); an open spline continues
   /// its end pieces' cubics beyond its ends.
   double value(double x) const;
@@ -90,6 +99,7 @@ private:
   std::vector<double> Y;
   std::vector<double> M;
   double Period = 0;
+  size_t Samples = 0;
 };
 
 } // namespace nori

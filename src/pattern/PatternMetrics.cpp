@@ -602,6 +602,110 @@ private:
   const double* values = nullptr;
 };
 
+// The highest side lobe of a cut: a lobe is a strict local maximum of the samples (a run of
+// equal samples counts as one) outside the main lobe, which runs from the sample at the peak PEAKX
+// down to the first sample either side where the samples rise again. Ringing of the spline
+// between samples, on a floor or behind a beam that is zero there, is no lobe. Each lobe's level
+// is refined to the highest spline maximum between its neighbouring samples.
+std::optional<double> sideLobe(
+  const CubicSpline& spline, const std::vector<CubicSpline::Extremum>& extrema, double peakX)
+{
+  const bool periodic = spline.periodic();
+  const long m = static_cast<long>(spline.sampleCount());
+  if (m < 3)
+  {
+    return std::nullopt;
+  }
+  const double period = spline.period();
+  // Sample K (any integer when periodic) and its abscissa unwrapped by whole periods.
+  auto y = [&](long k) { return spline.sampleY(static_cast<size_t>(((k % m) + m) % m)); };
+  auto x = [&](long k)
+  {
+    const long r = ((k % m) + m) % m;
+    return spline.sampleX(static_cast<size_t>(r)) + static_cast<double>((k - r) / m) * period;
+  };
+  auto inside = [&](long k) { return periodic || (k >= 0 && k < m); };
+
+  // The sample nearest the peak, then uphill to the top of the samples' main lobe.
+  long top = 0;
+  double nearest = std::numeric_limits<double>::infinity();
+  for (long k = 0; k < m; ++k)
+  {
+    double distance = std::abs(x(k) - peakX);
+    if (periodic)
+    {
+      distance = std::min(distance, period - std::fmod(distance, period));
+    }
+    if (distance < nearest)
+    {
+      nearest = distance;
+      top = k;
+    }
+  }
+  for (long guard = 0; guard < m; ++guard)
+  {
+    if (inside(top - 1) && y(top - 1) > y(top))
+    {
+      --top;
+    }
+    else if (inside(top + 1) && y(top + 1) > y(top))
+    {
+      ++top;
+    }
+    else
+    {
+      break;
+    }
+  }
+  // The main lobe [low, high]: downhill (or level) from the top on each side.
+  long low = top;
+  long high = top;
+  while (inside(low - 1) && y(low - 1) <= y(low) && high - (low - 1) < m)
+  {
+    --low;
+  }
+  while (inside(high + 1) && y(high + 1) <= y(high) && (high + 1) - low < m)
+  {
+    ++high;
+  }
+  const long last = periodic ? low + m : m; // samples high + 1 .. last - 1 lie outside
+
+  std::optional<double> side;
+  for (long k = high + 1; k < last;)
+  {
+    long end = k;
+    while (end + 1 < last && y(end + 1) == y(k))
+    {
+      ++end;
+    }
+    if (inside(k - 1) && inside(end + 1) && y(k - 1) < y(k) && y(end + 1) < y(k))
+    {
+      double level = y(k);
+      const double from = x(k - 1);
+      const double to = x(end + 1);
+      for (const CubicSpline::Extremum& e : extrema)
+      {
+        if (!e.maximum || e.boundary)
+        {
+          continue;
+        }
+        double at = e.x;
+        if (periodic)
+        {
+          at = from + std::fmod(std::fmod(at - from, period) + period, period);
+        }
+        if (at > from && at < to)
+        {
+          level = std::max(level, e.value);
+        }
+      }
+      side = side ? std::max(*side, level) : level;
+    }
+    k = end + 1;
+  }
+  return side;
+}
+
 // The metrics of one cut from its spline; angles of a phi cut are reported in (-180, 180], of a
 // theta cut in [0, 360).
 PatternMetrics::Cut analyseCut(const CubicSpline& spline, PatternMetrics::CutKind kind, double at)
@@ -621,14 +725,44 @@ PatternMetrics::Cut analyseCut(const CubicSpline& spline, PatternMetrics::CutKin
   }
   auto normalise = [&](double angle)
   { return kind == PatternMetrics::PhiCut ? halfTurn(angle) : fullTurn(angle); };
+  const bool periodic = spline.periodic();
+  // Peak level minus the level straight behind along the cut: half a turn on, or back on an
+  // open cut that ends before.
+  auto frontToBack = [&](double x, double value) -> std::optional<double>
+  {
+    std::optional<double> backAngle;
+    if (periodic || x + 180.0 <= spline.back() + angleTolerance)
+    {
+      backAngle = x + 180.0;
+    }
+    else if (x - 180.0 >= spline.front() - angleTolerance)
+    {
+      backAngle = x - 180.0;
+    }
+    if (!backAngle)
+    {
+      return std::nullopt;
+    }
+    const double back = spline.value(*backAngle);
+    if (!(back > zeroBackFraction * value))
+    {
+      return std::nullopt;
+    }
+    return toDb(value) - toDb(back);
+  };
   if (main < 0)
   {
-    // A constant cut: its level, and no lobe to measure.
+    // A constant cut (an omnidirectional cone): its level, no lobe to measure, and as much
+    // behind as in front.
     cut.peakAngle = normalise(spline.front());
-    cut.peakDb = toDb(spline.value(spline.front()));
+    const double level = spline.value(spline.front());
+    cut.peakDb = toDb(level);
+    if (frontToBack(spline.front(), level))
+    {
+      cut.fbDb = 0.0;
+    }
     return cut;
   }
-  const bool periodic = spline.periodic();
   // Extremum K steps from the main one, its position unwrapped around it.
   auto at_ = [&](int k, CubicSpline::Extremum& e)
   {
@@ -688,37 +822,11 @@ PatternMetrics::Cut analyseCut(const CubicSpline& spline, PatternMetrics::CutKin
     cut.fnbw = right.x - left.x;
   }
 
-  std::optional<double> side;
-  for (int k = 0; k < n; ++k)
-  {
-    if (k != main && extrema[k].maximum && !extrema[k].boundary)
-    {
-      side = side ? std::max(*side, extrema[k].value) : extrema[k].value;
-    }
-  }
-  if (side)
+  if (const std::optional<double> side = sideLobe(spline, extrema, peak.x))
   {
     cut.sllDb = toDb(*side) - cut.peakDb;
   }
-
-  // Straight behind along the cut: half a turn on, or back on an open cut that ends before.
-  std::optional<double> backAngle;
-  if (periodic || peak.x + 180.0 <= spline.back() + angleTolerance)
-  {
-    backAngle = peak.x + 180.0;
-  }
-  else if (peak.x - 180.0 >= spline.front() - angleTolerance)
-  {
-    backAngle = peak.x - 180.0;
-  }
-  if (backAngle)
-  {
-    const double back = spline.value(*backAngle);
-    if (back > zeroBackFraction * peak.value)
-    {
-      cut.fbDb = cut.peakDb - toDb(back);
-    }
-  }
+  cut.fbDb = frontToBack(peak.x, peak.value);
   return cut;
 }
 

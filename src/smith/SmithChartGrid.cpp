@@ -131,8 +131,28 @@ void SmithChartGrid::setFamilyVisible(Family family, bool on)
   if (family >= 0 && family < FamilyCount)
   {
     this->visible[family] = on;
-    this->dirty = true;
+    this->changed();
   }
+}
+
+const char* SmithChartGrid::familyName(Family family)
+{
+  static const char* const names[FamilyCount] = { "frame", "impedance", "admittance", "vswr",
+    "constant_q" };
+  return family >= 0 && family < FamilyCount ? names[family] : "";
+}
+
+std::vector<std::string> SmithChartGrid::visibleFamilyNames() const
+{
+  std::vector<std::string> names;
+  for (int f = 0; f < FamilyCount; ++f)
+  {
+    if (this->visible[f])
+    {
+      names.emplace_back(familyName(static_cast<Family>(f)));
+    }
+  }
+  return names;
 }
 
 bool SmithChartGrid::isFamilyVisible(Family family) const
@@ -143,25 +163,25 @@ bool SmithChartGrid::isFamilyVisible(Family family) const
 void SmithChartGrid::setCircleValues(const std::vector<double>& values)
 {
   this->circleValues = positiveFinite(values, 0.0);
-  this->dirty = true;
+  this->changed();
 }
 
 void SmithChartGrid::setArcValues(const std::vector<double>& values)
 {
   this->arcValues = positiveFinite(values, 0.0);
-  this->dirty = true;
+  this->changed();
 }
 
 void SmithChartGrid::setVswrValues(const std::vector<double>& values)
 {
   this->vswrValues = positiveFinite(values, 1.0);
-  this->dirty = true;
+  this->changed();
 }
 
 void SmithChartGrid::setQValues(const std::vector<double>& values)
 {
   this->qValues = positiveFinite(values, 0.0);
-  this->dirty = true;
+  this->changed();
 }
 
 void SmithChartGrid::setReferenceImpedance(double ohms)
@@ -169,7 +189,7 @@ void SmithChartGrid::setReferenceImpedance(double ohms)
   if (std::isfinite(ohms) && ohms > 0.0)
   {
     this->referenceOhms = ohms;
-    this->dirty = true;
+    this->changed();
   }
 }
 
@@ -181,13 +201,13 @@ double SmithChartGrid::getReferenceImpedance() const
 void SmithChartGrid::setLabelsInOhms(bool on)
 {
   this->labelsInOhms = on;
-  this->dirty = true;
+  this->changed();
 }
 
 void SmithChartGrid::setLabelsVisible(bool on)
 {
   this->labelsVisible = on;
-  this->dirty = true;
+  this->changed();
 }
 
 void SmithChartGrid::setFamilyColor(Family family, double r, double g, double b, double opacity)
@@ -195,17 +215,29 @@ void SmithChartGrid::setFamilyColor(Family family, double r, double g, double b,
   if (family >= 0 && family < FamilyCount)
   {
     this->styles[family] = { { r, g, b }, opacity };
-    this->dirty = true;
+    this->changed();
   }
 }
 
 vtkAssembly* SmithChartGrid::getAssembly()
 {
+  this->handedOut = true;
   if (this->dirty)
   {
     this->rebuild();
   }
   return this->assembly;
+}
+
+void SmithChartGrid::changed()
+{
+  // Once a host holds the assembly in its scene it renders it without asking again, so a change
+  // must reach the parts at once.
+  this->dirty = true;
+  if (this->handedOut)
+  {
+    this->rebuild();
+  }
 }
 
 vtkPolyData* SmithChartGrid::getFamilyLines(Family family)

@@ -49,6 +49,11 @@ public:
     FamilyCount
   };
 
+  /// "frame", "impedance", "admittance", "vswr", "constant_q"; empty for FamilyCount.
+  static const char* familyName(Family family);
+  /// The names of the families shown, in the order of Family.
+  std::vector<std::string> visibleFamilyNames() const;
+
   /// Frame and impedance grid shown, normalised labels, reference 50 ohms.
   SmithChartGrid();
   ~SmithChartGrid();
@@ -87,8 +92,9 @@ public:
   /// green 0.5, Q purple 0.5.
   void setFamilyColor(Family family, double r, double g, double b, double opacity);
 
-  /// The grid; ownership stays with this object (Register it to keep it longer). Rebuilt here
-  /// when an option changed since the last call.
+  /// The grid; ownership stays with this object (Register it to keep it longer). Built here the
+  /// first time; after that every option change rebuilds it in place, so the assembly a host added
+  /// to its renderer shows the change at the next render.
   vtkAssembly* getAssembly();
 
   /// The lines of a family in chart coordinates, one poly-line cell per circle or arc; null
@@ -117,6 +123,7 @@ private:
   };
 
   void rebuild();
+  void changed();
   void buildFamily(Family family, vtkPolyData* lines, std::vector<Label>& labels) const;
   std::string circleLabel(double value, bool admittance) const;
   std::string arcLabel(double value, bool admittance) const;
@@ -134,6 +141,7 @@ private:
   bool labelsInOhms;
   bool labelsVisible;
   bool dirty;
+  bool handedOut = false;
 };
 
 } // namespace nori

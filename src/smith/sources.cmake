@@ -8,4 +8,5 @@ set(nori_classes
   SmithChartGrid
   SmithChartNetworkProvider
   SmithChartReadout
-  SmithChartReadoutValues)
+  SmithChartReadoutValues
+  SmithChartCircles)

@@ -450,19 +450,24 @@ TEST_F(ChartXYRenderTest, TitleDrawsInItsColourAndFontFile)
   EXPECT_GT(nori::test::countColor(withFont, kBlue, 10, 0, p2[1]), 30);
 }
 
-TEST_F(ChartXYRenderTest, ConstantCurveKeepsItsFixedAxisWhenDrawn)
+// Two constant curves at different levels (a flat |S11| and |S21|): the fixed axis holds both.
+TEST_F(ChartXYRenderTest, ConstantCurvesKeepAFixedAxisThatHoldsThemAll)
 {
   auto table = makeTable();
   for (vtkIdType r = 0; r < table->GetNumberOfRows(); ++r)
   {
-    table->SetValue(r, 1, vtkVariant(5.0));
+    table->SetValue(r, 1, vtkVariant(-9.54));
+    table->SetValue(r, 2, vtkVariant(-3.52));
   }
   this->Plot.SetInputTable(table);
   ASSERT_TRUE(this->Plot.UpdatePlot());
-  this->grab("constant_first_curve");
+  auto image = this->grab("constant_curves");
   vtkAxis* left = this->Plot.GetChartXY()->GetAxis(vtkAxis::LEFT);
-  EXPECT_DOUBLE_EQ(left->GetMinimum(), 4.5);
-  EXPECT_DOUBLE_EQ(left->GetMaximum(), 5.5);
+  EXPECT_EQ(left->GetBehavior(), vtkAxis::FIXED);
+  EXPECT_DOUBLE_EQ(left->GetMinimum(), -10.04);
+  EXPECT_DOUBLE_EQ(left->GetMaximum(), -3.02);
+  EXPECT_GT(this->inPlotArea(image, kRed), 200);
+  EXPECT_GT(this->inPlotArea(image, kGreyBlue), 200);
 }
 
 } // namespace

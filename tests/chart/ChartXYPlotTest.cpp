@@ -211,7 +211,7 @@ TEST(ChartXYPlotShowTest, PlotsMissingForTheInputColumnsAreSkipped)
   EXPECT_TRUE(plot.GetChartXY()->GetPlot(3)->GetVisible());
 }
 
-// The left axis is held around a constant first curve; min and max count as equal when
+// The left axis is held fixed around a constant curve; min and max count as equal when
 // |min - max| < 2 eps |min + max| or |min - max| < the smallest normal double.
 struct AxisCase
 {
@@ -230,20 +230,19 @@ class ChartXYPlotAxisRuleTest : public ::testing::TestWithParam<AxisCase>
 {
 };
 
-TEST_P(ChartXYPlotAxisRuleTest, ConstantFirstCurveFixesTheLeftAxis)
+TEST_P(ChartXYPlotAxisRuleTest, ConstantCurveFixesTheLeftAxis)
 {
   const AxisCase& param = GetParam();
   nori::ChartXYPlot plot;
-  // The second curve varies and never takes part in the decision.
-  plot.SetInputTable(makeTable({ "X", "A", "B" },
-    { { 0, 1, 2 }, { param.first, param.second, param.first }, { -50, 0, 50 } }));
+  plot.SetInputTable(
+    makeTable({ "X", "A" }, { { 0, 1, 2 }, { param.first, param.second, param.first } }));
   ASSERT_TRUE(plot.UpdatePlot());
   vtkAxis* left = plot.GetChartXY()->GetAxis(vtkAxis::LEFT);
   if (param.fixed)
   {
     EXPECT_EQ(left->GetBehavior(), vtkAxis::FIXED);
     EXPECT_DOUBLE_EQ(left->GetMinimum(), std::min(param.first, param.second) - 0.5);
-    EXPECT_DOUBLE_EQ(left->GetMaximum(), std::min(param.first, param.second) + 0.5);
+    EXPECT_DOUBLE_EQ(left->GetMaximum(), std::max(param.first, param.second) + 0.5);
   }
   else
   {
@@ -261,40 +260,79 @@ INSTANTIATE_TEST_SUITE_P(Tolerance, ChartXYPlotAxisRuleTest,
     AxisCase{ "smallestNormalGap", 0, kTiny, false }, AxisCase{ "varying", 1, 2, false }),
   [](const ::testing::TestParamInfo<AxisCase>& info) { return std::string(info.param.name); });
 
+// A fixed axis holds every visible curve: it stays fixed only while all of them are constant, and
+// then spans them all.
+struct VisibleCurvesCase
+{
+  const char* name;
+  std::vector<Column> columns;  // X first
+  std::vector<long long> shown; // empty: as UpdatePlot leaves them (all shown)
+  bool fixed;
+  double minimum;
+  double maximum;
+};
+
+void PrintTo(const VisibleCurvesCase& value, std::ostream* os)
+{
+  *os << value.name;
+}
+
+class ChartXYPlotFixedAxisTest : public ::testing::TestWithParam<VisibleCurvesCase>
+{
+};
+
+TEST_P(ChartXYPlotFixedAxisTest, HoldsEveryVisibleCurve)
+{
+  const VisibleCurvesCase& param = GetParam();
+  std::vector<std::string> names = { "X" };
+  for (size_t c = 1; c < param.columns.size(); ++c)
+  {
+    names.push_back("C" + std::to_string(c));
+  }
+  nori::ChartXYPlot plot;
+  plot.SetInputTable(makeTable(names, param.columns));
+  ASSERT_TRUE(plot.UpdatePlot());
+  if (!param.shown.empty())
+  {
+    plot.UpdatePlotToShow(param.shown);
+  }
+  vtkAxis* left = plot.GetChartXY()->GetAxis(vtkAxis::LEFT);
+  ASSERT_EQ(left->GetBehavior(), param.fixed ? vtkAxis::FIXED : vtkAxis::AUTO);
+  if (param.fixed)
+  {
+    EXPECT_DOUBLE_EQ(left->GetMinimum(), param.minimum);
+    EXPECT_DOUBLE_EQ(left->GetMaximum(), param.maximum);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Curves, ChartXYPlotFixedAxisTest,
+  ::testing::Values(
+    // A flat |S11| of a three-port beside a flat |S21|: both on the chart.
+    VisibleCurvesCase{ "twoFlatCurves",
+      { { 0, 1, 2 }, { -9.54, -9.54, -9.54 }, { -3.52, -3.52, -3.52 } }, {}, true, -10.04, -3.02 },
+    VisibleCurvesCase{
+      "constantThenVarying", { { 0, 1, 2 }, { 5, 5, 5 }, { -50, 0, 50 } }, {}, false, 0, 0 },
+    VisibleCurvesCase{
+      "varyingHidden", { { 0, 1, 2 }, { 5, 5, 5 }, { -50, 0, 50 } }, { 1 }, true, 4.5, 5.5 },
+    VisibleCurvesCase{ "shownConstants", { { 0, 1, 2 }, { 1, 2, 3 }, { 7, 7, 7 }, { -2, -2, -2 } },
+      { 3, 2 }, true, -2.5, 7.5 },
+    VisibleCurvesCase{ "oneShownConstant",
+      { { 0, 1, 2 }, { 1, 2, 3 }, { 7, 7, 7 }, { -2, -2, -2 } }, { 2 }, true, 6.5, 7.5 },
+    VisibleCurvesCase{ "shownVarying", { { 0, 1, 2 }, { 1, 2, 3 }, { 7, 7, 7 }, { -2, -2, -2 } },
+      { 3, 1 }, false, 0, 0 }),
+  [](const ::testing::TestParamInfo<VisibleCurvesCase>& info)
+  { return std::string(info.param.name); });
+
 TEST(ChartXYPlotAxisTest, FixedRangeSurvivesDrawingBounds)
 {
   nori::ChartXYPlot plot;
-  plot.SetInputTable(makeTable({ "X", "A", "B" }, { { 0, 1, 2 }, { 5, 5, 5 }, { -50, 0, 50 } }));
+  plot.SetInputTable(makeTable({ "X", "A", "B" }, { { 0, 1, 2 }, { 5, 5, 5 }, { 3, 3, 3 } }));
   ASSERT_TRUE(plot.UpdatePlot());
   plot.GetChartXY()->RecalculateBounds();
   plot.RefreshTheChart();
   vtkAxis* left = plot.GetChartXY()->GetAxis(vtkAxis::LEFT);
-  EXPECT_DOUBLE_EQ(left->GetMinimum(), 4.5);
+  EXPECT_DOUBLE_EQ(left->GetMinimum(), 2.5);
   EXPECT_DOUBLE_EQ(left->GetMaximum(), 5.5);
-}
-
-TEST(ChartXYPlotAxisTest, ShownCurvesDecideTheAxisInColumnOrder)
-{
-  nori::ChartXYPlot plot;
-  plot.SetInputTable(
-    makeTable({ "X", "A", "B", "C" }, { { 0, 1, 2 }, { 1, 2, 3 }, { 7, 7, 7 }, { -2, -2, -2 } }));
-  ASSERT_TRUE(plot.UpdatePlot());
-  vtkAxis* left = plot.GetChartXY()->GetAxis(vtkAxis::LEFT);
-  EXPECT_EQ(left->GetBehavior(), vtkAxis::AUTO);
-
-  plot.UpdatePlotToShow({ 2 });
-  EXPECT_EQ(left->GetBehavior(), vtkAxis::FIXED);
-  EXPECT_DOUBLE_EQ(left->GetMinimum(), 6.5);
-  EXPECT_DOUBLE_EQ(left->GetMaximum(), 7.5);
-
-  // Two constant curves: the last one tested sets the range.
-  plot.UpdatePlotToShow({ 3, 2 });
-  EXPECT_EQ(left->GetBehavior(), vtkAxis::FIXED);
-  EXPECT_DOUBLE_EQ(left->GetMinimum(), -2.5);
-
-  // A varying curve among them frees the axis.
-  plot.UpdatePlotToShow({ 3, 1 });
-  EXPECT_EQ(left->GetBehavior(), vtkAxis::AUTO);
 }
 
 struct StatisticsCase

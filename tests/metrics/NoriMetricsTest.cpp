@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -261,6 +263,40 @@ TEST(NoriMetrics, VersionAndHelp)
   {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+}
+
+TEST(NoriMetrics, AnglesThatRoundToZeroPrintWithoutASign)
+{
+  // A beam exp(5 (cos theta - 1)) straight up on a 1-degree grid, to 17 digits: its cuts peak a
+  // rounding error below 0 degrees (-1.1e-16).
+  std::ostringstream text;
+  text << std::setprecision(17) << "theta";
+  for (int p = 0; p < 360; ++p)
+  {
+    text << ",U=" << p;
+  }
+  for (int t = 0; t <= 180; ++t)
+  {
+    text << "\n" << t;
+    for (int p = 0; p < 360; ++p)
+    {
+      text << "," << std::exp(5.0 * (std::cos(t * pi / 180) - 1.0));
+    }
+  }
+  TempDir dir;
+  const QString file = dir.write("beam.csv", QByteArray::fromStdString(text.str() + "\n"));
+  const RunResult table = runMetrics({ file, "--cut", "phi=0", "--cut", "phi=90" });
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(table.out.find("-0.0000"), std::string::npos) << table.out;
+  for (const char* line : { "\nphi=0 +0.0000 +0.0000 ", "\nphi=90 +0.0000 +0.0000 " })
+  {
+    EXPECT_TRUE(std::regex_search(table.out, std::regex(line))) << line << "\n" << table.out;
+  }
+  const RunResult json = runMetrics({ file, "--cut", "phi=0", "--json" });
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_FALSE(std::regex_search(json.out, std::regex("-0[,}]"))) << json.out;
+  const QJsonObject cut = parseJson(json)["cuts"].toArray()[0].toObject();
+  EXPECT_NEAR(cut["peak_angle"].toDouble(), 0.0, 1e-9);
 }
 
 } // namespace

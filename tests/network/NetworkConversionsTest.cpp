@@ -19,24 +19,6 @@ using namespace nori::test::fixture;
 using Refs = std::vector<C>;
 const Refs k50x2 = { 50, 50 };
 
-// Entry-wise comparison; TOLERANCE is relative to the largest entry of EXPECTED (double rounding
-// through one or two 2x2 or 3x3 inversions stays below 1e-13 of it).
-void expectMatrix(
-  const Matrix& actual, const Matrix& expected, const std::string& what, double tolerance = 1e-12)
-{
-  ASSERT_EQ(actual.size(), expected.size()) << what;
-  double scale = 1;
-  for (C c : expected)
-  {
-    scale = std::max(scale, std::abs(c));
-  }
-  for (size_t k = 0; k < expected.size(); ++k)
-  {
-    EXPECT_NEAR(actual[k].real(), expected[k].real(), tolerance * scale) << what << " entry " << k;
-    EXPECT_NEAR(actual[k].imag(), expected[k].imag(), tolerance * scale) << what << " entry " << k;
-  }
-}
-
 bool allFinite(const Matrix& m)
 {
   for (C c : m)

@@ -2,9 +2,13 @@
 
 // Networks with closed-form parameters, shared by the network tests.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 namespace nori::test::fixture
@@ -119,6 +123,24 @@ inline Matrix tNetworkS(double f, double r1, double r2)
   s[1] *= std::sqrt(r2 / r1);
   s[2] *= std::sqrt(r1 / r2);
   return s;
+}
+
+// Entry-wise comparison; TOLERANCE is relative to the largest entry of EXPECTED (double rounding
+// through a chain of a few 2x2 or 3x3 inversions and products stays below 1e-13 of it).
+inline void expectMatrix(
+  const Matrix& actual, const Matrix& expected, const std::string& what, double tolerance = 1e-12)
+{
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  double scale = 1;
+  for (C c : expected)
+  {
+    scale = std::max(scale, std::abs(c));
+  }
+  for (size_t k = 0; k < expected.size(); ++k)
+  {
+    EXPECT_NEAR(actual[k].real(), expected[k].real(), tolerance * scale) << what << " entry " << k;
+    EXPECT_NEAR(actual[k].imag(), expected[k].imag(), tolerance * scale) << what << " entry " << k;
+  }
 }
 
 } // namespace nori::test::fixture

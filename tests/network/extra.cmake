@@ -6,4 +6,10 @@ if(NORI_BUILD_APPS)
   target_link_libraries(test_NoriNetworkTool PRIVATE Qt5::Core)
   target_compile_definitions(test_NoriNetworkTool PRIVATE
     NORI_NETWORK_EXECUTABLE="$<TARGET_FILE:nori-network>")
+  nori_add_test(test_NoriNetworkAnalysisTool
+    "${CMAKE_CURRENT_SOURCE_DIR}/network/NoriNetworkAnalysisTool.cpp")
+  add_dependencies(test_NoriNetworkAnalysisTool nori-network)
+  target_link_libraries(test_NoriNetworkAnalysisTool PRIVATE Qt5::Core)
+  target_compile_definitions(test_NoriNetworkAnalysisTool PRIVATE
+    NORI_NETWORK_EXECUTABLE="$<TARGET_FILE:nori-network>")
 endif()

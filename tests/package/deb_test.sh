@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# deb_test.sh BUILD_DIR SOURCE_DIR WORK VERSION: makes the Debian package of BUILD_DIR with CPack,
-# unpacks it into a scratch root with dpkg-deb -x, and uses it as a host would: its version and
-# dependencies, its files, every tool's --version, examples/consumer built with CMake and with
-# pkg-config, and the README's tour (docs/snippets) built with CMake and run on the sample data.
+# deb_test.sh BUILD_DIR SOURCE_DIR WORK VERSION: makes the Debian packages of BUILD_DIR with CPack
+# (runtime and development), unpacks both into a scratch root with dpkg-deb -x, and uses them as a
+# host would: their versions, dependencies and files, every tool's --version, examples/consumer
+# built with CMake and with pkg-config, and the README's tour (docs/snippets) built with CMake and
+# run on the sample data.
 set -euo pipefail
 build=$1
 src=$2
@@ -21,23 +22,52 @@ if ! cpack --config "$build/CPackConfig.cmake" -B "$work/out" > "$work/cpack.log
   cat "$work/cpack.log" >&2
   fail "cpack failed"
 fi
-debs=("$work"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -s "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
-deb=${debs[0]}
-echo "package: $(basename "$deb")"
+runtime=$(find "$work/out" -maxdepth 1 -name "noripostprocessing_${version}_*.deb" -print -quit)
+dev=$(find "$work/out" -maxdepth 1 -name "noripostprocessing-dev_${version}_*.deb" -print -quit)
+count=$(find "$work/out" -maxdepth 1 -name '*.deb' | wc -l)
+[ "$count" -eq 2 ] && [ -s "$runtime" ] && [ -s "$dev" ] ||
+  fail "expected a runtime and a development package, found: $(ls "$work/out")"
+echo "package: $(basename "$runtime") $(basename "$dev")"
 
-# The control fields: the project version, and Debian's VTK and Qt packages as dependencies.
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
-  fail "package version $(dpkg-deb -f "$deb" Version), project version $version"
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "package: Depends: $depends"
-for wanted in 'libvtk9\.1' 'libvtk9\.1-qt' 'libqt5core5a' 'libqt5widgets5' 'libvtk9-dev' \
+# The control fields: the project version; the runtime package depends on the VTK and Qt runtime
+# libraries and on no development package (so it installs beside packages that conflict with
+# those); the development package on the runtime package and Debian's VTK and Qt development
+# packages.
+for deb in "$runtime" "$dev"; do
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
+    fail "$(basename "$deb"): version $(dpkg-deb -f "$deb" Version), project version $version"
+done
+has_depend()
+{
+  grep -qE "(^|, )$2( |,|$)" <<< "$1"
+}
+depends=$(dpkg-deb -f "$runtime" Depends)
+echo "package: runtime Depends: $depends"
+for wanted in 'libvtk9\.1' 'libvtk9\.1-qt' 'libqt5core5a' 'libqt5widgets5'; do
+  has_depend "$depends" "$wanted" || fail "the runtime package's Depends lacks $wanted"
+done
+if grep -qE -- '-dev( |,|$)' <<< "$depends"; then
+  fail "the runtime package depends on a development package: $depends"
+fi
+dev_depends=$(dpkg-deb -f "$dev" Depends)
+echo "package: dev Depends: $dev_depends"
+for wanted in "noripostprocessing \\(= ${version//./\\.}\\)" 'libvtk9-dev' 'libvtk9-qt-dev' \
               'qtbase5-dev'; do
-  grep -qE "(^|, )$wanted( |,|$)" <<< "$depends" || fail "Depends lacks $wanted"
+  has_depend "$dev_depends" "$wanted" || fail "the development package's Depends lacks $wanted"
 done
 
+# What goes where: the runtime package holds no headers, CMake or pkg-config files.
+runtime_files=$(dpkg-deb -c "$runtime")
+grep -qE '/usr/lib/(.*/)?libnoriPostProcessing\.so\.[0-9]' <<< "$runtime_files" ||
+  fail "the runtime package lacks the shared library"
+grep -qE '/usr/bin/nori-viewer$' <<< "$runtime_files" || fail "the runtime package lacks nori-viewer"
+if grep -qE '\.h$|\.cmake$|\.pc$|libnoriPostProcessing\.so$' <<< "$runtime_files"; then
+  fail "the runtime package holds development files"
+fi
+
 root=$work/root
-dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$runtime" "$root"
+dpkg-deb -x "$dev" "$root"
 prefix=$root/usr
 lib=$(find "$prefix" -name 'libnoriPostProcessing.so' -print -quit)
 pc=$(find "$prefix" -name 'noriPostProcessing.pc' -print -quit)

@@ -369,12 +369,7 @@ protected:
   // Pixels of COLOUR within 2 pixels of the chart point G.
   int colourAt(vtkImageData* image, Complex g, const Rgb& colour)
   {
-    scene.Renderer->SetWorldPoint(g.real(), g.imag(), 0.0, 1.0);
-    scene.Renderer->WorldToDisplay();
-    const double* d = scene.Renderer->GetDisplayPoint();
-    const int x = static_cast<int>(std::lround(d[0]));
-    const int y = static_cast<int>(std::lround(d[1]));
-    return countColor(image, colour, 40, x - 2, y - 2, x + 3, y + 3);
+    return nori::test::countColorAt(scene.Renderer, image, g.real(), g.imag(), colour);
   }
 
   RenderScene scene{ 400, 400 };
@@ -423,6 +418,34 @@ TEST_F(GridPixels, AdmittanceAndImpedanceCirclesAppearMirrored)
     EXPECT_GT(colourAt(image, -onR, Red), 0) << degrees;
     EXPECT_EQ(colourAt(image, -onR, Blue), 0) << degrees;
   }
+}
+
+// A host adds the assembly once and then only toggles families (the viewer's check boxes): the
+// next render shows the change without another getAssembly().
+TEST_F(GridPixels, FamiliesToggledAfterTheAssemblyIsInTheSceneAppearAndVanish)
+{
+  grid.setCircleValues({ 1.0 });
+  grid.setArcValues({});
+  grid.setVswrValues({ 3.0 });
+  scene.Renderer->AddActor(grid.getAssembly());
+  const Complex onG = -0.5 + std::polar(0.5, 90.0 * Pi / 180.0);
+  const Complex onVswr = std::polar(0.5, 200.0 * Pi / 180.0);
+  vtkSmartPointer<vtkImageData> before = grabImage(scene.Window);
+  EXPECT_EQ(colourAt(before, onG, Red), 0);
+  EXPECT_EQ(colourAt(before, onVswr, Green), 0);
+
+  grid.setFamilyVisible(SmithChartGrid::Admittance, true);
+  grid.setFamilyVisible(SmithChartGrid::Vswr, true);
+  vtkSmartPointer<vtkImageData> shown = grabImage(scene.Window);
+  writePng(shown, "smith_grid_toggled_on");
+  EXPECT_GT(colourAt(shown, onG, Red), 0);
+  EXPECT_GT(colourAt(shown, onVswr, Green), 0);
+
+  grid.setFamilyVisible(SmithChartGrid::Admittance, false);
+  grid.setFamilyVisible(SmithChartGrid::Vswr, false);
+  vtkSmartPointer<vtkImageData> hidden = grabImage(scene.Window);
+  EXPECT_EQ(colourAt(hidden, onG, Red), 0);
+  EXPECT_EQ(colourAt(hidden, onVswr, Green), 0);
 }
 
 TEST_F(GridPixels, QOneArcCrossesTheImaginaryAxisAtTheHandDerivedPoint)

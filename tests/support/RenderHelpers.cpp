@@ -11,6 +11,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace nori::test
@@ -87,6 +88,17 @@ int countColor(
              std::abs(b - colour[2]) <= tolerance;
     },
     x0, y0, x1, y1);
+}
+
+int countColorAt(
+  vtkRenderer* renderer, vtkImageData* image, double x, double y, const Rgb& colour, int tolerance)
+{
+  renderer->SetWorldPoint(x, y, 0.0, 1.0);
+  renderer->WorldToDisplay();
+  const double* d = renderer->GetDisplayPoint();
+  const int px = static_cast<int>(std::lround(d[0]));
+  const int py = static_cast<int>(std::lround(d[1]));
+  return countColor(image, colour, tolerance, px - 2, py - 2, px + 3, py + 3);
 }
 
 Rgb pixel(vtkImageData* image, int x, int y)

@@ -40,4 +40,9 @@ int countPixels(vtkImageData* image, const std::function<bool(int, int, int)>& p
 
 Rgb pixel(vtkImageData* image, int x, int y);
 
+// Pixels whose channels are within TOLERANCE of COLOUR in the 5 x 5 box around where RENDERER shows
+// the world point (X, Y, 0): "is this curve drawn through that point".
+int countColorAt(vtkRenderer* renderer, vtkImageData* image, double x, double y, const Rgb& colour,
+  int tolerance = 40);
+
 } // namespace nori::test

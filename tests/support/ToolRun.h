@@ -20,10 +20,33 @@ struct ToolRun
   std::string err;
 };
 
+/// True when the leak checker of a sanitizer build failed on its own (its tracer thread crashed
+/// while stopping the process's threads), which says nothing about the program or its leaks.
+inline bool leakCheckerFailed(const std::string& err)
+{
+  return err.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+         err.find("detected memory leaks") == std::string::npos;
+}
+
+/// Runs `executable` with `args` once, as runTool does.
+inline ToolRun runToolOnce(
+  const QString& executable, const QStringList& args, const QProcessEnvironment* environment);
+
 /// Runs `executable` with `args`, in `environment` when given (else the test's own), and waits
-/// at most two minutes for it.
+/// at most two minutes for it. A run whose leak checker failed on its own is run again, once.
 inline ToolRun runTool(const QString& executable, const QStringList& args,
   const QProcessEnvironment* environment = nullptr)
+{
+  ToolRun run = runToolOnce(executable, args, environment);
+  if (leakCheckerFailed(run.err))
+  {
+    run = runToolOnce(executable, args, environment);
+  }
+  return run;
+}
+
+inline ToolRun runToolOnce(
+  const QString& executable, const QStringList& args, const QProcessEnvironment* environment)
 {
   QProcess process;
   if (environment)

@@ -1,9 +1,13 @@
 // nori-viewer run as scripts run it: --screenshot of every kind of sample, refusals with one
 // error line and no image, the command-line errors, --help and --version.
+#include "ToolRun.h"
 #include "ViewerTestSupport.h"
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -20,7 +24,7 @@ struct ViewerRun
   QString err;
 };
 
-ViewerRun runViewer(const QStringList& args)
+ViewerRun runViewerOnce(const QStringList& args)
 {
   QProcess process;
   process.start(NORI_VIEWER_EXECUTABLE, args);
@@ -34,6 +38,17 @@ ViewerRun runViewer(const QStringList& args)
   run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   run.out = QString::fromUtf8(process.readAllStandardOutput());
   run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+// A run whose leak checker failed on its own (a sanitizer build) is run again, once.
+ViewerRun runViewer(const QStringList& args)
+{
+  ViewerRun run = runViewerOnce(args);
+  if (nori::test::leakCheckerFailed(run.err.toStdString()))
+  {
+    run = runViewerOnce(args);
+  }
   return run;
 }
 
@@ -94,6 +109,8 @@ TEST(ViewerCommand, RefusesWithOneErrorLineAndNoImage)
     { "bad size", { "--size", "12xfoo", sample("sample_part.stl") }, 2, "--size takes WxH" },
     { "unknown option", { "--frobnicate" }, 2, "unknown option --frobnicate" },
     { "missing value", { "--screenshot" }, 2, "--screenshot needs a value" },
+    { "describe alone", { "--describe", dir + "/scene.json", sample("sample_part.stl") }, 2,
+      "--describe needs --screenshot" },
   };
   for (const CommandCase& c : cases)
   {
@@ -107,6 +124,48 @@ TEST(ViewerCommand, RefusesWithOneErrorLineAndNoImage)
     EXPECT_TRUE(lines.front().contains(c.says)) << c.name << ": " << lines.front().toStdString();
     EXPECT_FALSE(QFile::exists(out)) << c.name;
   }
+}
+
+QJsonObject readJson(const QString& path)
+{
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// --describe beside --screenshot: the picture's content as data, screen boxes inside the picture.
+TEST(ViewerCommand, DescribesTheScreenshot)
+{
+  const QString dir = scratchDir("describe");
+  const QString part = dir + "/part.png";
+  const ViewerRun partRun = runViewer({ "--screenshot", part, "--describe", dir + "/part.json",
+    "--size", "900x600", sample("sample_part.stl") });
+  ASSERT_EQ(partRun.status, 0) << partRun.err.toStdString();
+  const QImage image(part);
+  const QJsonArray views = readJson(dir + "/part.json")["views"].toArray();
+  ASSERT_EQ(views.size(), 1);
+  const QJsonObject view = views.at(0).toObject();
+  EXPECT_EQ(view["kind"].toString(), "part");
+  const QJsonArray box = view["screen_box"].toArray();
+  ASSERT_EQ(box.size(), 4);
+  // The part lies right of the side panel, inside the picture.
+  EXPECT_GT(box.at(0).toDouble(), 0.0);
+  EXPECT_GE(box.at(1).toDouble(), 0.0);
+  EXPECT_LE(box.at(2).toDouble(), image.width());
+  EXPECT_LE(box.at(3).toDouble(), image.height());
+
+  const ViewerRun network = runViewer({ "--screenshot", dir + "/net.png", "--describe",
+    dir + "/net.json", sample("bandpass_filter.s2p") });
+  ASSERT_EQ(network.status, 0) << network.err.toStdString();
+  const QJsonObject root = readJson(dir + "/net.json");
+  ASSERT_EQ(root["smith"].toArray().size(), 1);
+  EXPECT_EQ(root["smith"].toArray().at(0).toObject()["grids"].toArray(),
+    (QJsonArray{ "frame", "impedance" }));
+  ASSERT_EQ(root["charts"].toArray().size(), 1);
+  const QJsonArray series = root["charts"].toArray().at(0).toObject()["series"].toArray();
+  ASSERT_EQ(series.size(), 2);
+  EXPECT_EQ(series.at(0).toObject()["name"].toString(), "|S11| dB");
+  EXPECT_EQ(series.at(1).toObject()["name"].toString(), "|S21| dB");
 }
 
 TEST(ViewerCommand, HelpAndVersion)

@@ -122,8 +122,10 @@ FileView* ViewerWindow::open(const QString& path, QString* refusal)
 {
   QSignalSpy opened(this->Window.get(), &MainWindow::fileOpened);
   QSignalSpy refused(this->Window.get(), &MainWindow::fileRefused);
+  QSignalSpy focused(this->Window.get(), &MainWindow::fileFocused);
   this->Window->openFile(path);
-  const bool done = QTest::qWaitFor([&] { return opened.count() + refused.count() > 0; }, 60000);
+  const bool done =
+    QTest::qWaitFor([&] { return opened.count() + refused.count() + focused.count() > 0; }, 60000);
   EXPECT_TRUE(done) << "neither opened nor refused: " << path.toStdString();
   if (refused.count() > 0)
   {

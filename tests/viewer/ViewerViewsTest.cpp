@@ -36,6 +36,7 @@
 #include <vtkGlyph3D.h>
 #include <vtkImplicitFunction.h>
 #include <vtkLookupTable.h>
+#include <vtkPen.h>
 #include <vtkPlane.h>
 #include <vtkPlaneWidget.h>
 #include <vtkPlot.h>
@@ -400,6 +401,59 @@ TEST_F(ViewerWindow, NetworkMarkerReadoutAndCurves)
   setChecked(view->parameterList(), 3, true);
   EXPECT_EQ(view->reflections().size(), 2u);
   EXPECT_EQ(view->curves()->GetNumberOfColumns(), 3);
+}
+
+TEST_F(ViewerWindow, NetworkSummaryCountsInTheSingular)
+{
+  auto* view = this->openAs<NetworkView>(sample("antenna_feed.s1p"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->summary().startsWith("antenna_feed.s1p: network, 1 port, "))
+    << view->summary().toStdString();
+  EXPECT_TRUE(view->summary().endsWith(" frequencies")) << view->summary().toStdString();
+}
+
+// A parameter keeps its colour on both charts whichever others are checked; the grid check boxes
+// change the Smith chart's pixels.
+TEST_F(ViewerWindow, NetworkParametersKeepTheirColoursAndGridsToggle)
+{
+  auto* view = this->openAs<NetworkView>(sample("bandpass_filter.s2p"));
+  ASSERT_NE(view, nullptr);
+  const auto penOf = [&](int column)
+  {
+    unsigned char rgba[4];
+    view->chart().GetChartXY()->GetPlot(2 * column - 1)->GetPen()->GetColor(rgba);
+    return std::array<int, 3>{ rgba[0], rgba[1], rgba[2] };
+  };
+  ASSERT_STREQ(view->curves()->GetColumnName(2), "|S21| dB");
+  const std::array<int, 3> s21 = penOf(2);
+  setChecked(view->parameterList(), 3, true); // S22: a reflection on the Smith chart
+  ASSERT_EQ(view->reflections().size(), 2u);
+  double s22[3];
+  view->reflections().back()->getCurveActor()->GetProperty()->GetColor(s22);
+
+  setChecked(view->parameterList(), 0, false); // S11 off: S21 and S22 move up the lists
+  ASSERT_STREQ(view->curves()->GetColumnName(1), "|S21| dB");
+  EXPECT_EQ(penOf(1), s21);
+  ASSERT_EQ(view->reflections().size(), 1u);
+  double s22After[3];
+  view->reflections().front()->getCurveActor()->GetProperty()->GetColor(s22After);
+  for (int k = 0; k < 3; ++k)
+  {
+    EXPECT_DOUBLE_EQ(s22After[k], s22[k]) << k;
+  }
+
+  RenderPane* pane = view->smithPane();
+  view->renderAll();
+  const QImage bare = pane->grab();
+  for (QCheckBox* box : { view->admittanceBox(), view->vswrCirclesBox() })
+  {
+    box->setChecked(true);
+    view->renderAll();
+    EXPECT_GT(differingPixels(bare, pane->grab()), 500) << box->text().toStdString();
+    box->setChecked(false);
+    view->renderAll();
+    EXPECT_EQ(differingPixels(bare, pane->grab()), 0) << box->text().toStdString();
+  }
 }
 
 TEST_F(ViewerWindow, DraggingThePlaneMovesTheCut)

@@ -258,8 +258,15 @@ TEST_F(ViewerWindow, SeveralFilesEachInItsTabAndRemembered)
     QStringList({ QFileInfo(files[2]).absoluteFilePath(), QFileInfo(files[1]).absoluteFilePath(),
       QFileInfo(files[0]).absoluteFilePath() }));
 
-  // Reopened, a file moves to the front of the list without a second entry.
+  // Reopened, a file is not read again: its tab comes to the front, and the file moves to the
+  // front of the recent list without a second entry.
+  QSignalSpy focused(this->Window.get(), &MainWindow::fileFocused);
   ASSERT_NE(this->open(files[0]), nullptr);
+  EXPECT_EQ(focused.count(), 1);
+  EXPECT_EQ(opened.count(), 3);
+  EXPECT_EQ(this->Window->tabs()->count(), 3);
+  EXPECT_EQ(this->Window->currentView()->path(), files[0]);
+  EXPECT_EQ(this->Window->statusBar()->currentMessage(), "Already open: " + files[0]);
   const QStringList again = this->Window->recentFiles();
   EXPECT_EQ(again.front(), QFileInfo(files[0]).absoluteFilePath());
   EXPECT_EQ(again.count(QFileInfo(files[0]).absoluteFilePath()), 1);
@@ -279,7 +286,8 @@ TEST_F(ViewerWindow, DroppedAndRecentFilesOpenInTabs)
   ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 1; }, 60000));
   EXPECT_EQ(this->Window->tabs()->tabText(0).toStdString(), "sample_part.stl");
 
-  // File > Open Recent lists it first; choosing it opens it again in a second tab.
+  // File > Open Recent lists it first; choosing it brings its tab to the front, with no second
+  // tab, even when another tab is current.
   QMenu* recent = nullptr;
   for (QMenu* menu : this->Window->findChildren<QMenu*>())
   {
@@ -290,13 +298,17 @@ TEST_F(ViewerWindow, DroppedAndRecentFilesOpenInTabs)
   ASSERT_FALSE(recent->actions().isEmpty());
   QAction* first = recent->actions().front();
   EXPECT_EQ(first->text(), QFileInfo(sample("sample_part.stl")).absoluteFilePath());
+  ASSERT_NE(this->open(sample("sweep_sample.csv")), nullptr);
+  ASSERT_EQ(this->Window->tabs()->currentIndex(), 1);
+  QSignalSpy focused(this->Window.get(), &MainWindow::fileFocused);
   first->trigger();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 2; }, 60000));
+  ASSERT_EQ(focused.count(), 1);
   EXPECT_EQ(this->Window->tabs()->count(), 2);
+  EXPECT_EQ(this->Window->tabs()->currentIndex(), 0);
 
   // Closing a tab closes its view.
   QPointer<FileView> view = this->Window->currentView();
-  this->Window->tabs()->tabCloseRequested(1);
+  this->Window->tabs()->tabCloseRequested(0);
   EXPECT_EQ(this->Window->tabs()->count(), 1);
   EXPECT_TRUE(view.isNull());
 }

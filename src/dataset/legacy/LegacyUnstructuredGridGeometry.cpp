@@ -37,6 +37,8 @@ bool LegacyUnstructuredGridGeometry::ReadCells(const std::string& word)
     return this->At.Fail("second CELLS section");
   }
   long long cells = 0;
+  this->CellsAt = this->At.Pos;
+  this->CellsWord = word;
   if (!this->CellSections.ReadCells(word, cells))
   {
     return false;
@@ -78,6 +80,19 @@ bool LegacyUnstructuredGridGeometry::ReadCellTypes()
 
 bool LegacyUnstructuredGridGeometry::Done()
 {
+  // Only CELL_TYPES tells which cells are polyhedra; files without any read their cells once.
+  if (this->HaveCells && this->CellSections.HasPolyhedra())
+  {
+    const std::size_t end = this->At.Pos;
+    this->At.Pos = this->CellsAt;
+    long long cells = 0;
+    const bool read = this->CellSections.ReadCells(this->CellsWord, cells, true);
+    this->At.Pos = end;
+    if (!read)
+    {
+      return false;
+    }
+  }
   if (!this->CellSections.CheckPointIds(this->Points()))
   {
     return false;

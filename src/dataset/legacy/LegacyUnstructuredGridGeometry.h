@@ -3,6 +3,7 @@
 #include "LegacyCellSections.h"
 #include "LegacyGeometry.h"
 
+#include <string>
 #include <vector>
 
 namespace nori
@@ -26,6 +27,10 @@ private:
   bool ReadCellTypes();
 
   LegacyCellSections CellSections;
+  // Where the CELLS counts start and the keyword as written, to read the cells again as face
+  // streams once CELL_TYPES has made some of them polyhedra.
+  std::size_t CellsAt = 0;
+  std::string CellsWord;
   bool HaveCells = false;
   bool HaveCellTypes = false;
   long long CellTypeCount = 0;
