@@ -1,6 +1,7 @@
 // nori-network: prints what a network parameter file holds, as CSV or as a summary. A thin host:
 // the reading, the conversions to S and the text come from the library.
 
+#include "FileKindDetector.h"
 #include "NetworkTextWriter.h"
 #include "ToolArgs.h"
 #include "TouchstoneReader.h"
@@ -126,6 +127,16 @@ int main(int argc, char** argv)
     return usage("--csv and --noise-csv exclude each other");
   }
 
+  // A file of another known kind is named as such; one of no known kind is left to the reader,
+  // whose message names the line at fault.
+  std::string kindError;
+  const nori::FileKind kind = nori::FileKindDetector::Detect(file, kindError);
+  if (kind != nori::FileKind::Unknown && kind != nori::FileKind::Network)
+  {
+    std::cerr << kTool << ": error: " << file << " is a " << nori::FileKindDetector::Name(kind)
+              << " file, not a network parameter file\n";
+    return nori::app::ExitError;
+  }
   nori::TouchstoneReader reader;
   reader.SetFileName(file);
   reader.SetPortCount(ports);

@@ -206,8 +206,8 @@ bool parseRenderArguments(
       {
         return false;
       }
-      options.kind = app::fileKindFromName(text);
-      if (options.kind == app::FileKind::Unknown)
+      options.kind = FileKindDetector::FromName(text);
+      if (options.kind == nori::FileKind::Unknown)
       {
         error = "unknown kind \"" + text + "\" (result, pattern, smith, vtk, stl or network)";
         return false;
@@ -379,7 +379,7 @@ int runRender(const RenderOptions& given)
 {
   RenderOptions options = given;
   std::string error;
-  if (!app::checkInputFile(options.input, error))
+  if (!FileKindDetector::CheckInputFile(options.input, error))
   {
     return fail(error, app::ExitError);
   }
@@ -395,10 +395,10 @@ int runRender(const RenderOptions& given)
                   output.absolutePath().toStdString() + " does not exist",
       app::ExitError);
   }
-  if (options.kind == app::FileKind::Unknown)
+  if (options.kind == nori::FileKind::Unknown)
   {
-    options.kind = app::detectFileKind(options.input, error);
-    if (options.kind == app::FileKind::Unknown)
+    options.kind = FileKindDetector::Detect(options.input, error);
+    if (options.kind == nori::FileKind::Unknown)
     {
       return fail(error, app::ExitError);
     }
@@ -410,32 +410,33 @@ int runRender(const RenderOptions& given)
   const bool networkView = view.empty() || view == "smith" || view == "db" || view == "phase" ||
                            view == "vswr" || view == "delay";
   const bool dataset =
-    options.kind == app::FileKind::VTKDataset || options.kind == app::FileKind::Mesh;
+    options.kind == nori::FileKind::VTKDataset || options.kind == nori::FileKind::Mesh;
   const bool viewedKind =
-    options.kind == app::FileKind::Pattern || dataset || options.kind == app::FileKind::Network;
-  if ((options.kind == app::FileKind::Pattern && !patternView) || (dataset && !datasetView) ||
-      (options.kind == app::FileKind::Network && !networkView) || (!viewedKind && !view.empty()))
+    options.kind == nori::FileKind::Pattern || dataset || options.kind == nori::FileKind::Network;
+  if ((options.kind == nori::FileKind::Pattern && !patternView) || (dataset && !datasetView) ||
+      (options.kind == nori::FileKind::Network && !networkView) || (!viewedKind && !view.empty()))
   {
     return fail("--view " + view + " does not apply to " +
-                  std::string(app::fileKindName(options.kind)) + " files",
+                  std::string(FileKindDetector::Name(options.kind)) + " files",
       app::ExitUsage);
   }
-  if (!options.params.empty() && options.kind != app::FileKind::Network)
+  if (!options.params.empty() && options.kind != nori::FileKind::Network)
   {
     return fail("--param applies to network files only", app::ExitUsage);
   }
-  if (options.log && (options.kind == app::FileKind::Smith || options.kind == app::FileKind::STL ||
-                       options.kind == app::FileKind::Network))
+  if (options.log &&
+      (options.kind == nori::FileKind::Smith || options.kind == nori::FileKind::STL ||
+        options.kind == nori::FileKind::Network))
   {
     return fail(
-      "--log does not apply to " + std::string(app::fileKindName(options.kind)) + " files",
+      "--log does not apply to " + std::string(FileKindDetector::Name(options.kind)) + " files",
       app::ExitUsage);
   }
-  if (options.normalize && options.kind != app::FileKind::Result)
+  if (options.normalize && options.kind != nori::FileKind::Result)
   {
     return fail("--normalize applies to result files only", app::ExitUsage);
   }
-  if ((options.metrics || options.range > 0) && options.kind != app::FileKind::Pattern)
+  if ((options.metrics || options.range > 0) && options.kind != nori::FileKind::Pattern)
   {
     return fail("--metrics and --range apply to pattern tables only", app::ExitUsage);
   }
@@ -449,22 +450,22 @@ int runRender(const RenderOptions& given)
   RenderProgress progress(options.quiet);
   if (!options.quiet)
   {
-    std::cout << "nori-render: " << options.input << " is a " << app::fileKindName(options.kind)
-              << " file" << std::endl;
+    std::cout << "nori-render: " << options.input << " is a "
+              << FileKindDetector::Name(options.kind) << " file" << std::endl;
   }
   bool ok = false;
   bool built = true;
   HeldBackOutput libraryOutput(options.quiet);
   switch (options.kind)
   {
-    case app::FileKind::Result:
+    case nori::FileKind::Result:
 #if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
       ok = renderResultChart(options, progress, error);
 #else
       built = false;
 #endif
       break;
-    case app::FileKind::Pattern:
+    case nori::FileKind::Pattern:
 #if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_PATTERN)
       ok = view == "polar" ? renderPatternPolar(options, progress, error)
                            : renderPatternSurface(options, progress, error);
@@ -472,29 +473,29 @@ int runRender(const RenderOptions& given)
       built = false;
 #endif
       break;
-    case app::FileKind::Smith:
+    case nori::FileKind::Smith:
 #ifdef NORI_HAS_SMITH
       ok = renderSmithChart(options, progress, error);
 #else
       built = false;
 #endif
       break;
-    case app::FileKind::VTKDataset:
-    case app::FileKind::Mesh:
+    case nori::FileKind::VTKDataset:
+    case nori::FileKind::Mesh:
 #if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
       ok = renderDataset(options, progress, error);
 #else
       built = false;
 #endif
       break;
-    case app::FileKind::STL:
+    case nori::FileKind::STL:
 #ifdef NORI_HAS_DATASET
       ok = renderStl(options, progress, error);
 #else
       built = false;
 #endif
       break;
-    case app::FileKind::Network:
+    case nori::FileKind::Network:
 #if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
   defined(NORI_HAS_CHART)
       ok = renderNetwork(options, progress, error);
@@ -502,7 +503,7 @@ int runRender(const RenderOptions& given)
       built = false;
 #endif
       break;
-    case app::FileKind::Unknown:
+    case nori::FileKind::Unknown:
       built = false;
       break;
   }
@@ -510,7 +511,7 @@ int runRender(const RenderOptions& given)
   if (!built)
   {
     return fail(std::string("this nori-render was built without the classes for ") +
-                  app::fileKindName(options.kind) + " files",
+                  FileKindDetector::Name(options.kind) + " files",
       app::ExitError);
   }
   if (!ok)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileKind.h"
+#include "FileKindDetector.h"
 #include "ToolArgs.h"
 
 #include <array>
@@ -16,7 +16,7 @@ struct RenderOptions
 {
   std::string input;
   std::string output;
-  app::FileKind kind = app::FileKind::Unknown; // Unknown: found from the file
+  nori::FileKind kind = nori::FileKind::Unknown; // Unknown: found from the file
   // pattern: "surface" (default) or "polar"; vtk: "field" (default when the dataset has an
   // array), "geometry", "vectors" or "cut"; network: "smith" (default), "db", "phase", "vswr" or
   // "delay".

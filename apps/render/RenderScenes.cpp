@@ -854,8 +854,8 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
 {
   DatasetFileReader reader;
   reader.SetFileName(options.input);
-  progress.begin(
-    "reading " + std::string(app::fileKindName(options.kind)) + " file " + baseName(options.input));
+  progress.begin("reading " + std::string(FileKindDetector::Name(options.kind)) + " file " +
+                 baseName(options.input));
   const bool read = reader.Update();
   progress.end();
   if (!read)
