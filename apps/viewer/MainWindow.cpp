@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 namespace nori::viewer
 {
 namespace
@@ -132,17 +134,42 @@ void MainWindow::startNext()
       this->refuse(path, QString::fromStdString(why));
       continue;
     }
-    const nori::FileKind kind = FileKindDetector::Detect(path.toStdString(), why);
+    const nori::FileKind kind = this->Display.kind != nori::FileKind::Unknown
+                                  ? this->Display.kind
+                                  : FileKindDetector::Detect(path.toStdString(), why);
     FileView* view = createView(kind, path);
     if (!view)
     {
-      // The detection's hint about --kind is nori-render's; the viewer has no such option.
+      // A refusal names no command-line option: most files are opened from the menus.
       QString message =
         why.empty() ? "the viewer has no view for " + path : QString::fromStdString(why);
       message.remove("; --kind names the kind").remove(" (--kind names the kind)");
       this->refuse(path, message);
       continue;
     }
+    if (!app::checkDisplayOptions(kind, this->Display, why))
+    {
+      delete view;
+      this->refuse(path, QString::fromStdString(why));
+      continue;
+    }
+    why.clear();
+    const std::vector<std::string> honoured = view->honouredOptions();
+    for (const std::string& option : app::givenDisplayOptions(this->Display))
+    {
+      if (std::find(honoured.begin(), honoured.end(), option) == honoured.end())
+      {
+        why = "the viewer's " + view->kindName().toStdString() + " view does not take " + option;
+        break;
+      }
+    }
+    if (!why.empty())
+    {
+      delete view;
+      this->refuse(path, QString::fromStdString(why));
+      continue;
+    }
+    view->setDisplayOptions(this->Display);
     this->Current = std::make_unique<Job>();
     Job* job = this->Current.get();
     job->view = view;

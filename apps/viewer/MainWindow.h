@@ -1,6 +1,8 @@
 #pragma once
 // The viewer's window: tabs, menus, recent files, drag and drop, the reading queue.
 
+#include "DisplayOptions.h"
+
 #include <QFutureWatcher>
 #include <QMainWindow>
 #include <QStringList>
@@ -42,6 +44,10 @@ public:
   // Off: a refused file is only signalled and written to the status bar, without a dialog
   // (the --screenshot mode). On by default.
   void setRefusalDialogs(bool on) { this->RefusalDialogs = on; }
+
+  // The display options every file opened from now on is shown with (nori-viewer's command
+  // line); a file whose kind or view they do not fit is refused with the option's error.
+  void setDisplayOptions(const app::DisplayOptions& options) { this->Display = options; }
 
   FileView* currentView() const;
   QTabWidget* tabs() const { return this->Tabs; }
@@ -85,6 +91,7 @@ private:
   QStringList Pending;
   std::unique_ptr<Job> Current;
   bool RefusalDialogs = true;
+  app::DisplayOptions Display;
 };
 
 } // namespace nori::viewer
