@@ -6,6 +6,7 @@
 
 #ifdef NORI_HAS_TABULAR
 #include "DelimitedTextReader.h"
+#include "ResultLineSelection.h"
 #include "TextFileParser.h"
 #endif
 #ifdef NORI_HAS_CHART
@@ -164,23 +165,6 @@ struct Scene
   }
 };
 
-bool sameValue(double a, double b)
-{
-  return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
-}
-
-int indexOfValue(const std::vector<double>& values, double wanted)
-{
-  for (size_t i = 0; i < values.size(); ++i)
-  {
-    if (sameValue(values[i], wanted))
-    {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
 std::vector<std::string> numbers(const std::vector<double>& values)
 {
   std::vector<std::string> out;
@@ -199,34 +183,6 @@ constexpr int paletteSize = sizeof(palette) / sizeof(palette[0]);
 #if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
 namespace
 {
-// Position of NAME among NAMES, or of a column given by its number.
-int columnIndex(const QList<QString>& names, const std::string& name)
-{
-  const int byName = names.indexOf(QString::fromStdString(name));
-  if (byName >= 0)
-  {
-    return byName;
-  }
-  char* end = nullptr;
-  const long position = std::strtol(name.c_str(), &end, 10);
-  if (!name.empty() && end == name.c_str() + name.size() && position >= 0 &&
-      position < names.size())
-  {
-    return static_cast<int>(position);
-  }
-  return -1;
-}
-
-std::vector<std::string> toStd(const QList<QString>& names)
-{
-  std::vector<std::string> out;
-  for (const QString& name : names)
-  {
-    out.push_back(name.toStdString());
-  }
-  return out;
-}
-
 std::string axisTitle(const QString& name, const QString& unit)
 {
   return unit.isEmpty() ? name.toStdString() : name.toStdString() + "(" + unit.toStdString() + ")";
@@ -259,106 +215,27 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
     error = "cannot read the result file " + options.input + (why.empty() ? "" : ": " + why);
     return false;
   }
-  const QList<QString> keys = parser.getEachColNameOfKey();
-  const QList<QString> values = parser.getEachColNameOfValue();
-  const QList<QList<double>> keyData = parser.getEachColDataOfKey();
-  if (keys.isEmpty() || values.isEmpty() || keyData.size() != keys.size())
-  {
-    error = options.input + " has " + std::to_string(keys.size()) + " key and " +
-            std::to_string(values.size()) +
-            " value columns; an XY chart needs at least one of each";
-    return false;
-  }
-
-  // The scan parameter: named, or the key column with the most distinct values.
-  int scan = 0;
+  ResultLineSelection selection;
+  ResultLineSelection::Request request;
   if (!options.scan.empty())
   {
-    scan = columnIndex(keys, options.scan);
-    if (scan < 0)
-    {
-      error = "no key column \"" + options.scan + "\" in " + options.input +
-              "; key columns: " + join(toStd(keys));
-      return false;
-    }
+    request.ScanKeys.push_back(options.scan);
   }
-  else
+  request.Holds = options.holds;
+  request.Values = options.values;
+  if (!selection.SelectFrom(parser, request, options.input))
   {
-    for (int k = 1; k < keys.size(); ++k)
-    {
-      scan = keyData[k].size() > keyData[scan].size() ? k : scan;
-    }
+    error = selection.errorMessage();
+    return false;
   }
-
-  // Every other key column: the values asked for, each of which must be in the file (a value
-  // that is not would give a curve of NaN), or its first value.
-  QList<QList<double>> held;
-  for (int k = 0; k < keys.size(); ++k)
-  {
-    if (k == scan)
-    {
-      continue;
-    }
-    const std::vector<double> present(keyData[k].begin(), keyData[k].end());
-    QList<double> wanted;
-    bool named = false;
-    for (const auto& hold : options.holds)
-    {
-      if (columnIndex(keys, hold.first) != k)
-      {
-        continue;
-      }
-      named = true;
-      for (double v : hold.second)
-      {
-        const int at = indexOfValue(present, v);
-        if (at < 0)
-        {
-          error = "key column " + keys[k].toStdString() + " has no value " + number(v) +
-                  "; its values: " + join(numbers(present));
-          return false;
-        }
-        wanted.append(present[static_cast<size_t>(at)]);
-      }
-    }
-    if (!named && !present.empty())
-    {
-      wanted.append(present.front());
-    }
-    held.append(wanted);
-  }
-  for (const auto& hold : options.holds)
-  {
-    const int k = columnIndex(keys, hold.first);
-    if (k < 0 || k == scan)
-    {
-      error = k < 0
-                ? "no key column \"" + hold.first + "\" to hold; key columns: " + join(toStd(keys))
-                : "--hold " + hold.first + " names the scan column";
-      return false;
-    }
-  }
-
-  QList<int> chosen;
-  for (const std::string& name : options.values)
-  {
-    const int v = columnIndex(values, name);
-    if (v < 0)
-    {
-      error = "no value column \"" + name + "\" in " + options.input +
-              "; value columns: " + join(toStd(values));
-      return false;
-    }
-    chosen.append(v);
-  }
-  if (chosen.isEmpty())
-  {
-    chosen.append(0);
-  }
+  const QList<QString> keys = parser.getEachColNameOfKey();
+  const QList<QString> values = parser.getEachColNameOfValue();
+  const int scan = selection.ScanKeys().front();
+  const QList<int> chosen = selection.Values();
 
   progress.begin("cutting lines along " + keys[scan].toStdString());
   parser.setScanParameterIndex(scan);
-  parser.setOtherKeyParameter(held);
+  parser.setOtherKeyParameter(selection.Held());
   vtkNew<vtkTable> lines;
   parser.getChosenLinesFromKey(chosen, lines);
   progress.end();

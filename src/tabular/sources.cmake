@@ -4,6 +4,7 @@ set(nori_classes
   DelimitedTextReader
   FastDelimitedTextReader
   TextFileParser
+  ResultLineSelection
   TableTransposeFilter
   VTKTableToVTKPointsFilter
   TitleRule)
