@@ -4,6 +4,7 @@
 #include "DatasetSummary.h"
 #include "FileKindDetector.h"
 #include "OptionTable.h"
+#include "PhiTitle.h"
 #include "SmithChartDataProvider.h"
 #include "TextFileParser.h"
 #include "ToolArgs.h"
@@ -164,8 +165,9 @@ bool describeTable(
     QJsonArray phis;
     for (int i = 1; i < names.size(); ++i)
     {
-      const QString name = names[i].toString();
-      phis.append(name.mid(name.indexOf('=') + 1).toDouble());
+      double phi = 0;
+      PhiTitle::Read(names[i].toString().toStdString(), phi);
+      phis.append(phi);
     }
     summary["phi"] = phis;
   }

@@ -6,6 +6,7 @@
 
 #ifdef NORI_HAS_TABULAR
 #include "DelimitedTextReader.h"
+#include "LevelTransforms.h"
 #include "ResultLineSelection.h"
 #include "TextFileParser.h"
 #endif
@@ -81,7 +82,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -273,9 +273,21 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
     }
   }
 
+  // Each curve normalised to its peak as its value column's unit says: dB data minus the peak,
+  // linear data divided by it.
+  vtkNew<vtkTable> normalised;
+  if (options.normalize)
+  {
+    const QList<QString> units = parser.getEachColUnitOfValue();
+    std::vector<LevelTransforms::Scale> scales;
+    for (int v : chosen)
+    {
+      scales.push_back(LevelTransforms::ScaleOfUnit(units.value(v).toStdString()));
+    }
+    LevelTransforms::NormaliseColumns(lines, scales, normalised);
+  }
   ChartXYPlot plot;
-  plot.SetInputTable(lines);
-  plot.SetNormalizeTheData(options.normalize);
+  plot.SetInputTable(options.normalize ? normalised.GetPointer() : lines.GetPointer());
   plot.SetLogTheData(options.log);
   plot.SetLogFactory(10.0);
   plot.UpdateInnerData();
@@ -311,19 +323,17 @@ bool renderPatternSurface(
 {
   // A dynamic range: the surface is drawn from a copy of the table with the weak values raised
   // to the floor, so that its log view starts there.
-  QTemporaryDir scratch;
-  std::string input = options.input;
   double smallest = 0;
+  vtkNew<vtkTable> clamped;
   if (options.range > 0 || options.metrics)
   {
     DelimitedTextReader reader;
     reader.SetFilePath(QString::fromStdString(options.input));
     reader.SetFieldDelimiterCharacters(",");
     reader.SetHaveHeaders(true);
-    vtkNew<vtkTable> clamped;
     if (!reader.Update() || !reader.GetOutput() || reader.GetOutput()->GetNumberOfColumns() < 2 ||
-        !app::clampBelowPeak(
-          reader.GetOutput(), options.range > 0 ? options.range : 1e300, clamped))
+        !LevelTransforms::ClampBelowPeak(reader.GetOutput(),
+          options.range > 0 ? options.range : 1e300, LevelTransforms::Scale::Linear, clamped))
     {
       error = "cannot read the pattern table " + options.input + " (or it holds no positive value)";
       return false;
@@ -337,20 +347,19 @@ bool renderPatternSurface(
         smallest = v > 0 ? std::min(smallest, v) : smallest;
       }
     }
-    if (options.range > 0)
-    {
-      input = scratch.filePath("clamped.csv").toStdString();
-      if (!scratch.isValid() || !app::writePatternTable(clamped, input))
-      {
-        error = "cannot write the clamped copy of " + options.input;
-        return false;
-      }
-    }
   }
   GainGraphGenerator3D generator;
-  generator.setInputFileName(QString::fromStdString(input));
   progress.begin("reading pattern table " + baseName(options.input));
-  const bool read = generator.readerDelimitedTextFromLocal();
+  bool read = false;
+  if (options.range > 0)
+  {
+    read = generator.setInputTable(clamped);
+  }
+  else
+  {
+    generator.setInputFileName(QString::fromStdString(options.input));
+    read = generator.readerDelimitedTextFromLocal();
+  }
   progress.end();
   if (!read)
   {
@@ -424,7 +433,8 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
   vtkNew<vtkTable> clamped;
   if (options.range > 0)
   {
-    if (!app::clampBelowPeak(table, options.range, clamped))
+    if (!LevelTransforms::ClampBelowPeak(
+          table, options.range, LevelTransforms::Scale::Linear, clamped))
     {
       error = "the log view needs positive values; the pattern has none";
       return false;

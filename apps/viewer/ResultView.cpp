@@ -1,6 +1,7 @@
 // The viewer's result-file view: the XY chart of chosen lines, picked points, CSV export.
 #include "ResultView.h"
 
+#include "LevelTransforms.h"
 #include "MouseInteractorStyle.h"
 #include "vtkMyChartXY.h"
 
@@ -379,8 +380,20 @@ void ResultView::rebuildChart()
 
   const bool log = this->Log->isChecked();
   const bool normalise = this->Normalise->isChecked();
-  this->Plot.SetInputTable(this->Lines);
-  this->Plot.SetNormalizeTheData(normalise);
+  // Each curve normalised to its peak as its value column's unit says: dB data minus the peak,
+  // linear data divided by it.
+  if (normalise)
+  {
+    std::vector<LevelTransforms::Scale> scales;
+    for (int v : chosenValues)
+    {
+      scales.push_back(LevelTransforms::ScaleOfUnit(valueUnits.value(v).toStdString()));
+    }
+    LevelTransforms::NormaliseColumns(this->Lines, scales, this->NormalisedLines);
+  }
+  this->Plot.SetInputTable(
+    normalise ? this->NormalisedLines.GetPointer() : this->Lines.GetPointer());
+  this->Plot.SetNormalizeTheData(false);
   this->Plot.SetLogTheData(log);
   this->Plot.SetLogFactory(10.0);
   this->Plot.UpdateInnerData();

@@ -75,6 +75,7 @@ private:
   std::unique_ptr<TableViewWidget> Picked;
   vtkNew<vtkContextView> ContextView;
   vtkNew<vtkTable> Lines;
+  vtkNew<vtkTable> NormalisedLines; // Lines normalised to each curve's peak, when asked
   QString ReadError;
 
   QComboBox* Scan = nullptr;

@@ -5,6 +5,7 @@ set(nori_classes
   FastDelimitedTextReader
   TextFileParser
   ResultLineSelection
+  LevelTransforms
   TableTransposeFilter
   VTKTableToVTKPointsFilter
   TitleRule)
