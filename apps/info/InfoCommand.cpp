@@ -3,6 +3,7 @@
 #include "DatasetFileReader.h"
 #include "DatasetSummary.h"
 #include "FileKindDetector.h"
+#include "LibraryOutput.h"
 #include "OptionTable.h"
 #include "PhiTitle.h"
 #include "SmithChartDataProvider.h"
@@ -33,23 +34,6 @@ namespace nori::info
 namespace
 {
 using nori::FileKind;
-
-// The library's readers may talk on standard output; the summary owns it, so they are sent to
-// standard error while they run.
-class StdoutToStderr
-{
-public:
-  StdoutToStderr()
-    : Previous(std::cout.rdbuf(std::cerr.rdbuf()))
-  {
-  }
-  ~StdoutToStderr() { std::cout.rdbuf(this->Previous); }
-  StdoutToStderr(const StdoutToStderr&) = delete;
-  StdoutToStderr& operator=(const StdoutToStderr&) = delete;
-
-private:
-  std::streambuf* Previous;
-};
 
 QJsonValue number(double value)
 {
@@ -253,7 +237,6 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
     }
     return false;
   }
-  StdoutToStderr quiet;
   const nori::FileKind kind = FileKindDetector::Detect(path, error);
   switch (kind)
   {
@@ -337,7 +320,9 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   bool json = false;
   bool help = false;
   app::OptionTable table;
+  bool verbose = false;
   table.flag("--json", "", "one JSON object instead of the table", json);
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
   table.flag("--help", "-h", "this text", help);
   table.add({ "--version", "", "", "the version", nullptr });
   std::vector<std::string> files;
@@ -374,7 +359,12 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   const std::string& file = files.front();
   QJsonObject summary;
-  if (!describeFile(file, summary, error))
+  bool described = false;
+  {
+    const app::LibraryOutput libraryLines(app::LibraryOutput::standardError(verbose));
+    described = describeFile(file, summary, error);
+  }
+  if (!described)
   {
     err << "nori-info: error: " << file << ": " << error << "\n";
     return app::ExitError;

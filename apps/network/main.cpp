@@ -2,6 +2,7 @@
 // the reading, the conversions to S and the text come from the library.
 
 #include "FileKindDetector.h"
+#include "LibraryOutput.h"
 #include "NetworkTextWriter.h"
 #include "OptionTable.h"
 #include "ToolArgs.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     std::cout << nori::app::versionLine(kTool);
     return nori::app::ExitOk;
   }
-  bool csv = false, noiseCsv = false, help = false;
+  bool csv = false, noiseCsv = false, help = false, verbose = false;
   int ports = 0;
   nori::app::OptionTable table;
   table.flag("--csv", "",
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
       }
       return true;
     } });
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
   table.flag("--help", "-h", "print this help", help);
   table.add({ "--version", "", "", "print the version", nullptr });
   std::vector<std::string> files;
@@ -106,7 +108,12 @@ int main(int argc, char** argv)
   nori::TouchstoneReader reader;
   reader.SetFileName(file);
   reader.SetPortCount(ports);
-  if (!reader.Update())
+  bool read = false;
+  {
+    const nori::app::LibraryOutput libraryLines(nori::app::LibraryOutput::standardError(verbose));
+    read = reader.Update();
+  }
+  if (!read)
   {
     std::cerr << kTool << ": error: " << reader.GetErrorMessage() << '\n';
     return nori::app::ExitError;

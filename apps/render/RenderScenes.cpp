@@ -1,5 +1,6 @@
 #include "RenderScenes.h"
 
+#include "LibraryOutput.h"
 #include "OffscreenImage.h"
 #include "ReadableText.h"
 #include "RenderProgress.h"
@@ -310,8 +311,9 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
 
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << lines->GetNumberOfColumns() - 1 << " curve(s) of "
-              << lines->GetNumberOfRows() << " points" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << lines->GetNumberOfColumns() - 1 << " curve(s) of "
+      << lines->GetNumberOfRows() << " points" << std::endl;
   }
   return finishChart(plot, options, progress, error);
 }
@@ -401,8 +403,9 @@ bool renderPatternSurface(
     scene.renderer->AddActor(app::peakMarker(peak, distance));
     if (!progress.quiet())
     {
-      std::cout << "nori-render: peak " << number(peak.db) << " dB at theta " << number(peak.theta)
-                << ", phi " << number(peak.phi) << std::endl;
+      app::LibraryOutput::programOut()
+        << "nori-render: peak " << number(peak.db) << " dB at theta " << number(peak.theta)
+        << ", phi " << number(peak.phi) << std::endl;
     }
   }
   vtkCamera* camera = scene.renderer->GetActiveCamera();
@@ -525,8 +528,8 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
   SmithChartGrid::frameChart(scene.renderer);
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points"
-              << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points" << std::endl;
   }
   return finish(scene.window, options, progress, error);
 }
@@ -758,9 +761,10 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   }
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << DatasetFileReader::FormatName(reader.GetFormat()) << " "
-              << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
-              << data->GetNumberOfCells() << " cells" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << DatasetFileReader::FormatName(reader.GetFormat()) << " "
+      << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
+      << data->GetNumberOfCells() << " cells" << std::endl;
   }
 
   // Host objects first, so that they outlive the generator whose bar widgets use them.
@@ -865,7 +869,7 @@ bool renderStl(const RenderOptions& options, RenderProgress& progress, std::stri
   progress.end();
   if (!read)
   {
-    error = "cannot read the STL file " + options.input + " (see the reader's message above)";
+    error = "cannot read the STL file " + options.input + " (--verbose shows the reader's message)";
     return false;
   }
   Scene scene(options);
@@ -969,8 +973,8 @@ bool renderNetworkSmith(const RenderOptions& options, const NetworkData& network
   SmithChartGrid::frameChart(scene.renderer);
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << pairs.size() << " reflection(s) of " << network.frequencyCount()
-              << " frequencies" << std::endl;
+    app::LibraryOutput::programOut() << "nori-render: " << pairs.size() << " reflection(s) of "
+                                     << network.frequencyCount() << " frequencies" << std::endl;
   }
   return finish(scene.window, options, progress, error);
 }
@@ -1026,8 +1030,8 @@ bool renderNetworkCurves(const RenderOptions& options, const NetworkData& networ
   plot.SetLegendOn(true);
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << curves.size() << " curve(s) of " << network.frequencyCount()
-              << " frequencies" << std::endl;
+    app::LibraryOutput::programOut() << "nori-render: " << curves.size() << " curve(s) of "
+                                     << network.frequencyCount() << " frequencies" << std::endl;
   }
   return finishChart(plot, options, progress, error);
 }
