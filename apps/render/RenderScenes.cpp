@@ -1,6 +1,7 @@
 #include "RenderScenes.h"
 
 #include "LibraryOutput.h"
+#include "MessageText.h"
 #include "OffscreenImage.h"
 #include "ReadableText.h"
 #include "RenderProgress.h"
@@ -99,23 +100,12 @@ namespace
 {
 std::string number(double value)
 {
-  std::ostringstream out;
-  out << value;
-  return out.str();
+  return MessageText::Number(value);
 }
 
-std::string join(const std::vector<std::string>& items, size_t most = 20)
+std::string join(const std::vector<std::string>& items)
 {
-  std::string text;
-  for (size_t i = 0; i < items.size() && i < most; ++i)
-  {
-    text += (i ? ", " : "") + items[i];
-  }
-  if (items.size() > most)
-  {
-    text += ", ... (" + std::to_string(items.size()) + " in all)";
-  }
-  return text.empty() ? "none" : text;
+  return MessageText::List(items);
 }
 
 std::string baseName(const std::string& path)
@@ -165,16 +155,6 @@ struct Scene
     this->renderer->ResetCameraClippingRange();
   }
 };
-
-std::vector<std::string> numbers(const std::vector<double>& values)
-{
-  std::vector<std::string> out;
-  for (double v : values)
-  {
-    out.push_back(number(v));
-  }
-  return out;
-}
 
 const double palette[][3] = { { 0.85, 0.1, 0.1 }, { 0.1, 0.25, 0.85 }, { 0.1, 0.6, 0.2 },
   { 0.9, 0.55, 0.0 }, { 0.55, 0.2, 0.7 }, { 0.0, 0.6, 0.65 } };
@@ -464,7 +444,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
         break;
       case app::PolarCuts::Failure::MissingPhi:
         error = options.input + " has no phi " + number(cuts.missingPhi()) +
-                "; its phi values: " + join(numbers(cuts.phiValues()));
+                "; its phi values: " + MessageText::NumberList(cuts.phiValues());
         break;
       default:
         error = options.input + " " + error;

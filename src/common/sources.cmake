@@ -3,6 +3,7 @@
 set(nori_classes
   CommonFunction
   HeaderNumber
+  MessageText
   PhiTitle
   SharedDisplay
   Version)
