@@ -2,16 +2,16 @@
 
 #include "DatasetFileReader.h"
 #include "DatasetSummary.h"
-#include "FileKind.h"
+#include "FileKindDetector.h"
+#include "LibraryOutput.h"
 #include "OptionTable.h"
+#include "PhiTitle.h"
 #include "SmithChartDataProvider.h"
 #include "TextFileParser.h"
 #include "ToolArgs.h"
 
-#ifdef NORI_HAS_NETWORK
 #include "NetworkData.h"
 #include "TouchstoneReader.h"
-#endif
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,25 +31,7 @@ namespace nori::info
 {
 namespace
 {
-using app::FileKind;
-using app::fileKindName;
-
-// The library's readers may talk on standard output; the summary owns it, so they are sent to
-// standard error while they run.
-class StdoutToStderr
-{
-public:
-  StdoutToStderr()
-    : Previous(std::cout.rdbuf(std::cerr.rdbuf()))
-  {
-  }
-  ~StdoutToStderr() { std::cout.rdbuf(this->Previous); }
-  StdoutToStderr(const StdoutToStderr&) = delete;
-  StdoutToStderr& operator=(const StdoutToStderr&) = delete;
-
-private:
-  std::streambuf* Previous;
-};
+using nori::FileKind;
 
 QJsonValue number(double value)
 {
@@ -143,7 +125,7 @@ bool describeResult(const std::string& path, QJsonObject& summary, std::string& 
 }
 
 bool describeTable(
-  const std::string& path, app::FileKind kind, QJsonObject& summary, std::string& error)
+  const std::string& path, nori::FileKind kind, QJsonObject& summary, std::string& error)
 {
   SmithChartDataProvider provider;
   provider.setInputFilePath(QString::fromStdString(path));
@@ -157,23 +139,23 @@ bool describeTable(
   {
     names.append(QString::fromStdString(name));
   }
-  summary["kind"] = app::fileKindName(kind);
+  summary["kind"] = FileKindDetector::Name(kind);
   summary["columns"] = names;
   summary["rows"] = static_cast<double>(provider.getAllPointsOfXY()->GetNumberOfPoints());
-  if (kind == app::FileKind::Pattern)
+  if (kind == nori::FileKind::Pattern)
   {
     QJsonArray phis;
     for (int i = 1; i < names.size(); ++i)
     {
-      const QString name = names[i].toString();
-      phis.append(name.mid(name.indexOf('=') + 1).toDouble());
+      double phi = 0;
+      PhiTitle::Read(names[i].toString().toStdString(), phi);
+      phis.append(phi);
     }
     summary["phi"] = phis;
   }
   return true;
 }
 
-#ifdef NORI_HAS_NETWORK
 bool describeNetwork(const std::string& path, QJsonObject& summary, std::string& error)
 {
   TouchstoneReader reader;
@@ -214,7 +196,6 @@ bool describeNetwork(const std::string& path, QJsonObject& summary, std::string&
   summary["noise_points"] = static_cast<double>(network.noise().size());
   return true;
 }
-#endif
 
 void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& list)
 {
@@ -238,7 +219,7 @@ void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& 
 
 bool describeFile(const std::string& path, QJsonObject& summary, std::string& error)
 {
-  if (!app::checkInputFile(path, error))
+  if (!FileKindDetector::CheckInputFile(path, error))
   {
     // checkInputFile names the path itself; keep only the reason.
     const std::size_t at = error.find(path);
@@ -252,27 +233,21 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
     }
     return false;
   }
-  StdoutToStderr quiet;
-  const app::FileKind kind = app::detectFileKind(path, error);
+  const nori::FileKind kind = FileKindDetector::Detect(path, error);
   switch (kind)
   {
-    case app::FileKind::VTKDataset:
-    case app::FileKind::Mesh:
-    case app::FileKind::STL:
+    case nori::FileKind::VTKDataset:
+    case nori::FileKind::Mesh:
+    case nori::FileKind::STL:
       return describeDataset(path, summary, error);
-    case app::FileKind::Result:
+    case nori::FileKind::Result:
       return describeResult(path, summary, error);
-    case app::FileKind::Pattern:
-    case app::FileKind::Smith:
+    case nori::FileKind::Pattern:
+    case nori::FileKind::Smith:
       return describeTable(path, kind, summary, error);
-    case app::FileKind::Network:
-#ifdef NORI_HAS_NETWORK
+    case nori::FileKind::Network:
       return describeNetwork(path, summary, error);
-#else
-      error = "a network parameter file, and this build has no network reader";
-      return false;
-#endif
-    case app::FileKind::Unknown:
+    case nori::FileKind::Unknown:
       break;
   }
   error = "not a file nori-info knows (a VTK dataset, mesh, STL, result, pattern, Smith or "
@@ -336,7 +311,9 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   bool json = false;
   bool help = false;
   app::OptionTable table;
+  bool verbose = false;
   table.flag("--json", "", "one JSON object instead of the table", json);
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
   table.flag("--help", "-h", "this text", help);
   table.add({ "--version", "", "", "the version", nullptr });
   std::vector<std::string> files;
@@ -373,7 +350,12 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   const std::string& file = files.front();
   QJsonObject summary;
-  if (!describeFile(file, summary, error))
+  bool described = false;
+  {
+    const app::LibraryOutput libraryLines(app::LibraryOutput::standardError(verbose));
+    described = describeFile(file, summary, error);
+  }
+  if (!described)
   {
     err << "nori-info: error: " << file << ": " << error << "\n";
     return app::ExitError;
