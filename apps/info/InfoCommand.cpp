@@ -2,9 +2,10 @@
 
 #include "DatasetFileReader.h"
 #include "DatasetSummary.h"
-#include "FileKind.h"
+#include "FileKindDetector.h"
 #include "LibraryOutput.h"
 #include "OptionTable.h"
+#include "PhiTitle.h"
 #include "SmithChartDataProvider.h"
 #include "TextFileParser.h"
 #include "ToolArgs.h"
@@ -30,8 +31,7 @@ namespace nori::info
 {
 namespace
 {
-using app::FileKind;
-using app::fileKindName;
+using nori::FileKind;
 
 QJsonValue number(double value)
 {
@@ -125,7 +125,7 @@ bool describeResult(const std::string& path, QJsonObject& summary, std::string& 
 }
 
 bool describeTable(
-  const std::string& path, app::FileKind kind, QJsonObject& summary, std::string& error)
+  const std::string& path, nori::FileKind kind, QJsonObject& summary, std::string& error)
 {
   SmithChartDataProvider provider;
   provider.setInputFilePath(QString::fromStdString(path));
@@ -139,16 +139,17 @@ bool describeTable(
   {
     names.append(QString::fromStdString(name));
   }
-  summary["kind"] = app::fileKindName(kind);
+  summary["kind"] = FileKindDetector::Name(kind);
   summary["columns"] = names;
   summary["rows"] = static_cast<double>(provider.getAllPointsOfXY()->GetNumberOfPoints());
-  if (kind == app::FileKind::Pattern)
+  if (kind == nori::FileKind::Pattern)
   {
     QJsonArray phis;
     for (int i = 1; i < names.size(); ++i)
     {
-      const QString name = names[i].toString();
-      phis.append(name.mid(name.indexOf('=') + 1).toDouble());
+      double phi = 0;
+      PhiTitle::Read(names[i].toString().toStdString(), phi);
+      phis.append(phi);
     }
     summary["phi"] = phis;
   }
@@ -218,7 +219,7 @@ void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& 
 
 bool describeFile(const std::string& path, QJsonObject& summary, std::string& error)
 {
-  if (!app::checkInputFile(path, error))
+  if (!FileKindDetector::CheckInputFile(path, error))
   {
     // checkInputFile names the path itself; keep only the reason.
     const std::size_t at = error.find(path);
@@ -232,21 +233,21 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
     }
     return false;
   }
-  const app::FileKind kind = app::detectFileKind(path, error);
+  const nori::FileKind kind = FileKindDetector::Detect(path, error);
   switch (kind)
   {
-    case app::FileKind::VTKDataset:
-    case app::FileKind::Mesh:
-    case app::FileKind::STL:
+    case nori::FileKind::VTKDataset:
+    case nori::FileKind::Mesh:
+    case nori::FileKind::STL:
       return describeDataset(path, summary, error);
-    case app::FileKind::Result:
+    case nori::FileKind::Result:
       return describeResult(path, summary, error);
-    case app::FileKind::Pattern:
-    case app::FileKind::Smith:
+    case nori::FileKind::Pattern:
+    case nori::FileKind::Smith:
       return describeTable(path, kind, summary, error);
-    case app::FileKind::Network:
+    case nori::FileKind::Network:
       return describeNetwork(path, summary, error);
-    case app::FileKind::Unknown:
+    case nori::FileKind::Unknown:
       break;
   }
   error = "not a file nori-info knows (a VTK dataset, mesh, STL, result, pattern, Smith or "

@@ -1,5 +1,6 @@
 // nori-metrics FILE [options]: the peak, directivity, cut metrics and polarisation of a far-field
 // pattern (PatternMetrics), as a readable table or one JSON object.
+#include "FileKindDetector.h"
 #include "LibraryOutput.h"
 #include "OptionTable.h"
 #include "PatternMetrics.h"
@@ -248,20 +249,30 @@ bool parseArguments(const std::vector<std::string>& args, Options& options, std:
   return true;
 }
 
-// The kind from the first line: result files mark their columns KEY or VALUE after "||".
+// The kind of FILE as every tool judges it, unless --kind named it; only result files and
+// pattern tables have metrics.
 bool detectKind(const std::string& path, std::string& kind, std::string& error)
 {
-  const QFileInfo info(QString::fromStdString(path));
-  QFile file(QString::fromStdString(path));
-  if (!info.exists() || !info.isFile() || !file.open(QIODevice::ReadOnly))
+  if (!FileKindDetector::CheckInputFile(path, error))
   {
-    error = "cannot read " + path + ": no such readable file";
     return false;
   }
-  if (kind.empty())
+  if (!kind.empty())
   {
-    kind = file.readLine(1 << 20).contains("||") ? "result" : "pattern";
+    return true;
   }
+  const FileKind found = FileKindDetector::Detect(path, error);
+  if (found == FileKind::Unknown)
+  {
+    return false;
+  }
+  if (found != FileKind::Result && found != FileKind::Pattern)
+  {
+    error = path + " is a " + FileKindDetector::Name(found) +
+            " file; metrics come from result files and pattern tables";
+    return false;
+  }
+  kind = FileKindDetector::Name(found);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // analyses of it: two-port figures, time responses, cascades and de-embedding. A thin host: the
 // reading, the conversions, the analyses and the text come from the library.
 
+#include "FileKindDetector.h"
 #include "LibraryOutput.h"
 #include "NetworkAnalysisText.h"
 #include "NetworkCascade.h"
@@ -42,13 +43,21 @@ int usage(const std::string& message)
   return nori::app::ExitUsage;
 }
 
+// Whether the library's own lines reach standard error (--verbose).
+bool gVerbose = false;
+
 // Reads FILE into NETWORK; false after printing the reader's error line.
 bool readNetwork(const std::string& file, int ports, nori::NetworkData& network)
 {
   nori::TouchstoneReader reader;
   reader.SetFileName(file);
   reader.SetPortCount(ports);
-  if (!reader.Update())
+  bool read = false;
+  {
+    const nori::app::LibraryOutput libraryLines(nori::app::LibraryOutput::standardError(gVerbose));
+    read = reader.Update();
+  }
+  if (!read)
   {
     std::cerr << kTool << ": error: " << reader.GetErrorMessage() << '\n';
     return false;
@@ -116,7 +125,7 @@ int main(int argc, char** argv)
     return nori::app::ExitOk;
   }
   bool csv = false, noiseCsv = false, figures = false, bandPass = false, help = false;
-  bool verbose = false;
+  bool& verbose = gVerbose;
   int ports = 0;
   Analysis analysis;
   // --deembed takes two values; the table takes one, so the second is taken out here.
@@ -153,7 +162,6 @@ int main(int argc, char** argv)
       }
       return true;
     } });
-  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
   table.flag("--figures", "",
     "print the figures of a two-port as CSV: freq_hz,k,delta_mag,mu,mu_prime,msg_db,mag_db,"
     "max_gain_db,u, then the input and output stability circles (centre re and im, radius, "
@@ -220,6 +228,7 @@ int main(int argc, char** argv)
     "remove the fixtures LEFT (its port 2 faces the device) and RIGHT (its port 1 faces the "
     "device) from a measured two-port; '-' for no fixture on that side",
     [](const std::string&, std::string&) { return true; } });
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
   table.flag("--help", "-h", "print this help", help);
   table.add({ "--version", "", "", "print the version", nullptr });
   std::vector<std::string> files;
@@ -261,13 +270,18 @@ int main(int argc, char** argv)
     return usage("a cascade or a de-embedded network has no noise data for --noise-csv");
   }
 
-  nori::NetworkData network;
-  bool read = false;
+  // A file of another known kind is named as such; one of no known kind is left to the reader,
+  // whose message names the line at fault.
+  std::string kindError;
+  const nori::FileKind kind = nori::FileKindDetector::Detect(file, kindError);
+  if (kind != nori::FileKind::Unknown && kind != nori::FileKind::Network)
   {
-    const nori::app::LibraryOutput libraryLines(nori::app::LibraryOutput::standardError(verbose));
-    read = readNetwork(file, ports, network) && applyChain(analysis, network);
+    std::cerr << kTool << ": error: " << file << " is a " << nori::FileKindDetector::Name(kind)
+              << " file, not a network parameter file\n";
+    return nori::app::ExitError;
   }
-  if (!read)
+  nori::NetworkData network;
+  if (!readNetwork(file, ports, network) || !applyChain(analysis, network))
   {
     return nori::app::ExitError;
   }

@@ -117,7 +117,7 @@ int runRender(const RenderOptions& given)
 {
   RenderOptions options = given;
   std::string error;
-  if (!app::checkInputFile(options.input, error))
+  if (!FileKindDetector::CheckInputFile(options.input, error))
   {
     return fail(error, app::ExitError);
   }
@@ -140,10 +140,10 @@ int runRender(const RenderOptions& given)
         app::ExitError);
     }
   }
-  if (options.kind == app::FileKind::Unknown)
+  if (options.kind == nori::FileKind::Unknown)
   {
-    options.kind = app::detectFileKind(options.input, error);
-    if (options.kind == app::FileKind::Unknown)
+    options.kind = FileKindDetector::Detect(options.input, error);
+    if (options.kind == nori::FileKind::Unknown)
     {
       return fail(error, app::ExitError);
     }
@@ -164,33 +164,34 @@ int runRender(const RenderOptions& given)
   RenderProgress progress(options.quiet);
   if (!options.quiet)
   {
-    app::LibraryOutput::programOut() << "nori-render: " << options.input << " is a "
-                                     << app::fileKindName(options.kind) << " file" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << options.input << " is a " << FileKindDetector::Name(options.kind)
+      << " file" << std::endl;
   }
   bool ok = false;
   switch (options.kind)
   {
-    case app::FileKind::Result:
+    case nori::FileKind::Result:
       ok = renderResultChart(options, progress, error);
       break;
-    case app::FileKind::Pattern:
+    case nori::FileKind::Pattern:
       ok = options.view == "polar" ? renderPatternPolar(options, progress, error)
                                    : renderPatternSurface(options, progress, error);
       break;
-    case app::FileKind::Smith:
+    case nori::FileKind::Smith:
       ok = renderSmithChart(options, progress, error);
       break;
-    case app::FileKind::VTKDataset:
-    case app::FileKind::Mesh:
+    case nori::FileKind::VTKDataset:
+    case nori::FileKind::Mesh:
       ok = renderDataset(options, progress, error);
       break;
-    case app::FileKind::STL:
+    case nori::FileKind::STL:
       ok = renderStl(options, progress, error);
       break;
-    case app::FileKind::Network:
+    case nori::FileKind::Network:
       ok = renderNetwork(options, progress, error);
       break;
-    case app::FileKind::Unknown: // found or named above
+    case nori::FileKind::Unknown: // found or named above
       error = "the kind of " + options.input + " is unknown";
       break;
   }

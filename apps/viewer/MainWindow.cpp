@@ -1,7 +1,7 @@
 // The viewer's window: tabs, menus, recent files, drag and drop, the reading queue.
 #include "MainWindow.h"
 
-#include "FileKind.h"
+#include "FileKindDetector.h"
 #include "FileView.h"
 #include "ViewFactory.h"
 
@@ -180,14 +180,14 @@ void MainWindow::startNext()
   {
     const QString path = this->Pending.takeFirst();
     std::string why;
-    if (!app::checkInputFile(path.toStdString(), why))
+    if (!FileKindDetector::CheckInputFile(path.toStdString(), why))
     {
       this->refuse(path, QString::fromStdString(why));
       continue;
     }
-    const app::FileKind kind = this->Display.kind != app::FileKind::Unknown
-                                 ? this->Display.kind
-                                 : app::detectFileKind(path.toStdString(), why);
+    const nori::FileKind kind = this->Display.kind != nori::FileKind::Unknown
+                                  ? this->Display.kind
+                                  : FileKindDetector::Detect(path.toStdString(), why);
     FileView* view = createView(kind, path);
     if (!view)
     {
@@ -355,9 +355,17 @@ void MainWindow::fillRecentMenu()
 
 void MainWindow::openDialog()
 {
-  this->openFiles(QFileDialog::getOpenFileNames(this, "Open", QString(),
-    "Results, patterns, Smith data, datasets, parts (*.csv *.txt *.vtk *.stl);;"
-    "All files (*)"));
+  this->openFiles(QFileDialog::getOpenFileNames(this, "Open", QString(), openFilters()));
+}
+
+QString MainWindow::openFilters()
+{
+  QStringList filters;
+  for (const std::string& filter : FileKindDetector::DialogFilters())
+  {
+    filters << QString::fromStdString(filter);
+  }
+  return filters.join(";;");
 }
 
 void MainWindow::saveImageDialog()

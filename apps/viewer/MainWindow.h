@@ -68,6 +68,9 @@ public:
   // The recent files, newest first (kept with QSettings).
   QStringList recentFiles() const;
 
+  // The filters of File > Open: every supported kind first, one per kind, then all files.
+  static QString openFilters();
+
 Q_SIGNALS:
   void fileOpened(nori::viewer::FileView* view);
   void fileRefused(const QString& path, const QString& error);

@@ -8,7 +8,6 @@
 #include "PolarCuts.h"
 
 #include "PatternMetrics.h"
-#include <QTemporaryDir>
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -71,8 +70,7 @@ private:
   bool SurfaceShown = false;
   // The surface's table with a dynamic range is a clamped copy written here; the file the
   // surface was last read from.
-  QTemporaryDir Scratch;
-  QString SurfaceSource;
+  double SurfaceRange = 0; // the dynamic range the surface shows; 0 the whole table
   QListWidget* PhiList = nullptr;
   QCheckBox* Log = nullptr;
   QDoubleSpinBox* Range = nullptr;

@@ -1,21 +1,23 @@
 // The viewer's Smith chart view: the chart, its data and a marker caption.
 #include "SmithView.h"
 
-#include "MouseInteractorStyle.h"
-#include "NetworkCurves.h"
 #include "SceneDescription.h"
 #include "SmithChartGrid.h"
 
-#include <QCheckBox>
+#include "MouseInteractorStyle.h"
+#include "NetworkCurves.h"
+
 #include <QComboBox>
 #include <QFormLayout>
+#include <vtkContextView.h>
+
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <QVTKOpenGLNativeWidget.h>
-#include <vtkContextView.h>
 #include <vtkActor.h>
 #include <vtkAssembly.h>
 #include <vtkCallbackCommand.h>

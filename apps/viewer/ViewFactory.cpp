@@ -13,10 +13,10 @@
 namespace nori::viewer
 {
 
-FileView* createView(app::FileKind kind, const QString& path, QWidget* parent)
+FileView* createView(nori::FileKind kind, const QString& path, QWidget* parent)
 {
   // By the kind's name, which stays when kinds are added or renamed.
-  const std::string name = app::fileKindName(kind);
+  const std::string name = FileKindDetector::Name(kind);
   if (name == "result")
   {
     return new ResultView(path, parent);

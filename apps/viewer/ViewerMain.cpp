@@ -193,12 +193,13 @@ int main(int argc, char** argv)
     // As for nori-render, display options that do not fit the file's kind are a command-line
     // error; the window would refuse the file with the same message.
     std::string why;
-    nori::app::FileKind kind = display.kind;
-    if (kind == nori::app::FileKind::Unknown && nori::app::checkInputFile(operands.front(), why))
+    nori::FileKind kind = display.kind;
+    if (kind == nori::FileKind::Unknown &&
+        nori::FileKindDetector::CheckInputFile(operands.front(), why))
     {
-      kind = nori::app::detectFileKind(operands.front(), why);
+      kind = nori::FileKindDetector::Detect(operands.front(), why);
     }
-    if (kind != nori::app::FileKind::Unknown && !nori::app::checkDisplayOptions(kind, display, why))
+    if (kind != nori::FileKind::Unknown && !nori::app::checkDisplayOptions(kind, display, why))
     {
       return usageError(why);
     }

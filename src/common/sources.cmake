@@ -4,6 +4,8 @@ set(nori_depends)
 set(nori_classes
   CommonFunction
   HeaderNumber
+  MessageText
+  PhiTitle
   SceneDescription
   SharedDisplay
   Version)

@@ -11,6 +11,7 @@ set(nori_classes
   XMLVTKFileChecker
   MeshFileChecker
   DatasetPieceMerger
+  FileKindDetector
   DatasetFileReader
   DatasetSummary)
 # Internal classes, paths relative to this folder: built into the library, their headers not
