@@ -1,10 +1,14 @@
 // nori-network: prints what a network parameter file holds, as CSV or as a summary. A thin host:
 // the reading, the conversions to S and the text come from the library.
 
+#include "NetworkCsvWriter.h"
 #include "NetworkTextWriter.h"
 #include "ToolArgs.h"
 #include "TouchstoneReader.h"
+#include "TouchstoneWriter.h"
 
+#include <cctype>
+#include <complex>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -24,12 +28,26 @@ struct Option
 
 const Option kOptions[] = {
   { "--csv", nullptr,
-    "print the S parameters as CSV: freq_hz, then S<i>_<j>_re,S<i>_<j>_im for i, j = 1..N in "
-    "row-major order (S2_1: from port 1 to port 2), referenced to the file's reference "
-    "impedances, 17 significant digits" },
+    "print the parameters as CSV: freq_hz, then for i, j = 1..N in row-major order two columns per "
+    "entry (S2_1: from port 1 to port 2; a mixed-mode file names its modes, SD1D2, SC1D2, "
+    "SS5S6), referenced to the file's reference impedances, 17 significant digits" },
+  { "--param", "KIND", "the kind --csv prints: S (the default), Z, Y, H or G" },
+  { "--format", "FMT",
+    "the numbers of --csv and --write: ri (the default: _re,_im), ma (_mag,_deg) or db "
+    "(_db,_deg)" },
+  { "--renormalise", "Z0", "re-reference every port to Z0 ohms first" },
+  { "--single-ended", nullptr, "convert a mixed-mode network to its single-ended ports first" },
   { "--noise-csv", nullptr,
-    "print the noise parameters as CSV: freq_hz,nfmin_db,gamma_opt_mag,gamma_opt_deg,rn (rn as "
-    "the file gives it: normalised to the file's reference resistance R)" },
+    "print the noise parameters as CSV: freq_hz,nfmin_db,gamma_opt_mag,gamma_opt_deg,rn (gamma "
+    "opt as the file gives it; rn in ohms for both versions: version 1 files give it normalised "
+    "to their R)" },
+  { "--write", "OUT",
+    "write the network (S) as OUT.sNp (version 1) or OUT.ts (version 2), 17 significant digits: "
+    "RI reads back bit for bit" },
+  { "--version", "1|2", "with --write: the file version, whatever OUT's name" },
+  { "--options", "LINE",
+    "the option line of a file that has none, for example \"# GHz S RI R 50\" (a file "
+    "without one is refused otherwise)" },
   { "--ports", "N", "port count of version 1 data in a file not named .sNp" },
   { "--help", nullptr, "print this help" },
   { "--version", nullptr, "print the version" },
@@ -38,7 +56,10 @@ const Option kOptions[] = {
 void printHelp()
 {
   std::cout
-    << "usage: " << kTool << " FILE [--csv | --noise-csv] [--ports N]\n\n"
+    << "usage: " << kTool
+    << " FILE [--csv [--param KIND] | --noise-csv | --write OUT [--version 1|2]]\n"
+    << "         [--format FMT] [--renormalise Z0] [--single-ended] [--options LINE] [--ports "
+       "N]\n\n"
     << "Reads a network parameter file (version 1 .s1p ... .sNp, or version 2) and prints a\n"
     << "summary (ports, points, range, parameter, format, reference), or CSV.\n\n";
   // Option table, the help wrapped at 78 columns beside a 16-column left part.
@@ -58,7 +79,9 @@ void printHelp()
     }
     std::cout << line << '\n';
   }
-  std::cout << "\nErrors: one line '" << kTool << ": error: FILE:LINE: reason', exit status 1; a\n"
+  std::cout << "\nThe summary shows the per-frequency port impedances of files marked \"Data is "
+               "not\nrenormalized\" and the modes of mixed-mode files.\n"
+            << "\nErrors: one line '" << kTool << ": error: FILE:LINE: reason', exit status 1; a\n"
             << "wrong command line gives exit status 2.\n";
 }
 
@@ -68,27 +91,74 @@ int usage(const std::string& message)
   return nori::tools::ExitUsage;
 }
 
+bool parseKind(const std::string& text, nori::NetworkParameter& kind)
+{
+  const nori::NetworkParameter kinds[] = { nori::NetworkParameter::S, nori::NetworkParameter::Z,
+    nori::NetworkParameter::Y, nori::NetworkParameter::H, nori::NetworkParameter::G };
+  for (nori::NetworkParameter k : kinds)
+  {
+    if (text == nori::parameterName(k) ||
+        (text.size() == 1 &&
+          std::toupper(static_cast<unsigned char>(text[0])) == nori::parameterName(k)[0]))
+    {
+      kind = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool parseFormat(const std::string& text, nori::NetworkFormat& format)
+{
+  for (nori::NetworkFormat f :
+    { nori::NetworkFormat::RI, nori::NetworkFormat::MA, nori::NetworkFormat::DB })
+  {
+    std::string name = nori::formatName(f);
+    for (char& c : name)
+    {
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (text == name || text == nori::formatName(f))
+    {
+      format = f;
+      return true;
+    }
+  }
+  return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-  std::string file;
-  bool csv = false, noiseCsv = false;
-  int ports = 0;
+  std::string file, writeTo, optionLine;
+  bool csv = false, noiseCsv = false, singleEnded = false, haveOptions = false;
+  bool haveParam = false, haveFormat = false;
+  int ports = 0, fileVersion = 0;
+  double renormalise = 0;
+  nori::NetworkParameter kind = nori::NetworkParameter::S;
+  nori::NetworkFormat format = nori::NetworkFormat::RI;
   for (int k = 1; k < argc; ++k)
   {
     const std::string arg = argv[k];
+    const bool hasValue = k + 1 < argc;
+    const std::string value = hasValue ? argv[k + 1] : "";
     if (arg == "--help" || arg == "-h")
     {
       printHelp();
       return nori::tools::ExitOk;
     }
-    if (arg == "--version")
+    if (arg == "--version" && (value == "1" || value == "2"))
+    {
+      fileVersion = value[0] - '0';
+      ++k;
+    }
+    else if (arg == "--version")
     {
       std::cout << nori::tools::versionLine(kTool);
       return nori::tools::ExitOk;
     }
-    if (arg == "--csv")
+    else if (arg == "--csv")
     {
       csv = true;
     }
@@ -96,12 +166,63 @@ int main(int argc, char** argv)
     {
       noiseCsv = true;
     }
+    else if (arg == "--single-ended")
+    {
+      singleEnded = true;
+    }
     else if (arg == "--ports")
     {
-      if (k + 1 >= argc || !nori::tools::toInt(argv[k + 1], ports) || ports < 1)
+      if (!hasValue || !nori::tools::toInt(value, ports) || ports < 1)
       {
         return usage("--ports needs a whole number of at least 1");
       }
+      ++k;
+    }
+    else if (arg == "--param")
+    {
+      if (!hasValue || !parseKind(value, kind))
+      {
+        return usage("--param needs S, Z, Y, H or G");
+      }
+      haveParam = true;
+      ++k;
+    }
+    else if (arg == "--format")
+    {
+      if (!hasValue || !parseFormat(value, format))
+      {
+        return usage("--format needs ri, ma or db");
+      }
+      haveFormat = true;
+      ++k;
+    }
+    else if (arg == "--renormalise")
+    {
+      if (!hasValue || !nori::tools::toDouble(value, renormalise) || !(renormalise > 0))
+      {
+        return usage("--renormalise needs a positive resistance in ohms");
+      }
+      ++k;
+    }
+    else if (arg == "--write")
+    {
+      if (!hasValue || value.empty())
+      {
+        return usage("--write needs an output file");
+      }
+      writeTo = value;
+      ++k;
+    }
+    else if (arg == "--options")
+    {
+      std::string reason;
+      if (!hasValue || !nori::TouchstoneReader::CheckOptionLine(value, reason))
+      {
+        return usage("--options needs an option line such as \"# GHz S RI R 50\"" +
+                     (hasValue ? ": " + reason : std::string()));
+      }
+      optionLine = value;
+      haveOptions = true;
       ++k;
     }
     else if (arg.size() > 1 && arg[0] == '-')
@@ -121,35 +242,86 @@ int main(int argc, char** argv)
   {
     return usage("no file given");
   }
-  if (csv && noiseCsv)
+  if (static_cast<int>(csv) + static_cast<int>(noiseCsv) + static_cast<int>(!writeTo.empty()) > 1)
   {
-    return usage("--csv and --noise-csv exclude each other");
+    return usage("--csv, --noise-csv and --write exclude each other");
+  }
+  if (haveParam && !csv)
+  {
+    return usage("--param goes with --csv");
+  }
+  if (haveFormat && !csv && writeTo.empty())
+  {
+    return usage("--format goes with --csv or --write");
+  }
+  if (fileVersion != 0 && writeTo.empty())
+  {
+    return usage("--version 1|2 goes with --write");
   }
 
   nori::TouchstoneReader reader;
   reader.SetFileName(file);
   reader.SetPortCount(ports);
+  if (haveOptions)
+  {
+    reader.SetOptionLine(optionLine);
+  }
   if (!reader.Update())
   {
     std::cerr << kTool << ": error: " << reader.GetErrorMessage() << '\n';
     return nori::tools::ExitError;
   }
-  std::ios::sync_with_stdio(false);
-  if (csv)
+  nori::NetworkData network = reader.GetNetwork();
+  if (singleEnded && !network.toSingleEnded(network))
   {
-    nori::NetworkTextWriter::writeScatteringCsv(reader.GetNetwork(), std::cout);
+    std::cerr << kTool << ": error: " << file
+              << (network.modes().empty()
+                     ? ": not a mixed-mode network"
+                     : ": a pair's modes do not see 2 Z and Z / 2 of one Z (renormalise first)")
+              << '\n';
+    return nori::tools::ExitError;
+  }
+  if (renormalise > 0 && !network.renormalise(std::vector<std::complex<double>>(
+                           static_cast<size_t>(network.portCount()), renormalise)))
+  {
+    std::cerr << kTool << ": error: " << file << ": the network has no S at " << renormalise
+              << " ohm\n";
+    return nori::tools::ExitError;
+  }
+  std::ios::sync_with_stdio(false);
+  if (!writeTo.empty())
+  {
+    nori::TouchstoneWriter writer;
+    writer.SetVersion(fileVersion);
+    writer.SetFormat(format);
+    if (!writer.Write(network, writeTo))
+    {
+      std::cerr << kTool << ": error: " << writer.GetErrorMessage() << '\n';
+      return nori::tools::ExitError;
+    }
+  }
+  else if (csv)
+  {
+    nori::NetworkCsvWriter writer;
+    writer.SetParameter(kind);
+    writer.SetFormat(format);
+    if (!writer.Write(network, std::cout))
+    {
+      std::cerr << kTool << ": error: " << file << ": " << writer.GetErrorMessage() << '\n';
+      return nori::tools::ExitError;
+    }
   }
   else if (noiseCsv)
   {
-    if (reader.GetNetwork().noise().empty())
+    if (network.noise().empty())
     {
       std::cerr << kTool << ": " << file << " holds no noise data\n";
     }
-    nori::NetworkTextWriter::writeNoiseCsv(reader.GetNetwork(), std::cout);
+    nori::NetworkTextWriter::writeNoiseCsv(network, std::cout);
   }
   else
   {
-    nori::NetworkTextWriter::writeSummary(reader.GetNetwork(), file, std::cout);
+    nori::NetworkTextWriter::writeSummary(network, file, std::cout);
   }
   std::cout.flush();
   if (!std::cout)

@@ -5,4 +5,6 @@ set(nori_classes
   NetworkConversions
   TouchstoneReader
   NetworkCurves
-  NetworkTextWriter)
+  NetworkTextWriter
+  NetworkCsvWriter
+  TouchstoneWriter)

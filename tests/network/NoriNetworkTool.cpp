@@ -148,15 +148,15 @@ TEST(NoriNetwork, NoiseCsvAndSummary)
                                             "1 1.25 0.5 90 0.3\n");
   ToolRun r = run({ path, "--noise-csv" });
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "freq_hz,nfmin_db,gamma_opt_mag,gamma_opt_deg,rn\n1000000000,1.25,0.5,90,0."
-                   "29999999999999999\n");
+  // rn in ohms: 0.3 normalised to R = 50.
+  EXPECT_EQ(r.out, "freq_hz,nfmin_db,gamma_opt_mag,gamma_opt_deg,rn\n1000000000,1.25,0.5,90,15\n");
   r = run({ path });
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "file       " + path.toStdString() +
                      "\nversion    1\nports      2\npoints     2\nrange      1 GHz to 2 GHz\n"
                      "parameter  S\nformat     MA\nreference  50 ohm\nnoise      1 points\n");
   // A file without noise data: the header, and a note on standard error.
-  r = run({ dir.write("plain.s1p", "1 0 0\n"), "--noise-csv" });
+  r = run({ dir.write("plain.s1p", "# GHz S RI R 50\n1 0 0\n"), "--noise-csv" });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "freq_hz,nfmin_db,gamma_opt_mag,gamma_opt_deg,rn\n");
   EXPECT_NE(r.err.find("holds no noise data"), std::string::npos);
@@ -176,10 +176,10 @@ TEST(NoriNetwork, FileErrorsGiveOneLineAndStatusOne)
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "nori-network: error: " + missing + ": cannot open the file\n");
   // A bare name needs --ports.
-  const QString bare = dir.write("bare.dat", "1 0.5 0\n");
+  const QString bare = dir.write("bare.dat", "# GHz S RI R 50\n1 0.5 0\n");
   r = run({ bare, "--csv" });
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find(":1: the port count is unknown"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(":2: the port count is unknown"), std::string::npos) << r.err;
   r = run({ bare, "--csv", "--ports", "1" });
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "freq_hz,S1_1_re,S1_1_im\n1000000000,0.5,0\n");

@@ -330,7 +330,10 @@ TEST(TouchstoneReaderNoise, BothVersionsGiveTheNoiseParameters)
     EXPECT_DOUBLE_EQ(n0.frequency, 2e9);
     EXPECT_DOUBLE_EQ(n0.nfminDb, 1.25);
     expectNear(n0.gammaOpt, C(-0.25, 0.5 * std::sqrt(3.0) / 2), 1e-15, "gamma opt");
-    EXPECT_DOUBLE_EQ(n0.rn, 0.3);
+    // rn in ohms: version 1 gives it normalised to R = 50, version 2 in ohms.
+    EXPECT_DOUBLE_EQ(n0.rn, text == v1 ? 0.3 * 50 : 0.3);
+    EXPECT_EQ(n0.gammaOptMagnitude, 0.5);
+    EXPECT_EQ(n0.gammaOptAngleDeg, 120);
     EXPECT_DOUBLE_EQ(net.noise()[1].frequency, 3e9);
     expectNear(net.noise()[1].gammaOpt, C(0.25 / std::sqrt(2.0), -0.25 / std::sqrt(2.0)), 1e-15,
       "gamma opt at 3 GHz");
@@ -400,16 +403,25 @@ TEST(TouchstoneReaderVersion2, TriangularMatricesAreMirrored)
   }
 }
 
-// Defaults # GHz S MA R 50 without an option line; a port count given for a name without .sNp.
-TEST(TouchstoneReaderVersion1, DefaultsAndPortCountForBareNames)
+// A file without an option line is refused, unless the host gives one; a port count given for a
+// name without .sNp.
+TEST(TouchstoneReaderVersion1, NoOptionLineNeedsGivenOptions)
 {
-  const std::string text = "1.5 0.5 90\n2.5 0.25 180\n";
+  const std::string text = "! lost its option line\n1.5 0.5 90\n2.5 0.25 180\n";
   nori::TouchstoneReader reader;
   EXPECT_FALSE(readText(reader, "load.txt", text));
   EXPECT_NE(
-    reader.GetErrorMessage().find("load.txt:1: the port count is unknown"), std::string::npos)
+    reader.GetErrorMessage().find("load.txt:2: the port count is unknown"), std::string::npos)
     << reader.GetErrorMessage();
   reader.SetPortCount(1);
+  EXPECT_FALSE(readText(reader, "load.txt", text));
+  EXPECT_EQ(reader.GetErrorLine(), 2);
+  EXPECT_NE(reader.GetErrorMessage().find("no option line before the data"), std::string::npos)
+    << reader.GetErrorMessage();
+  EXPECT_EQ(reader.GetNetwork().portCount(), 0);
+
+  // The same numbers as magnitude-angle and as real-imaginary pairs.
+  reader.SetOptionLine("# GHz S MA R 50");
   ASSERT_TRUE(readText(reader, "load.txt", text)) << reader.GetErrorMessage();
   const nori::NetworkData& net = reader.GetNetwork();
   EXPECT_EQ(net.frequencies(), (std::vector<double>{ 1.5e9, 2.5e9 }));
@@ -417,7 +429,32 @@ TEST(TouchstoneReaderVersion1, DefaultsAndPortCountForBareNames)
   expectNear(net.s(1, 0, 0), C(-0.25, 0), 1e-16, "S11 at 2.5 GHz");
   EXPECT_EQ(net.references(), (std::vector<C>{ 50 }));
   EXPECT_EQ(net.sourceFormat(), nori::NetworkFormat::MA);
-  EXPECT_EQ(net.sourceParameter(), nori::NetworkParameter::S);
+  reader.SetOptionLine("# MHz S RI R 75");
+  ASSERT_TRUE(readText(reader, "load.txt", text)) << reader.GetErrorMessage();
+  EXPECT_EQ(reader.GetNetwork().s(0, 0, 0), C(0.5, 90));
+  EXPECT_EQ(reader.GetNetwork().frequencies()[1], 2.5e6);
+  EXPECT_EQ(reader.GetNetwork().references(), (std::vector<C>{ 75 }));
+  // A file's own option line wins over the given one.
+  ASSERT_TRUE(readText(reader, "load.txt", "# Hz S RI R 50\n1 0.5 0.25\n"));
+  EXPECT_EQ(reader.GetNetwork().frequencies()[0], 1);
+  EXPECT_EQ(reader.GetNetwork().references(), (std::vector<C>{ 50 }));
+  // Version 2 without one, and a given line that is wrong.
+  reader.ClearOptionLine();
+  const std::string v2 =
+    "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n1 0 0\n";
+  EXPECT_FALSE(readText(reader, "a.ts", v2));
+  EXPECT_EQ(reader.GetErrorLine(), 4) << reader.GetErrorMessage();
+  reader.SetOptionLine("# GHz S XY");
+  EXPECT_FALSE(readText(reader, "a.ts", v2));
+  EXPECT_NE(
+    reader.GetErrorMessage().find("the given option line: unknown option 'XY'"), std::string::npos)
+    << reader.GetErrorMessage();
+  std::string reason;
+  EXPECT_TRUE(nori::TouchstoneReader::CheckOptionLine("# GHz S RI R 50", reason)) << reason;
+  EXPECT_TRUE(nori::TouchstoneReader::CheckOptionLine("#", reason)) << reason;
+  EXPECT_FALSE(nori::TouchstoneReader::CheckOptionLine("GHz S RI", reason));
+  EXPECT_FALSE(nori::TouchstoneReader::CheckOptionLine("# GHz S RI R -5", reason));
+  EXPECT_NE(reason.find("positive resistance"), std::string::npos) << reason;
 }
 
 // The bundled samples read, with the ports and points their generator writes.
@@ -535,7 +572,7 @@ const Refusal kFileRefusals[] = {
     "row is short: 5 values" },
   { "LongRow", "a.s1p", "# GHz S RI R 50\n1 0.5 0.25\n2 0.5 0 0.1 0\n", 3,
     "row is long: 5 values where a 1-port row needs 3" },
-  { "OnePortDataInTwoPortName", "a.s2p", "! one port\n1 0.1 0\n2 0.2 0\n", 2,
+  { "OnePortDataInTwoPortName", "a.s2p", "! one port\n# GHz S RI R 50\n1 0.1 0\n2 0.2 0\n", 3,
     "does the port count match?" },
   { "PortCountAgainstKeyword", "a.ts", V2_HEAD(1, 1) "[Network Data]\n1 1 0 0 0 0 0 1 0\n", 6,
     "row is long" },
@@ -564,8 +601,8 @@ const Refusal kFileRefusals[] = {
     "[Number of Frequencies] 4000000000 is more than the file holds" },
   { "HugeNoiseCount", "a.ts", V2_HEAD(2, 1) "[Number of Noise Frequencies] 4000000000\n", 5,
     "is more than the file holds" },
-  { "FrequencyNotIncreasing", "a.s1p", "1 0 0\n2 0 0\n2 0 0\n", 3, "frequencies must increase" },
-  { "NoiseNotIncreasing", "a.s2p", "1 0 0 0 0 0 0 0 0\n1 1 0.5 0 0.2\n1 1 0.5 0 0.2\n", 3,
+  { "FrequencyNotIncreasing", "a.s1p", "#\n1 0 0\n2 0 0\n2 0 0\n", 4, "frequencies must increase" },
+  { "NoiseNotIncreasing", "a.s2p", "#\n1 0 0 0 0 0 0 0 0\n1 1 0.5 0 0.2\n1 1 0.5 0 0.2\n", 4,
     "noise frequencies must increase" },
   { "HybridOfThreePort", "a.s3p", "# GHz H RI\n1 0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n", 2,
     "H parameters need a two-port" },
@@ -590,7 +627,7 @@ const Refusal kFileRefusals[] = {
     V2_HEAD(2, 1) "[Two-Port Data Order] 12_21\n[Number of Noise Frequencies] 1\n"
                   "[Network Data]\n1 0 0 0 0 0 0 0 0\n[Noise Data]\n1 1 0.5 0 0.2\n2 1 0.5 0 0.2\n",
     11, "more noise rows than [Number of Noise Frequencies] 1" },
-  { "NegativeFrequency", "a.s1p", "-1 0 0\n", 1, "negative frequency" },
+  { "NegativeFrequency", "a.s1p", "# GHz S RI R 50\n-1 0 0\n", 2, "negative frequency" },
 };
 
 INSTANTIATE_TEST_SUITE_P(TouchstoneReader, Refusals, ::testing::ValuesIn(kFileRefusals),
