@@ -172,22 +172,24 @@ bool describeTable(const std::string& path, FileKind kind, QJsonObject& summary,
 }
 
 #ifdef NORI_HAS_NETWORK
-bool describeNetwork(const std::string& path, QJsonObject& summary, std::string& error)
+bool describeNetwork(const std::string& path, QJsonObject& summary, std::string& error, int* line)
 {
   TouchstoneReader reader;
   reader.SetFileName(path);
   if (!reader.Update())
   {
-    // The reader says "PATH:LINE: reason" (or "PATH: reason"); the caller names the path.
+    // The reader says "PATH:LINE: reason" (or "PATH: reason"); the caller names the path and
+    // the line.
     error = reader.GetErrorMessage();
-    const std::string line = path + ":" + std::to_string(reader.GetErrorLine()) + ": ";
-    if (reader.GetErrorLine() > 0 && error.compare(0, line.size(), line) == 0)
+    const std::string prefix =
+      path + (reader.GetErrorLine() > 0 ? ":" + std::to_string(reader.GetErrorLine()) : "") + ": ";
+    if (error.compare(0, prefix.size(), prefix) == 0)
     {
-      error = "line " + error.substr(path.size() + 1);
+      error.erase(0, prefix.size());
     }
-    else if (error.compare(0, path.size() + 2, path + ": ") == 0)
+    if (line)
     {
-      error.erase(0, path.size() + 2);
+      *line = reader.GetErrorLine();
     }
     return false;
   }
@@ -210,6 +212,31 @@ bool describeNetwork(const std::string& path, QJsonObject& summary, std::string&
   summary["data_format"] = formatName(network.sourceFormat());
   summary["references"] = references;
   summary["noise_points"] = static_cast<double>(network.noise().size());
+  if (!network.frequencyReferences().empty())
+  {
+    // The solver's port impedances (re, im) of the first and the last frequency.
+    const auto impedances = [](const std::vector<std::complex<double>>& list)
+    {
+      QJsonArray out;
+      for (const std::complex<double>& z : list)
+      {
+        out.append(QJsonArray{ number(z.real()), number(z.imag()) });
+      }
+      return out;
+    };
+    summary["port_impedances_first"] = impedances(network.referencesAt(0));
+    summary["port_impedances_last"] =
+      impedances(network.referencesAt(network.frequencyCount() - 1));
+  }
+  if (!network.modes().empty())
+  {
+    QJsonArray modes;
+    for (int k = 0; k < network.portCount(); ++k)
+    {
+      modes.append(QString::fromStdString(network.portLabel(k)));
+    }
+    summary["modes"] = modes;
+  }
   return true;
 }
 #endif
@@ -234,8 +261,12 @@ void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& 
 
 } // namespace
 
-bool describeFile(const std::string& path, QJsonObject& summary, std::string& error)
+bool describeFile(const std::string& path, QJsonObject& summary, std::string& error, int* line)
 {
+  if (line)
+  {
+    *line = 0;
+  }
   if (!nori::gallery::checkInputFile(path, error))
   {
     // checkInputFile names the path itself; keep only the reason.
@@ -265,7 +296,7 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
       return describeTable(path, kind, summary, error);
     case FileKind::Network:
 #ifdef NORI_HAS_NETWORK
-      return describeNetwork(path, summary, error);
+      return describeNetwork(path, summary, error, line);
 #else
       error = "a network parameter file, and this build has no network reader";
       return false;
@@ -339,7 +370,9 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
              "values, or of the magnitude for several components); for network parameter files\n"
              "(.sNp, version 1 or 2) the version, ports, frequency count and range in hertz,\n"
              "parameter (S, Y, Z, H, G), data format (RI, MA, DB), reference impedance of each\n"
-             "port in ohms and the number of noise points. Needs no display.\n"
+             "port in ohms and the number of noise points; the per-frequency port impedances\n"
+             "(first and last frequency) of a file marked \"Data is not renormalized\" and the\n"
+             "modes of a mixed-mode file. Needs no display.\n"
              "\n"
              "options:\n"
              "  --json      one JSON object instead of the table\n"
@@ -377,9 +410,11 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   QJsonObject summary;
   std::string error;
-  if (!describeFile(file, summary, error))
+  int line = 0;
+  if (!describeFile(file, summary, error, &line))
   {
-    err << "nori-info: error: " << file << ": " << error << "\n";
+    err << "nori-info: error: " << file << (line > 0 ? ":" + std::to_string(line) : "") << ": "
+        << error << "\n";
     return ExitError;
   }
   if (json)

@@ -2,16 +2,25 @@
 
 #include "NetworkConversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
+#include <future>
+#include <system_error>
+#include <thread>
 
 namespace nori
 {
 namespace
 {
 
-// Output is gathered into blocks of about this size before it goes to the stream.
-constexpr size_t kBlockBytes = size_t(1) << 16;
+// Rows formatted as one block: big enough to keep a worker busy, small enough that the blocks in
+// flight stay a few MB.
+constexpr size_t kBlockValues = size_t(1) << 16;
+// Workers formatting blocks while the stream takes earlier ones: formatting 17 digits costs
+// several times the parse of the same numbers, so one thread cannot keep up with the reader.
+constexpr unsigned kMostWorkers = 4;
 
 const char* const kSuffixes[][2] = { { "_re", "_im" }, { "_mag", "_deg" }, { "_db", "_deg" } };
 
@@ -45,6 +54,41 @@ void NetworkCsvWriter::appendNumber(std::string& text, double v)
   text.append(digits, static_cast<size_t>(result.ptr - digits));
 }
 
+namespace
+{
+
+// Rows [FIRST, LAST) of the CSV.
+std::string formatRows(const NetworkData& network, NetworkParameter kind, NetworkFormat format,
+  size_t first, size_t last)
+{
+  const size_t size = static_cast<size_t>(network.portCount()) * network.portCount();
+  std::string text;
+  text.reserve((last - first) * (1 + 2 * size) * 25);
+  const std::vector<Complex>& s = network.sData();
+  for (size_t f = first; f < last; ++f)
+  {
+    NetworkCsvWriter::appendNumber(text, network.frequencies()[f]);
+    if (kind == NetworkParameter::S)
+    {
+      for (size_t k = 0; k < size; ++k)
+      {
+        appendPair(text, s[f * size + k], format);
+      }
+    }
+    else
+    {
+      for (const Complex& c : network.parameters(kind, f))
+      {
+        appendPair(text, c, format);
+      }
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+} // namespace
+
 bool NetworkCsvWriter::Write(const NetworkData& network, std::ostream& out)
 {
   const int n = network.portCount();
@@ -68,34 +112,46 @@ bool NetworkCsvWriter::Write(const NetworkData& network, std::ostream& out)
     }
   }
   text += '\n';
-  text.reserve(kBlockBytes + 1024);
-  const size_t size = static_cast<size_t>(n) * n;
-  const std::vector<Complex>& s = network.sData();
-  for (size_t f = 0; f < network.frequencyCount(); ++f)
-  {
-    appendNumber(text, network.frequencies()[f]);
-    if (this->Parameter == NetworkParameter::S)
-    {
-      for (size_t k = 0; k < size; ++k)
-      {
-        appendPair(text, s[f * size + k], this->Format);
-      }
-    }
-    else
-    {
-      for (const Complex& c : network.parameters(this->Parameter, f))
-      {
-        appendPair(text, c, this->Format);
-      }
-    }
-    text += '\n';
-    if (text.size() >= kBlockBytes)
-    {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      text.clear();
-    }
-  }
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  // Blocks of rows formatted by workers, written in order as each is done.
+  const size_t count = network.frequencyCount();
+  const size_t rows = std::max<size_t>(1, kBlockValues / (1 + 2 * static_cast<size_t>(n) * n));
+  const unsigned workers =
+    std::max(1u, std::min(kMostWorkers, std::thread::hardware_concurrency()));
+  const NetworkParameter kind = this->Parameter;
+  const NetworkFormat format = this->Format;
+  if (workers == 1 || count <= rows)
+  {
+    for (size_t f = 0; f < count; f += rows)
+    {
+      const std::string block = formatRows(network, kind, format, f, std::min(count, f + rows));
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    return true;
+  }
+  std::deque<std::future<std::string>> pending;
+  size_t next = 0;
+  const auto launch = [&]()
+  {
+    const size_t first = next;
+    next = std::min(count, next + rows);
+    pending.push_back(std::async(std::launch::async, [&network, kind, format, first, last = next]()
+      { return formatRows(network, kind, format, first, last); }));
+  };
+  while (next < count && pending.size() < 2 * workers)
+  {
+    launch();
+  }
+  while (!pending.empty())
+  {
+    const std::string block = pending.front().get();
+    pending.pop_front();
+    if (next < count)
+    {
+      launch();
+    }
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  }
   return true;
 }
 

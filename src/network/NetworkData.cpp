@@ -272,22 +272,25 @@ bool NetworkData::toSingleEnded(NetworkData& out) const
   {
     return false;
   }
-  // M: row k is mode port k in single-ended waves; orthogonal, so M^-1 = M^T.
-  const double h = std::sqrt(0.5);
-  std::vector<double> m(n * n, 0.0);
+  // M = D P: row k of P is mode port k in single-ended waves with entries +-1, D scales a pair's
+  // rows by 1 / sqrt 2. M is orthogonal, so S_se = P^T (D S D) P; D S D scales entry (k, l) by
+  // 1/2 between two pair modes, exactly.
+  std::vector<double> m(n * n, 0.0), d(n, 1.0);
   for (size_t k = 0; k < n; ++k)
   {
     const NetworkMode& mode = this->Modes[k];
     const size_t p = static_cast<size_t>(mode.first - 1);
-    if (mode.kind == NetworkMode::Kind::SingleEnded)
+    m[k * n + p] = 1.0;
+    if (mode.kind != NetworkMode::Kind::SingleEnded)
     {
-      m[k * n + p] = 1.0;
-      continue;
+      m[k * n + static_cast<size_t>(mode.second - 1)] =
+        mode.kind == NetworkMode::Kind::Differential ? -1.0 : 1.0;
+      d[k] = 0.0; // a pair's mode
     }
-    const size_t q = static_cast<size_t>(mode.second - 1);
-    m[k * n + p] = h;
-    m[k * n + q] = mode.kind == NetworkMode::Kind::Differential ? -h : h;
   }
+  const auto scale = [&d](size_t k, size_t l) {
+    return d[k] == 0.0 && d[l] == 0.0 ? 0.5 : d[k] == 0.0 || d[l] == 0.0 ? std::sqrt(0.5) : 1.0;
+  };
   // Single-ended references from the mode ones: Zd = 2 Z and Zc = Z / 2 of the same Z.
   const size_t frequencies = this->Frequencies.size();
   const size_t rows = this->FrequencyReferences.empty() ? 1 : frequencies;
@@ -331,7 +334,7 @@ bool NetworkData::toSingleEnded(NetworkData& out) const
   for (size_t f = 0; f < frequencies; ++f)
   {
     const Complex* s = this->SData.data() + f * n * n;
-    // S M, then M^T (S M).
+    // (D S D) P, then P^T of that.
     for (size_t i = 0; i < n; ++i)
     {
       for (size_t j = 0; j < n; ++j)
@@ -339,7 +342,7 @@ bool NetworkData::toSingleEnded(NetworkData& out) const
         Complex sum = 0;
         for (size_t k = 0; k < n; ++k)
         {
-          sum += s[i * n + k] * m[k * n + j];
+          sum += s[i * n + k] * scale(i, k) * m[k * n + j];
         }
         sm[i * n + j] = sum;
       }

@@ -214,7 +214,8 @@ TEST_P(NoriInfoRefusal, OneErrorLineAndNothingOnStdout)
   ASSERT_FALSE(run.crashed);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  const std::string line = "nori-info: error: " + path + ": ";
+  // "PATH: reason", or "PATH:LINE: reason" for a network file, as nori-network writes it.
+  const std::string line = "nori-info: error: " + path;
   const std::size_t at = run.err.rfind(line);
   ASSERT_NE(at, std::string::npos) << run.err;
   const std::string rest = run.err.substr(at + line.size());
@@ -447,15 +448,15 @@ TEST(NoriInfo, NetworkTableHoldsTheJsonFields)
 
 // Refused network files: the reader's line and reason after the path.
 const std::vector<Refusal> networkRefusals = {
-  { "falling.s1p", "# GHz S RI R 50\n2 0.1 0\n1 0.2 0\n", "line 3: frequencies must increase" },
+  { "falling.s1p", "# GHz S RI R 50\n2 0.1 0\n1 0.2 0\n", ":3: frequencies must increase" },
   { "short.s2p", "# MHz S MA R 50\n100 0.5 10 0.8 -20\n",
-    "line 2: row is short: 5 values where a 2-port row needs 9" },
+    ":2: row is short: 5 values where a 2-port row needs 9" },
   { "unordered.ts",
     "[Version] 2.0\n# GHz S RI\n[Number of Ports] 2\n[Number of Frequencies] 1\n"
     "[Network Data]\n1 0 0 0 0 0 0 0 0\n",
-    "line 5: a two-port needs [Two-Port Data Order]" },
+    ":5: a two-port needs [Two-Port Data Order]" },
   // Found by its option line, but only a .sNp name gives a version 1 file's port count.
-  { "named.txt", "# GHz S RI R 50\n1 0 0\n", "line 2: the port count is unknown" },
+  { "named.txt", "# GHz S RI R 50\n1 0 0\n", ":2: the port count is unknown" },
 };
 
 INSTANTIATE_TEST_SUITE_P(
