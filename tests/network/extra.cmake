@@ -7,3 +7,13 @@ if(NORI_BUILD_EXAMPLES)
   target_compile_definitions(test_NoriNetworkTool PRIVATE
     NORI_NETWORK_EXECUTABLE="$<TARGET_FILE:nori-network>")
 endif()
+
+# Both tools under an address-space limit, on hostile files.
+if(NORI_BUILD_EXAMPLES)
+  nori_add_test(test_NoriNetworkMemory "${CMAKE_CURRENT_SOURCE_DIR}/network/NoriNetworkMemory.cpp")
+  add_dependencies(test_NoriNetworkMemory nori-network nori-info)
+  target_link_libraries(test_NoriNetworkMemory PRIVATE Qt5::Core)
+  target_compile_definitions(test_NoriNetworkMemory PRIVATE
+    NORI_NETWORK_EXECUTABLE="$<TARGET_FILE:nori-network>"
+    NORI_INFO_EXECUTABLE="$<TARGET_FILE:nori-info>")
+endif()
