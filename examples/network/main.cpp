@@ -148,8 +148,13 @@ int main(int argc, char** argv)
       printHelp();
       return nori::tools::ExitOk;
     }
-    if (arg == "--version" && (value == "1" || value == "2"))
+    if (arg == "--version" && hasValue && !value.empty() && value[0] != '-')
     {
+      // With a value: the version --write writes; bare: this tool's version.
+      if (value != "1" && value != "2")
+      {
+        return usage("--version takes 1 or 2");
+      }
       fileVersion = value[0] - '0';
       ++k;
     }

@@ -1,7 +1,8 @@
 // nori-network and nori-info refuse hostile network files in bounded memory: each tool runs in a
 // child whose address space is limited to a few MB above what it needs for a tiny valid file, and
 // must still exit with status 1 and one short error line; its peak resident set must stay within
-// the same margin. The files are sparse or a few tens of MB, and removed with their folder.
+// the same margin. The files are sparse or a few tens of MB, and removed with their folder. Both
+// tools also write a refused network file's error in one form, "FILE:LINE: reason".
 #include "TempDir.h"
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -216,5 +218,31 @@ INSTANTIATE_TEST_SUITE_P(NoriNetworkMemory, HostileFiles,
     tool.erase(tool.find('-'), 1);
     return tool + "_" + std::get<1>(info.param).label;
   });
+
+// The same refusal reads the same from both tools.
+TEST(NoriNetworkErrors, BothToolsWriteFileLineReason)
+{
+  nori::test::TempDir dir;
+  const std::vector<std::pair<std::string, std::string>> files = {
+    { "falling.s1p", "# GHz S RI R 50\n2 0.1 0\n1 0.2 0\n" },
+    { "huge.s1p", "# GHz S RI R 50\n1 1e999 0\n" },
+    { "lost.s1p", "! no option line\n1 0.5 0\n" },
+  };
+  const std::vector<std::string> reasons = { ":3: frequencies must increase\n",
+    ":2: '1e999' is out of range\n", ":2: no option line before the data" };
+  for (size_t k = 0; k < files.size(); ++k)
+  {
+    const std::string path = dir.writeStd(
+      QString::fromStdString(files[k].first), QByteArray::fromStdString(files[k].second));
+    for (const ToolCase& tool : kTools)
+    {
+      const Child c = runLimited(tool.exe, { path }, 0);
+      EXPECT_EQ(c.status, 1) << tool.tool;
+      const std::string head = std::string(tool.tool) + ": error: " + path + reasons[k];
+      EXPECT_EQ(c.err.rfind(head, 0), 0u) << c.err;
+      EXPECT_EQ(c.err.find('\n'), c.err.size() - 1) << c.err;
+    }
+  }
+}
 
 } // namespace

@@ -3,7 +3,7 @@
 if(NORI_BUILD_EXAMPLES)
   nori_add_test(test_NoriNetworkTool "${CMAKE_CURRENT_SOURCE_DIR}/network/NoriNetworkTool.cpp")
   add_dependencies(test_NoriNetworkTool nori-network)
-  target_link_libraries(test_NoriNetworkTool PRIVATE Qt5::Core)
+  target_link_libraries(test_NoriNetworkTool PRIVATE Qt5::Core nori_tool_support)
   target_compile_definitions(test_NoriNetworkTool PRIVATE
     NORI_NETWORK_EXECUTABLE="$<TARGET_FILE:nori-network>")
 endif()
