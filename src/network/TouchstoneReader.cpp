@@ -1378,6 +1378,10 @@ bool TouchstoneParser::portImpedanceValues(std::string_view text, long number)
     return this->fail(number, "'! Port Impedance' inside a row");
   }
   const size_t row = this->Frequencies.size() - 1;
+  if (row < this->ImpedanceRows)
+  {
+    return this->fail(number, "a second '! Port Impedance' for one frequency");
+  }
   if (row != this->ImpedanceRows)
   {
     return this->fail(number, "'! Port Impedance' for this frequency but not for the " +

@@ -831,6 +831,10 @@ const Refusal kFileRefusals[] = {
   { "PortImpedanceMissingBefore", "a.s1p",
     "!Data is not renormalized\n# GHz S RI R 50\n1 0 0\n2 0 0\n! Port Impedance 50 0\n", 5,
     "'! Port Impedance' for this frequency but not for the 1 before it" },
+  { "PortImpedanceTwice", "a.s1p",
+    "!Data is not renormalized\n# GHz S RI R 50\n1 0 0\n! Port Impedance 50 0\n"
+    "! Port Impedance 50 0\n",
+    5, "a second '! Port Impedance' for one frequency" },
   { "PortImpedanceNotPositive", "a.s1p",
     "!Data is not renormalized\n# GHz S RI R 50\n1 0 0\n! Port Impedance -50 0\n", 4,
     "'! Port Impedance' with no positive resistance" },

@@ -401,6 +401,30 @@ TEST(NoriInfo, Version2NetworkWithNoise)
   EXPECT_EQ(info["noise_points"].toInt(), 2);
 }
 
+// The modes of a mixed-mode file, and the port impedances of a solver export (first and last
+// frequency), with the references of the first.
+TEST(NoriInfo, NetworkModesAndPortImpedances)
+{
+  TempDir dir;
+  const QJsonObject mixed = json(dir.writeStd("mm.ts", "[Version] 2.0\n# GHz S RI R 50\n"
+                                                       "[Number of Ports] 3\n"
+                                                       "[Number of Frequencies] 1\n"
+                                                       "[Mixed-Mode Order] D1,2 C1,2 S3\n"
+                                                       "[Network Data]\n1 0 0 0 0 0 0\n"
+                                                       "0 0 0 0 0 0\n0 0 0 0 0 0\n"));
+  EXPECT_EQ(mixed["modes"].toArray(), (QJsonArray{ "D1", "C1", "S3" }));
+  expectReferences(mixed, { 100, 25, 50 });
+  EXPECT_FALSE(mixed.contains("port_impedances_first"));
+  const QJsonObject solver =
+    json(dir.writeStd("solver.s1p", "!Data is not renormalized\n# GHz S MA R 50\n"
+                                    "1 0.5 10\n! Port Impedance 376.5 -2\n"
+                                    "2 0.4 20\n! Port Impedance 380 1.5\n"));
+  EXPECT_EQ(solver["port_impedances_first"].toArray(), (QJsonArray{ QJsonArray{ 376.5, -2 } }));
+  EXPECT_EQ(solver["port_impedances_last"].toArray(), (QJsonArray{ QJsonArray{ 380, 1.5 } }));
+  expectReferences(solver, { 376.5 });
+  EXPECT_FALSE(solver.contains("modes"));
+}
+
 // Without --json: one "key: value" line for every JSON field, the values in one column.
 TEST(NoriInfo, NetworkTableHoldsTheJsonFields)
 {
