@@ -22,14 +22,8 @@ const std::vector<double> kHz = { 0.5e9, 1.5e9, 2.5e9 };
 
 nori::NetworkData tNetwork()
 {
-  std::vector<C> s;
-  for (double f : kHz)
-  {
-    const Matrix m = tNetworkS(f, 50, 50);
-    s.insert(s.end(), m.begin(), m.end());
-  }
-  nori::NetworkData net;
-  EXPECT_TRUE(net.assign(2, kHz, s, { 50, 50 }));
+  nori::NetworkData net = tNetworkData(kHz);
+  EXPECT_EQ(net.frequencyCount(), kHz.size());
   return net;
 }
 

@@ -2,6 +2,8 @@
 
 // Networks with closed-form parameters, shared by the network tests.
 
+#include "NetworkData.h"
+
 #include <array>
 #include <cmath>
 #include <complex>
@@ -119,6 +121,20 @@ inline Matrix tNetworkS(double f, double r1, double r2)
   s[1] *= std::sqrt(r2 / r1);
   s[2] *= std::sqrt(r1 / r2);
   return s;
+}
+
+// The T network at 50 ohm at frequencies HZ, as a network value.
+inline nori::NetworkData tNetworkData(const std::vector<double>& hz)
+{
+  std::vector<C> s;
+  for (double f : hz)
+  {
+    const Matrix m = tNetworkS(f, 50, 50);
+    s.insert(s.end(), m.begin(), m.end());
+  }
+  nori::NetworkData net;
+  net.assign(2, hz, s, { 50, 50 });
+  return net;
 }
 
 } // namespace nori::test::fixture

@@ -461,8 +461,8 @@ TEST(NoriNetwork, NoiseCsvKeepsTheFilesDigits)
     "1 0.5 10 0.8 -20 0.1 5 0.4 30\n[Noise Data]\n1 1.25 0.45 69 12.5\n[End]\n");
   const ToolRun r = run({ file, "--noise-csv" });
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(
-    r.out, "freq_hz,nfmin_db,gamma_opt_mag,gamma_opt_deg,rn\n1000000000,1.25,0.45000000000000001,69,12.5\n");
+  EXPECT_EQ(r.out, "freq_hz,nfmin_db,gamma_opt_mag,gamma_opt_deg,rn\n1000000000,1.25,0."
+                   "45000000000000001,69,12.5\n");
 }
 
 } // namespace

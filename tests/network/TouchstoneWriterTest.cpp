@@ -210,8 +210,7 @@ TEST(TouchstoneWriter, Version1NoiseFollowsTheData)
   nori::TouchstoneWriter writer;
   std::ostringstream out;
   ASSERT_TRUE(writer.WriteText(net, 1, out)) << writer.GetErrorMessage();
-  EXPECT_NE(
-    out.str().find("\n1234567890.123456 0.75 0.40000000000000002 45 0.40000000000000002\n"),
+  EXPECT_NE(out.str().find("\n1234567890.123456 0.75 0.40000000000000002 45 0.40000000000000002\n"),
     std::string::npos)
     << out.str();
   nori::NetworkData back;
