@@ -86,6 +86,21 @@ Child runLimited(const std::string& exe, const std::vector<std::string>& args, r
   return child;
 }
 
+// AddressSanitizer reserves terabytes of address space and pads every allocation, so neither an
+// address-space limit nor a peak resident set says anything under it; the refusal itself is still
+// checked there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr rlim_t kMB = 1024 * 1024;
 // What a refusal may cost above the tool's baseline: the reader's 1 MB block and a little more.
 constexpr rlim_t kMarginMB = 8;
@@ -192,12 +207,12 @@ TEST_P(HostileFiles, AreRefusedInBoundedMemoryWithOneShortLine)
   const Hostile& h = std::get<1>(GetParam());
   nori::test::TempDir dir;
   const std::string tiny = dir.writeStd("tiny.s1p", "# GHz S RI R 50\n1 0.5 0.25\n");
-  const Baseline& base = baseline(tool.exe, tiny);
-  ASSERT_GT(base.limit, kMB) << "the tool does not run at all";
+  const Baseline base = kSanitized ? Baseline() : baseline(tool.exe, tiny);
+  ASSERT_TRUE(kSanitized || base.limit > kMB) << "the tool does not run at all";
   const std::string path = writeHostile(dir, h);
   ASSERT_EQ(access(path.c_str(), R_OK), 0) << path;
 
-  const Child c = runLimited(tool.exe, { path }, base.limit + kMarginMB * kMB);
+  const Child c = runLimited(tool.exe, { path }, kSanitized ? 0 : base.limit + kMarginMB * kMB);
   EXPECT_TRUE(c.exited) << "killed by signal " << -c.status << ": " << c.err.substr(0, 300);
   EXPECT_EQ(c.status, 1) << c.err.substr(0, 300);
   EXPECT_LT(c.errBytes, 400u) << c.err.substr(0, 300);
@@ -206,8 +221,11 @@ TEST_P(HostileFiles, AreRefusedInBoundedMemoryWithOneShortLine)
   EXPECT_EQ(c.err.find('\n'), c.err.size() - 1) << "one line";
   EXPECT_NE(c.err.find(h.reason), std::string::npos) << c.err.substr(0, 300);
   // Resident memory too: a few MB above reading the tiny file.
-  EXPECT_LT(c.peakKb - base.peakKb, static_cast<long>(kMarginMB * 1024))
-    << "peak " << c.peakKb << " kB against " << base.peakKb << " kB";
+  if (!kSanitized)
+  {
+    EXPECT_LT(c.peakKb - base.peakKb, static_cast<long>(kMarginMB * 1024))
+      << "peak " << c.peakKb << " kB against " << base.peakKb << " kB";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(NoriNetworkMemory, HostileFiles,
