@@ -46,9 +46,9 @@ struct NetworkMode
     Differential, ///< (a_first - a_second) / sqrt 2
     Common        ///< (a_first + a_second) / sqrt 2
   };
-  Kind kind = Kind::SingleEnded;
-  int first = 0;  ///< the single-ended port, or the pair's first port
-  int second = 0; ///< the pair's second port (0 for a single-ended port)
+  Kind kind = Kind::SingleEnded; ///< what the port carries
+  int first = 0;                 ///< the single-ended port, or the pair's first port
+  int second = 0;                ///< the pair's second port (0 for a single-ended port)
 };
 
 /**
@@ -70,10 +70,11 @@ public:
     /// Effective noise resistance in ohms, whatever the file's version (version 1 files give it
     /// normalised to their R; version 2 files in ohms).
     double rn;
-    /// |gammaOpt| and its angle in degrees as the file writes them (NaN when not read from a
-    /// file), so that printing them gives the file's digits back.
+    /// |gammaOpt| as the file writes it (NaN when not read from a file), so that printing it
+    /// gives the file's digits back.
     double gammaOptMagnitude = std::numeric_limits<double>::quiet_NaN();
-    double gammaOptAngleDeg = std::numeric_limits<double>::quiet_NaN(); ///< see gammaOptMagnitude
+    /// The angle of gammaOpt in degrees as the file writes it (NaN when not read from a file).
+    double gammaOptAngleDeg = std::numeric_limits<double>::quiet_NaN();
   };
 
   /// An empty network: no ports, no frequencies.

@@ -294,6 +294,8 @@ public:
 
   long ErrorLine = 0;
   std::string Reason;
+  std::string GivenOptions;     // the option line of a file without one
+  bool GivenOptionsSet = false; // without it such a file is refused
 
 private:
   bool fail(long line, std::string reason)
@@ -379,11 +381,6 @@ private:
   std::vector<Complex> SData;
   std::vector<NetworkData::NoisePoint> Noise;
 
-public:
-  std::string GivenOptions; // the option line for a file without one; empty: such a file is refused
-  bool GivenOptionsSet = false;
-
-private:
   bool applyGivenOptions(long number);
   bool mixedModeOrder(std::string_view text, long number);
   bool convertRow(size_t row, const std::vector<Complex>& refs);
