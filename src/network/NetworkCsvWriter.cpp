@@ -24,8 +24,17 @@ constexpr unsigned kMostWorkers = 4;
 
 const char* const kSuffixes[][2] = { { "_re", "_im" }, { "_mag", "_deg" }, { "_db", "_deg" } };
 
-// The two numbers of C in FORMAT.
-void appendPair(std::string& text, Complex c, NetworkFormat format)
+// The longest %.17g text: sign, 17 digits, point, "e-308".
+constexpr size_t kNumberChars = 25;
+
+// V at P with 17 significant digits; the end of the text. P has kNumberChars of room.
+char* putNumber(char* p, double v)
+{
+  return std::to_chars(p, p + kNumberChars, v, std::chars_format::general, 17).ptr;
+}
+
+// ",a,b": the two numbers of C in FORMAT.
+char* putPair(char* p, Complex c, NetworkFormat format)
 {
   double a = c.real(), b = c.imag();
   if (format == NetworkFormat::MA)
@@ -38,52 +47,51 @@ void appendPair(std::string& text, Complex c, NetworkFormat format)
     a = magnitudeDb(c);
     b = phaseDeg(c);
   }
-  text += ',';
-  NetworkCsvWriter::appendNumber(text, a);
-  text += ',';
-  NetworkCsvWriter::appendNumber(text, b);
+  *p++ = ',';
+  p = putNumber(p, a);
+  *p++ = ',';
+  return putNumber(p, b);
 }
 
 } // namespace
 
 void NetworkCsvWriter::appendNumber(std::string& text, double v)
 {
-  char digits[32];
-  const auto result =
-    std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 17);
-  text.append(digits, static_cast<size_t>(result.ptr - digits));
+  char digits[kNumberChars];
+  text.append(digits, static_cast<size_t>(putNumber(digits, v) - digits));
 }
 
 namespace
 {
 
-// Rows [FIRST, LAST) of the CSV.
+// Rows [FIRST, LAST) of the CSV, written straight into a buffer of their longest size.
 std::string formatRows(const NetworkData& network, NetworkParameter kind, NetworkFormat format,
   size_t first, size_t last)
 {
   const size_t size = static_cast<size_t>(network.portCount()) * network.portCount();
-  std::string text;
-  text.reserve((last - first) * (1 + 2 * size) * 25);
+  std::string text((last - first) * (1 + 2 * size) * (kNumberChars + 1), '\0');
+  char* p = text.data();
   const std::vector<Complex>& s = network.sData();
   for (size_t f = first; f < last; ++f)
   {
-    NetworkCsvWriter::appendNumber(text, network.frequencies()[f]);
+    p = putNumber(p, network.frequencies()[f]);
     if (kind == NetworkParameter::S)
     {
       for (size_t k = 0; k < size; ++k)
       {
-        appendPair(text, s[f * size + k], format);
+        p = putPair(p, s[f * size + k], format);
       }
     }
     else
     {
       for (const Complex& c : network.parameters(kind, f))
       {
-        appendPair(text, c, format);
+        p = putPair(p, c, format);
       }
     }
-    text += '\n';
+    *p++ = '\n';
   }
+  text.resize(static_cast<size_t>(p - text.data()));
   return text;
 }
 
