@@ -31,7 +31,9 @@ const Option kOptions[] = {
     "print the parameters as CSV: freq_hz, then for i, j = 1..N in row-major order two columns per "
     "entry (S2_1: from port 1 to port 2; a mixed-mode file names its modes, SD1D2, SC1D2, "
     "SS5S6), referenced to the file's reference impedances, 17 significant digits" },
-  { "--param", "KIND", "the kind --csv prints: S (the default), Z, Y, H or G" },
+  { "--param", "KIND",
+    "the kind --csv prints: S (the default), Z, Y, H, G, ABCD (columns A, B, C, D) or T "
+    "([a1; b1] = T [b2; a2]); the last four for two-ports" },
   { "--format", "FMT",
     "the numbers of --csv and --write: ri (the default: _re,_im), ma (_mag,_deg) or db "
     "(_db,_deg)" },
@@ -94,12 +96,16 @@ int usage(const std::string& message)
 bool parseKind(const std::string& text, nori::NetworkParameter& kind)
 {
   const nori::NetworkParameter kinds[] = { nori::NetworkParameter::S, nori::NetworkParameter::Z,
-    nori::NetworkParameter::Y, nori::NetworkParameter::H, nori::NetworkParameter::G };
+    nori::NetworkParameter::Y, nori::NetworkParameter::H, nori::NetworkParameter::G,
+    nori::NetworkParameter::ABCD, nori::NetworkParameter::T };
+  std::string upper = text;
+  for (char& c : upper)
+  {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
   for (nori::NetworkParameter k : kinds)
   {
-    if (text == nori::parameterName(k) ||
-        (text.size() == 1 &&
-          std::toupper(static_cast<unsigned char>(text[0])) == nori::parameterName(k)[0]))
+    if (upper == nori::parameterName(k))
     {
       kind = k;
       return true;
@@ -187,7 +193,7 @@ int main(int argc, char** argv)
     {
       if (!hasValue || !parseKind(value, kind))
       {
-        return usage("--param needs S, Z, Y, H or G");
+        return usage("--param needs S, Z, Y, H, G, ABCD or T");
       }
       haveParam = true;
       ++k;

@@ -59,6 +59,14 @@ NORI_EXPORT ComplexMatrix sToG(const ComplexMatrix& s, const std::vector<Complex
 /// waves.
 NORI_EXPORT ComplexMatrix gToS(const ComplexMatrix& g, const std::vector<Complex>& refs);
 
+/// Chain (ABCD) matrix of a two-port from S: [V1; I1] = [A B; C D] [V2; -I2], currents into the
+/// ports, so that cascaded two-ports multiply; ABCD = [V1; I1] [V2; -I2]^-1 of the rows per unit
+/// incident wave (see sToH). Entries: A and D plain, B ohms, C siemens.
+NORI_EXPORT ComplexMatrix sToAbcd(const ComplexMatrix& s, const std::vector<Complex>& refs);
+/// Transfer (T) matrix of a two-port from S, at the references of S: [a1; b1] = T [b2; a2], so
+/// that cascaded two-ports multiply: T = [1, -S22; S11, -det S] / S21 (non-finite for S21 = 0).
+NORI_EXPORT ComplexMatrix sToT(const ComplexMatrix& s);
+
 /// S referenced to TO from S referenced to FROM: through Z, or through Y where Z does not exist
 /// (an open port).
 NORI_EXPORT ComplexMatrix renormalise(

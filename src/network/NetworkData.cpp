@@ -23,6 +23,10 @@ const char* parameterName(NetworkParameter parameter)
       return "H";
     case NetworkParameter::G:
       return "G";
+    case NetworkParameter::ABCD:
+      return "ABCD";
+    case NetworkParameter::T:
+      return "T";
   }
   return "?";
 }
@@ -120,6 +124,10 @@ std::vector<std::complex<double>> NetworkData::parameters(NetworkParameter kind,
       return twoPort ? sToH(s, refs) : ComplexMatrix();
     case NetworkParameter::G:
       return twoPort ? sToG(s, refs) : ComplexMatrix();
+    case NetworkParameter::ABCD:
+      return twoPort ? sToAbcd(s, refs) : ComplexMatrix();
+    case NetworkParameter::T:
+      return twoPort ? sToT(s) : ComplexMatrix();
   }
   return {};
 }
@@ -257,6 +265,10 @@ std::string NetworkData::portLabel(int i) const
 
 std::string NetworkData::entryName(NetworkParameter kind, int i, int j) const
 {
+  if (kind == NetworkParameter::ABCD)
+  {
+    return std::string(1, "ABCD"[(i * 2 + j) & 3]);
+  }
   const std::string letter = parameterName(kind);
   if (this->Modes.empty())
   {

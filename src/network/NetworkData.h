@@ -14,11 +14,13 @@ namespace nori
 /// The parameter kind a network file holds its data in.
 enum class NetworkParameter
 {
-  S, ///< scattering parameters
-  Y, ///< admittance parameters (siemens)
-  Z, ///< impedance parameters (ohms)
-  H, ///< hybrid parameters of a two-port: [V1; I2] = H [I1; V2]
-  G  ///< inverse hybrid parameters of a two-port: [I1; V2] = G [V1; I2]
+  S,    ///< scattering parameters
+  Y,    ///< admittance parameters (siemens)
+  Z,    ///< impedance parameters (ohms)
+  H,    ///< hybrid parameters of a two-port: [V1; I2] = H [I1; V2]
+  G,    ///< inverse hybrid parameters of a two-port: [I1; V2] = G [V1; I2]
+  ABCD, ///< chain parameters of a two-port: [V1; I1] = ABCD [V2; -I2] (never a file's kind)
+  T     ///< transfer parameters of a two-port: [a1; b1] = T [b2; a2] (never a file's kind)
 };
 
 /// The number format a network file holds its data in.
@@ -29,7 +31,7 @@ enum class NetworkFormat
   DB  ///< magnitude in dB (20 log10) and angle in degrees
 };
 
-/// Letters of a parameter kind ("S", "Y", ...).
+/// Letters of a parameter kind ("S", "Y", ..., "ABCD", "T").
 NORI_EXPORT const char* parameterName(NetworkParameter parameter);
 
 /// Letters of a number format ("RI", "MA", "DB").
@@ -170,7 +172,7 @@ public:
   /// for single-ended port 5.
   std::string portLabel(int i) const;
   /// Name of entry (I, J) (0-based) of the KIND matrix: "S2_1" for single-ended ports (into port
-  /// 2 from port 1), "SD1D2", "SC1D2", "SS5S6" for mixed-mode ones.
+  /// 2 from port 1), "SD1D2", "SC1D2", "SS5S6" for mixed-mode ones; "A", "B", "C", "D" for ABCD.
   std::string entryName(NetworkParameter kind, int i, int j) const;
   /**
    * The single-ended network of a mixed-mode one: S_se = M^T S_mm M, with M the orthogonal map

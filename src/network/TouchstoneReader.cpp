@@ -1150,6 +1150,8 @@ bool TouchstoneParser::completeRecord()
           m[k] *= diagonal ? (k == 0 ? 1.0 / r : r) : 1.0;
           break;
         case NetworkParameter::S:
+        case NetworkParameter::ABCD: // never a file's kind
+        case NetworkParameter::T:
           break;
       }
     }
@@ -1185,6 +1187,8 @@ bool TouchstoneParser::convertRow(size_t row, const std::vector<Complex>& refs)
       s = gToS(p, refs);
       break;
     case NetworkParameter::S:
+    case NetworkParameter::ABCD: // never a file's kind
+    case NetworkParameter::T:
       return true;
   }
   for (size_t k = 0; k < size; ++k)

@@ -69,15 +69,23 @@ TEST_P(CsvKinds, GiveTheClosedForms)
   ASSERT_EQ(rows[0].size(), 9u);
   EXPECT_EQ(rows[0][1] + "," + rows[0][2], c.firstColumns);
   const std::string letter = nori::parameterName(c.kind);
-  EXPECT_EQ(rows[0][5].substr(0, rows[0][5].find('_', 3)), letter + "2_1");
+  EXPECT_EQ(rows[0][5].substr(0, rows[0][5].rfind('_')),
+    c.kind == nori::NetworkParameter::ABCD ? std::string("C") : letter + "2_1");
   for (size_t f = 0; f < kHz.size(); ++f)
   {
     const Matrix z = tNetworkZ(kHz[f]);
-    const Matrix expected = c.kind == nori::NetworkParameter::S   ? tNetworkS(kHz[f], 50, 50)
+    // ABCD = [z11, det Z; 1, z22] / z21; T = [1, -S22; S11, -det S] / S21.
+    const C detZ = z[0] * z[3] - z[1] * z[2];
+    const Matrix s = tNetworkS(kHz[f], 50, 50);
+    const C detS = s[0] * s[3] - s[1] * s[2];
+    const Matrix expected = c.kind == nori::NetworkParameter::S   ? s
                             : c.kind == nori::NetworkParameter::Z ? z
                             : c.kind == nori::NetworkParameter::Y ? inverse2(z)
                             : c.kind == nori::NetworkParameter::H ? hybrid(z)
-                                                                  : hybrid(inverse2(z));
+                            : c.kind == nori::NetworkParameter::G ? hybrid(inverse2(z))
+                            : c.kind == nori::NetworkParameter::ABCD
+                              ? Matrix{ z[0] / z[2], detZ / z[2], 1.0 / z[2], z[3] / z[2] }
+                              : Matrix{ 1.0 / s[2], -s[3] / s[2], s[0] / s[2], -detS / s[2] };
     ASSERT_EQ(rows[f + 1].size(), 9u);
     EXPECT_EQ(std::stod(rows[f + 1][0]), kHz[f]);
     for (int k = 0; k < 4; ++k)
@@ -111,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(NetworkCsvWriter, CsvKinds,
   ::testing::Values(KindCase{ P::S, F::RI, "S1_1_re,S1_1_im" },
     KindCase{ P::S, F::MA, "S1_1_mag,S1_1_deg" }, KindCase{ P::S, F::DB, "S1_1_db,S1_1_deg" },
     KindCase{ P::Z, F::RI, "Z1_1_re,Z1_1_im" }, KindCase{ P::Y, F::MA, "Y1_1_mag,Y1_1_deg" },
-    KindCase{ P::H, F::RI, "H1_1_re,H1_1_im" }, KindCase{ P::G, F::DB, "G1_1_db,G1_1_deg" }),
+    KindCase{ P::H, F::RI, "H1_1_re,H1_1_im" }, KindCase{ P::G, F::DB, "G1_1_db,G1_1_deg" },
+    KindCase{ P::ABCD, F::RI, "A_re,A_im" }, KindCase{ P::T, F::MA, "T1_1_mag,T1_1_deg" }),
   [](const ::testing::TestParamInfo<KindCase>& info)
   {
     return std::string(nori::parameterName(info.param.kind)) + "_" +

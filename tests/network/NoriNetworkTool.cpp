@@ -315,6 +315,15 @@ TEST(NoriNetwork, CsvOfOtherKindsFormatsAndReferences)
       [](double f) { return tNetworkS(f, 75, 75); }, false },
     { { "--renormalise", "75", "--param", "Z" }, "freq_hz,Z1_1_re",
       [](double f) { return tNetworkZ(f); }, false },
+    // ABCD = [z11, det Z; 1, z22] / z21, whatever the reference.
+    { { "--param", "abcd", "--renormalise", "20" }, "freq_hz,A_re,A_im,B_re,B_im,C_re",
+      [](double f)
+      {
+        const Matrix z = tNetworkZ(f);
+        const C det = z[0] * z[3] - z[1] * z[2];
+        return Matrix{ z[0] / z[2], det / z[2], 1.0 / z[2], z[3] / z[2] };
+      },
+      false },
   };
   for (const Case& c : cases)
   {
