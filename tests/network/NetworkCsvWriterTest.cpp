@@ -20,13 +20,6 @@ using namespace nori::test::fixture;
 
 const std::vector<double> kHz = { 0.5e9, 1.5e9, 2.5e9 };
 
-nori::NetworkData tNetwork()
-{
-  nori::NetworkData net = tNetworkData(kHz);
-  EXPECT_EQ(net.frequencyCount(), kHz.size());
-  return net;
-}
-
 std::vector<std::vector<std::string>> table(const std::string& csv)
 {
   std::vector<std::vector<std::string>> rows;
@@ -63,7 +56,7 @@ TEST_P(CsvKinds, GiveTheClosedForms)
   writer.SetParameter(c.kind);
   writer.SetFormat(c.format);
   std::ostringstream out;
-  ASSERT_TRUE(writer.Write(tNetwork(), out)) << writer.GetErrorMessage();
+  ASSERT_TRUE(writer.Write(tNetworkData(kHz), out)) << writer.GetErrorMessage();
   const auto rows = table(out.str());
   ASSERT_EQ(rows.size(), 1 + kHz.size());
   ASSERT_EQ(rows[0].size(), 9u);
