@@ -7,6 +7,7 @@
 #include "TouchstoneReader.h"
 #include "TouchstoneWriter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <complex>
 #include <cstdio>
@@ -63,21 +64,30 @@ void printHelp()
     << "         [--format FMT] [--renormalise Z0] [--single-ended] [--options LINE] [--ports "
        "N]\n\n"
     << "Reads a network parameter file (version 1 .s1p ... .sNp, or version 2) and prints a\n"
-    << "summary (ports, points, range, parameter, format, reference), or CSV.\n\n";
-  // Option table, the help wrapped at 78 columns beside a 16-column left part.
+    << "summary (ports, points, range, parameter, format, reference, modes), CSV or a\n"
+    << "network file.\n\n";
+  // Option table, the help wrapped at 78 columns beside a left part as wide as the widest option.
+  const auto label = [](const Option& o)
+  { return std::string(o.name) + (o.value ? std::string(" ") + o.value : ""); };
+  size_t width = 0;
   for (const Option& o : kOptions)
   {
-    std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
-    left.resize(14, ' ');
+    width = std::max(width, label(o).size() + 1);
+  }
+  const size_t indent = width + 2;
+  for (const Option& o : kOptions)
+  {
+    std::string left = label(o);
+    left.resize(width, ' ');
     std::string line = "  " + left;
     for (const std::string& word : nori::tools::split(o.help, ' '))
     {
-      if (line.size() + word.size() + 1 > 78 && line.size() > 16)
+      if (line.size() + word.size() + 1 > 78 && line.size() > indent)
       {
         std::cout << line << '\n';
-        line = std::string(16, ' ');
+        line = std::string(indent, ' ');
       }
-      line += (line.size() == 16 ? "" : " ") + word;
+      line += (line.size() == indent ? "" : " ") + word;
     }
     std::cout << line << '\n';
   }
