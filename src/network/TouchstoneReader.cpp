@@ -130,7 +130,7 @@ public:
     }
     const auto result = std::from_chars(first, last, value);
     const bool ends = result.ptr == last || isBlank(*result.ptr);
-    const bool sign = first != p && (*first == '-' || *first == '+');
+    const bool sign = first != p && first != last && (*first == '-' || *first == '+');
     bad = result.ec != std::errc() || !ends || !std::isfinite(value) || sign;
     const char* stop = result.ptr;
     if (bad)

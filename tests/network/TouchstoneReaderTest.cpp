@@ -146,10 +146,12 @@ void expectNear(C actual, C expected, double tolerance, const std::string& what)
   EXPECT_NEAR(actual.imag(), expected.imag(), tolerance) << what;
 }
 
-// Reads TEXT as NAME (the .sNp extension gives version 1 its port count).
+// Reads TEXT as NAME (the .sNp extension gives version 1 its port count), from a buffer of
+// exactly its size, so that a sanitizer sees any read past its end.
 bool readText(nori::TouchstoneReader& reader, const std::string& name, const std::string& text)
 {
-  return reader.ReadBuffer(text.data(), text.size(), name);
+  const std::vector<char> bytes(text.begin(), text.end());
+  return reader.ReadBuffer(bytes.data(), bytes.size(), name);
 }
 
 class EveryForm : public ::testing::TestWithParam<std::tuple<int, Form>>
@@ -796,6 +798,8 @@ const Refusal kFileRefusals[] = {
                   "[Network Data]\n1 0 0 0 0 0 0 0 0\n[Noise Data]\n1 1 0.5 0 0.2\n2 1 0.5 0 0.2\n",
     11, "more noise rows than [Number of Noise Frequencies] 1" },
   { "NegativeFrequency", "a.s1p", "# GHz S RI R 50\n-1 0 0\n", 2, "negative frequency" },
+  // A sign alone at the end of the text: nothing after it to read.
+  { "LonePlusAtTheEnd", "a.s1p", "# GHz S RI R 50\n1 0.5 +", 2, "'+' is not a number" },
   { "OutOfRange", "a.s1p", "# GHz S RI R 50\n1 1e999 0\n", 2, "'1e999' is out of range" },
   { "OutOfRangeReference", "a.ts", V2_HEAD(1, 1) "[Reference] 1e400\n", 5,
     "'1e400' is not a positive reference impedance" },
