@@ -172,10 +172,15 @@ bool describeTable(const std::string& path, FileKind kind, QJsonObject& summary,
 }
 
 #ifdef NORI_HAS_NETWORK
-bool describeNetwork(const std::string& path, QJsonObject& summary, std::string& error, int* line)
+bool describeNetwork(const std::string& path, QJsonObject& summary, std::string& error, int* line,
+  const std::string* optionLine)
 {
   TouchstoneReader reader;
   reader.SetFileName(path);
+  if (optionLine)
+  {
+    reader.SetOptionLine(*optionLine);
+  }
   if (!reader.Update())
   {
     // The reader says "PATH:LINE: reason" (or "PATH: reason"); the caller names the path and
@@ -261,7 +266,8 @@ void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& 
 
 } // namespace
 
-bool describeFile(const std::string& path, QJsonObject& summary, std::string& error, int* line)
+bool describeFile(const std::string& path, QJsonObject& summary, std::string& error, int* line,
+  const std::string* optionLine)
 {
   if (line)
   {
@@ -296,8 +302,9 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
       return describeTable(path, kind, summary, error);
     case FileKind::Network:
 #ifdef NORI_HAS_NETWORK
-      return describeNetwork(path, summary, error, line);
+      return describeNetwork(path, summary, error, line, optionLine);
 #else
+      (void)optionLine;
       error = "a network parameter file, and this build has no network reader";
       return false;
 #endif
@@ -354,13 +361,29 @@ std::string formatSummary(const QJsonObject& summary)
   return text.str();
 }
 
+namespace
+{
+
+bool optionLineOk(const std::string& text)
+{
+#ifdef NORI_HAS_NETWORK
+  std::string reason;
+  return TouchstoneReader::CheckOptionLine(text, reason);
+#else
+  return !text.empty() && text[0] == '#';
+#endif
+}
+
+} // namespace
+
 int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-  const char* usage = "usage: nori-info FILE [--json]\n";
-  std::string file;
-  bool json = false;
-  for (const std::string& arg : args)
+  const char* usage = "usage: nori-info FILE [--json] [--options LINE]\n";
+  std::string file, optionLine;
+  bool json = false, haveOptions = false;
+  for (size_t k = 0; k < args.size(); ++k)
   {
+    const std::string& arg = args[k];
     if (arg == "--help" || arg == "-h")
     {
       out << usage
@@ -376,6 +399,9 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
              "\n"
              "options:\n"
              "  --json      one JSON object instead of the table\n"
+             "  --options LINE\n"
+             "              the option line of a network file that has none, for example\n"
+             "              \"# GHz S RI R 50\" (such a file is refused otherwise)\n"
              "  --version   the version\n";
       return ExitOk;
     }
@@ -387,6 +413,17 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (arg == "--json")
     {
       json = true;
+    }
+    else if (arg == "--options")
+    {
+      if (k + 1 >= args.size() || !optionLineOk(args[k + 1]))
+      {
+        err << "nori-info: error: --options needs an option line such as \"# GHz S RI R 50\"\n"
+            << usage;
+        return ExitUsage;
+      }
+      optionLine = args[++k];
+      haveOptions = true;
     }
     else if (!arg.empty() && arg[0] == '-')
     {
@@ -411,7 +448,7 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   QJsonObject summary;
   std::string error;
   int line = 0;
-  if (!describeFile(file, summary, error, &line))
+  if (!describeFile(file, summary, error, &line, haveOptions ? &optionLine : nullptr))
   {
     err << "nori-info: error: " << file << (line > 0 ? ":" + std::to_string(line) : "") << ": "
         << error << "\n";

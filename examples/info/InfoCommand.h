@@ -13,13 +13,15 @@ namespace nori::tools
 // references). False with ERROR (the reason, without the path) when the file is of no known
 // kind or its reader refuses it; LINE, when given, gets the 1-based line of a network file's
 // refusal (0 without one), which the error line shows as "PATH:LINE: reason" like nori-network.
-bool describeFile(
-  const std::string& path, QJsonObject& summary, std::string& error, int* line = nullptr);
+// OPTIONLINE, when given, is the option line of a network file that has none.
+bool describeFile(const std::string& path, QJsonObject& summary, std::string& error,
+  int* line = nullptr, const std::string* optionLine = nullptr);
 
 // The summary as an aligned, human-readable table.
 std::string formatSummary(const QJsonObject& summary);
 
-// nori-info's command line after the program name: FILE [--json], --help, --version. Returns the
+// nori-info's command line after the program name: FILE [--json] [--options LINE], --help,
+// --version. Returns the
 // exit status; results on OUT, messages and errors on ERR.
 int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

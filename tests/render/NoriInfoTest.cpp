@@ -425,6 +425,25 @@ TEST(NoriInfo, NetworkModesAndPortImpedances)
   EXPECT_FALSE(solver.contains("modes"));
 }
 
+// A network file that lost its option line is refused unless --options names them.
+TEST(NoriInfo, NetworkFileWithoutAnOptionLine)
+{
+  TempDir dir;
+  const std::string path = dir.writeStd("lost.s1p", "! no option line\n1 0.5 90\n");
+  RunResult run = runInfo({ QString::fromStdString(path), "--json" });
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.rfind("nori-info: error: " + path + ":2: no option line", 0), 0u) << run.err;
+  run = runInfo({ QString::fromStdString(path), "--json", "--options", "# MHz S MA R 75" });
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const QJsonObject info = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_EQ(info["data_format"].toString(), "MA");
+  expectReferences(info, { 75 });
+  EXPECT_EQ(info["frequency_range"].toArray()[0].toDouble(), 1e6);
+  run = runInfo({ QString::fromStdString(path), "--options", "# MHz S XY" });
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("--options needs an option line"), std::string::npos) << run.err;
+}
+
 // Without --json: one "key: value" line for every JSON field, the values in one column.
 TEST(NoriInfo, NetworkTableHoldsTheJsonFields)
 {
