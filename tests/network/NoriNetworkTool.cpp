@@ -474,4 +474,29 @@ TEST(NoriNetwork, NoiseCsvKeepsTheFilesDigits)
                    "45000000000000001,69,12.5\n");
 }
 
+// A row split inside a pair reads as the same row on one line; the count of values per frequency
+// still catches rows of another port count.
+TEST(NoriNetwork, RowsSplitAnywhere)
+{
+  nori::test::TempDir dir;
+  const std::string rows =
+    "1 0.9 -12 0.3 170 0.01 5 0.8 -20\n2 0.85 -24 0.28 160 0.01 10 0.75 -40\n";
+  const ToolRun whole =
+    run({ dir.write("whole.s2p", QByteArray("# GHz S MA R 50\n") + rows.c_str()), "--csv" });
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const ToolRun split =
+    run({ dir.write("split.s2p", "# GHz S MA R 50\n1 0.9\n-12 0.3 170\n0.01 5 "
+                                 "0.8\n-20\n2 0.85 -24 0.28 160 0.01 10 0.75 -40\n"),
+      "--csv" });
+  EXPECT_EQ(split.status, 0) << split.err;
+  EXPECT_EQ(split.out, whole.out);
+  const QString onePort = dir.write("one.s2p", "# GHz S RI R 50\n1 0.1 0\n2 0.2 0\n3 0.3 0\n");
+  const ToolRun wrong = run({ onePort, "--csv" });
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_EQ(
+    wrong.err, "nori-network: error: " + onePort.toStdString() +
+                 ":2: every row holds 3 values, as a 1-port's do, where a 2-port row needs 9 "
+                 "(does the port count match?)\n");
+}
+
 } // namespace
