@@ -340,7 +340,7 @@ TEST_P(Layouts, RowsSplitAnywhereReadAsOneLineRows)
   EXPECT_EQ(b.GetNetwork().sData(), a.GetNetwork().sData());
 }
 
-// The split of the kind: a pair broken over two lines, and the next row after it.
+// A pair broken over two lines, and the next row whole after it.
 TEST(TouchstoneReaderVersion1, PairSplitOverTwoLines)
 {
   const std::string text = "# GHz S MA R 50\n1 0.9\n-12 0.3 170\n0.01 5 0.8\n-20\n"
