@@ -10,4 +10,6 @@ set(nori_classes
   TimeDomain
   TwoPortFigures
   NetworkCascade
-  NetworkAnalysisText)
+  NetworkAnalysisText
+  NetworkCsvWriter
+  TouchstoneWriter)
