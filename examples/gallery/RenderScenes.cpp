@@ -36,11 +36,15 @@
 #include "SmithChartNetworkProvider.h"
 #endif
 #ifdef NORI_HAS_DATASET
+#include "CellSizeCheck.h"
 #include "DatasetFileReader.h"
 #include "STLActorGenerator.h"
 #endif
 #ifdef NORI_HAS_FIELD
+#include "DefaultArrayChooser.h"
+#include "DefaultDisplay.h"
 #include "FieldGraphGenerator.h"
+#include "ModelFraming.h"
 #include "WidgetCutter.h"
 #endif
 
@@ -132,6 +136,21 @@ bool finish(vtkRenderWindow* window, const RenderOptions& options, RenderProgres
   return ok;
 }
 
+#ifdef NORI_HAS_FIELD
+// The render stage of a model's scene: refuses a picture in which the model itself draws no
+// pixel, whatever its scalar bar draws.
+bool finishModel(
+  vtkRenderer* renderer, const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  if (ModelFraming::ModelPixels(renderer).empty())
+  {
+    error = "refusing to write a blank image to " + options.output;
+    return false;
+  }
+  return finish(renderer->GetRenderWindow(), options, progress, error);
+}
+#endif
+
 // A window for a 3D scene on a white background; the interactor is only handed to the classes
 // whose widgets need one, it is never started.
 struct Scene
@@ -148,19 +167,6 @@ struct Scene
     this->renderer->SetBackground(1, 1, 1);
     this->window->AddRenderer(this->renderer);
     this->interactor->SetRenderWindow(this->window);
-  }
-
-  // Everything in the renderer seen from the front right and above, z up: the usual frame of
-  // a simulation model.
-  void frameOblique()
-  {
-    vtkCamera* camera = this->renderer->GetActiveCamera();
-    camera->SetFocalPoint(0, 0, 0);
-    camera->SetPosition(1.0, -1.4, 0.9);
-    camera->SetViewUp(0, 0, 1);
-    this->renderer->ResetCamera();
-    camera->Zoom(1.15);
-    this->renderer->ResetCameraClippingRange();
   }
 };
 
@@ -646,24 +652,7 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
 #if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
 namespace
 {
-struct ChosenArray
-{
-  int index = -1;
-  bool cells = false;
-  std::string name;
-  int components = 0;
-
-  // The scalar bar's title: the name, with the component shown of an array of several.
-  std::string title(int component) const
-  {
-    if (this->components < 2)
-    {
-      return this->name;
-    }
-    return component < 0 ? "|" + this->name + "|"
-                         : this->name + "[" + std::to_string(component) + "]";
-  }
-};
+using ChosenArray = DefaultArrayChooser::Choice;
 
 template<typename Info>
 std::vector<std::string> arrayNames(const std::vector<Info>& list)
@@ -677,9 +666,9 @@ std::vector<std::string> arrayNames(const std::vector<Info>& list)
 }
 
 // The array the options name (by name, or by position), in the point data unless --cells; or,
-// when none is named, the first one that suits the view (three components for vectors).
-bool chooseArray(const RenderOptions& options, FieldGraphGenerator& generator, bool vectors,
-  ChosenArray& chosen, std::string& error)
+// when none is named, the library's default choice for DATA (three components for vectors).
+bool chooseArray(const RenderOptions& options, vtkDataSet* data, FieldGraphGenerator& generator,
+  bool vectors, ChosenArray& chosen, std::string& error)
 {
   const auto pointArrays = generator.GetPointsArrayIndexAndNames();
   const auto cellArrays = generator.GetCellsArrayIndexAndNames();
@@ -718,17 +707,16 @@ bool chooseArray(const RenderOptions& options, FieldGraphGenerator& generator, b
   }
   else
   {
-    for (bool cells : { options.cells, !options.cells })
+    chosen = DefaultArrayChooser::Choose(data,
+      options.cells ? DefaultArrayChooser::CellDataOnly : DefaultArrayChooser::AnyData, vectors);
+    if (!chosen.found() && options.cells)
     {
-      for (const auto& info : cells ? cellArrays : pointArrays)
-      {
-        if (chosen.index < 0 && (!vectors || info.numberOfComponents == 3))
-        {
-          pick(info, cells);
-        }
-      }
+      error = "--cells: " + options.input + " has no " + (vectors ? "three-component " : "") +
+              "numeric cell arrays; cell arrays: " + join(arrayNames(cellArrays)) +
+              "; point arrays: " + join(arrayNames(pointArrays));
+      return false;
     }
-    if (chosen.index < 0)
+    if (!chosen.found())
     {
       return true;
     }
@@ -873,15 +861,23 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
               << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
               << data->GetNumberOfCells() << " cells" << std::endl;
   }
+  std::string degenerate;
+  if (CellSizeCheck::AllCellsZeroSize(data, degenerate))
+  {
+    error = options.input + ": " + degenerate + "; nothing to draw";
+    return false;
+  }
 
   // Host objects first, so that they outlive the generator whose bar widgets use them.
   Scene scene(options);
+  DefaultDisplay display(data);
+  vtkDataSet* shown = display.GetShownData();
   FieldGraphGenerator generator;
-  generator.SetInputDataSet(data);
+  generator.SetInputDataSet(shown);
 
   std::string view = options.view;
   ChosenArray chosen;
-  if (!chooseArray(options, generator, view == "vectors", chosen, error))
+  if (!chooseArray(options, data, generator, view == "vectors", chosen, error))
   {
     return false;
   }
@@ -899,10 +895,20 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
             "data array to show";
     return false;
   }
+  if (!progress.quiet())
+  {
+    std::cout << "nori-render: "
+              << (view == "geometry" ? std::string("the geometry")
+                                     : (view == "vectors" ? "arrows of " : "coloured by ") +
+                                         chosen.title(view == "vectors" ? -1 : options.component) +
+                                         (chosen.cells ? " (cell data)" : " (point data)"))
+              << std::endl;
+  }
   const auto structure = chosen.cells ? FieldGraphGenerator::Cells : FieldGraphGenerator::Points;
   if (view == "geometry")
   {
     generator.UpdateGeometryActor();
+    display.StyleActor(generator.GetGeometryActor(), false);
     scene.renderer->AddActor(generator.GetGeometryActor());
   }
   else if (view == "field")
@@ -921,6 +927,7 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
     }
     generator.UpdateScalarFieldActor();
     makeScalarBarReadable(generator.GetScalarsFieldScalarBarActor(), scene.renderer, options.width);
+    display.StyleActor(generator.GetScalarsFieldActor(), true);
     scene.renderer->AddActor(generator.GetScalarsFieldActor());
   }
   else
@@ -934,9 +941,9 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
       return false;
     }
     // About two thousand arrows, the longest a tenth of the dataset's diagonal.
-    vtkDataArray* vectors = chosen.cells ? data->GetCellData()->GetArray(chosen.index)
-                                         : data->GetPointData()->GetArray(chosen.index);
-    const vtkIdType count = chosen.cells ? data->GetNumberOfCells() : data->GetNumberOfPoints();
+    vtkDataArray* vectors = chosen.cells ? shown->GetCellData()->GetArray(chosen.index)
+                                         : shown->GetPointData()->GetArray(chosen.index);
+    const vtkIdType count = chosen.cells ? shown->GetNumberOfCells() : shown->GetNumberOfPoints();
     generator.SetMaskPointsStride(static_cast<int>(std::max<vtkIdType>(1, count / 2000)));
     double longest = 0;
     for (vtkIdType i = 0; vectors && i < vectors->GetNumberOfTuples(); ++i)
@@ -952,11 +959,16 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
     makeScalarBarReadable(generator.GetVectorsFieldScalarBarActor(), scene.renderer, options.width);
     scene.renderer->AddActor(generator.GetVectorsFieldActor());
     generator.UpdateGeometryActor();
+    display.StyleActor(generator.GetGeometryActor(), false);
     generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);
     scene.renderer->AddActor(generator.GetGeometryActor());
   }
-  scene.frameOblique();
-  const bool ok = finish(scene.window, options, progress, error);
+  if (display.GetOutlineActor())
+  {
+    scene.renderer->AddActor(display.GetOutlineActor());
+  }
+  display.Frame(scene.renderer);
+  const bool ok = finishModel(scene.renderer, options, progress, error);
   // The bar widgets hold the interactor; let go of it before the scene dies.
   generator.SetScalarsScalarBarWidgetInteractor(nullptr);
   generator.SetVectorsScalarBarWidgetInteractor(nullptr);
@@ -979,8 +991,13 @@ bool renderStl(const RenderOptions& options, RenderProgress& progress, std::stri
   }
   Scene scene(options);
   scene.renderer->AddActor(generator.GetActor());
-  scene.frameOblique();
+#ifdef NORI_HAS_FIELD
+  DefaultDisplay(generator.GetMapper()->GetInput()).Frame(scene.renderer);
+  return finishModel(scene.renderer, options, progress, error);
+#else
+  scene.renderer->ResetCamera();
   return finish(scene.window, options, progress, error);
+#endif
 }
 #endif
 

@@ -27,4 +27,5 @@ set(nori_classes
   MeshFileChecker
   DatasetPieceMerger
   DatasetFileReader
-  DatasetSummary)
+  DatasetSummary
+  CellSizeCheck)

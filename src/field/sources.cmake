@@ -6,4 +6,7 @@ set(nori_classes
   ScalarActivation
   WidgetCutter
   vtkWidgetCall
-  vtkNoriDataSetMapper)
+  vtkNoriDataSetMapper
+  DefaultArrayChooser
+  ModelFraming
+  DefaultDisplay)

@@ -531,7 +531,7 @@ TEST_F(NoriRenderErrors, ChoicesTheFileDoesNotHold)
     1, "array potential has 1 components; arrows need 3");
   this->expectFailure({ sample("field_sample.vtk"), "--origin", "50,50,50" }, 1,
     "the plane through (50, 50, 50) with normal (0, 0, 1) does not cut ", true);
-  this->expectFailure({ sample("field_sample.vtk"), "--log" }, 1,
+  this->expectFailure({ sample("field_sample.vtk"), "--array", "potential", "--log" }, 1,
     "the log view needs positive values; potential ranges from ", true);
 }
 
