@@ -14,7 +14,7 @@
 
 namespace
 {
-using nori::gallery::FileKind;
+using nori::app::FileKind;
 using nori::test::TempDir;
 
 // A binary STL: 80-byte header, little-endian triangle count, 50 bytes per triangle; EXTRA
@@ -65,8 +65,8 @@ TEST_P(DetectFileKind, FromTheContent)
   TempDir dir;
   const std::string path = dir.writeStd(c.file, c.content);
   std::string error;
-  EXPECT_EQ(nori::gallery::detectFileKind(path, error), c.expected)
-    << nori::gallery::fileKindName(nori::gallery::detectFileKind(path, error));
+  EXPECT_EQ(nori::app::detectFileKind(path, error), c.expected)
+    << nori::app::fileKindName(nori::app::detectFileKind(path, error));
   if (c.expected == FileKind::Unknown)
   {
     const std::string head = path + ": unsupported file: not a result file, a pattern table, a "
@@ -125,18 +125,18 @@ TEST(CheckInputFile, NamesTheReason)
   TempDir dir;
   std::string error;
   const std::string missing = dir.filePath("missing.csv").toStdString();
-  EXPECT_FALSE(nori::gallery::checkInputFile(missing, error));
+  EXPECT_FALSE(nori::app::checkInputFile(missing, error));
   EXPECT_EQ(error, "no such file: " + missing);
 
-  EXPECT_FALSE(nori::gallery::checkInputFile(dir.path().toStdString(), error));
+  EXPECT_FALSE(nori::app::checkInputFile(dir.path().toStdString(), error));
   EXPECT_EQ(error, dir.path().toStdString() + " is a directory, not a file");
 
   const std::string empty = dir.writeStd("empty.csv", "");
-  EXPECT_FALSE(nori::gallery::checkInputFile(empty, error));
+  EXPECT_FALSE(nori::app::checkInputFile(empty, error));
   EXPECT_EQ(error, empty + " is empty");
 
   error.clear();
-  EXPECT_TRUE(nori::gallery::checkInputFile(dir.writeStd("a.csv", "x"), error));
+  EXPECT_TRUE(nori::app::checkInputFile(dir.writeStd("a.csv", "x"), error));
   EXPECT_EQ(error, "");
 }
 
@@ -145,10 +145,10 @@ TEST(FileKindNames, RoundTrip)
   for (FileKind kind : { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::VTKDataset,
          FileKind::Mesh, FileKind::STL, FileKind::Network })
   {
-    EXPECT_EQ(nori::gallery::fileKindFromName(nori::gallery::fileKindName(kind)), kind);
+    EXPECT_EQ(nori::app::fileKindFromName(nori::app::fileKindName(kind)), kind);
   }
-  EXPECT_EQ(nori::gallery::fileKindFromName("unknown"), FileKind::Unknown);
-  EXPECT_EQ(nori::gallery::fileKindFromName("VTK"), FileKind::Unknown);
+  EXPECT_EQ(nori::app::fileKindFromName("unknown"), FileKind::Unknown);
+  EXPECT_EQ(nori::app::fileKindFromName("VTK"), FileKind::Unknown);
 }
 
 } // namespace
