@@ -1,6 +1,7 @@
 // The viewer's dataset view: field, vectors, plane and box cuts of a VTK dataset.
 #include "DatasetView.h"
 
+#include "DefaultArrayChooser.h"
 #include "LegacyVTKFileChecker.h"
 
 #include <QCheckBox>
@@ -110,7 +111,8 @@ bool DatasetView::present(QString& error)
   Q_UNUSED(error);
   RenderPane* pane = this->addPane();
   vtkDataSet* data = this->Reader.GetOutput();
-  this->Generator.SetInputDataSet(data);
+  this->Display = std::make_unique<DefaultDisplay>(data);
+  this->Generator.SetInputDataSet(this->Display->GetShownData());
   this->Cutter.SetInputData(data);
   this->Cutter.SetInteractor(pane->interactor());
   this->Cutter.Update();
@@ -207,8 +209,17 @@ bool DatasetView::present(QString& error)
   this->panel()->addWidget(cutBox);
   this->panel()->addStretch(1);
 
-  // A dataset without arrays has only its geometry to show.
-  if (this->Arrays.empty())
+  // The library's default array; without one, only the geometry is shown.
+  const DefaultArrayChooser::Choice chosen = DefaultArrayChooser::Choose(data);
+  for (size_t i = 0; i < this->Arrays.size(); ++i)
+  {
+    if (chosen.found() && this->Arrays[i].index == chosen.index &&
+        this->Arrays[i].cells == chosen.cells)
+    {
+      this->ArrayBox->setCurrentIndex(static_cast<int>(i));
+    }
+  }
+  if (!chosen.found())
   {
     this->DisplayBox->setCurrentIndex(Geometry);
   }
@@ -329,6 +340,7 @@ void DatasetView::rebuild()
     {
       this->Generator.SetScalarsScalarBarWidgetInteractor(pane->interactor());
       this->Generator.UpdateScalarFieldActor();
+      this->Display->StyleActor(this->Generator.GetScalarsFieldActor(), true);
       this->show(this->Generator.GetScalarsFieldActor());
       if (!bar)
       {
@@ -361,6 +373,7 @@ void DatasetView::rebuild()
         this->Generator.SetVectorsScalarBarWidgetInteractor(nullptr);
       }
       this->Generator.UpdateGeometryActor();
+      this->Display->StyleActor(this->Generator.GetGeometryActor(), false);
       this->Generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);
       this->show(this->Generator.GetGeometryActor());
     }
@@ -386,13 +399,19 @@ void DatasetView::rebuild()
   if (display == Geometry)
   {
     this->Generator.UpdateGeometryActor();
+    this->Display->StyleActor(this->Generator.GetGeometryActor(), false);
     this->Generator.GetGeometryActor()->GetProperty()->SetOpacity(1.0);
     this->show(this->Generator.GetGeometryActor());
+  }
+  // A 3-D image shows its outline around the slice, as the cutters show theirs.
+  if (this->Display->GetOutlineActor() && display != PlaneCut && display != BoxCut)
+  {
+    this->show(this->Display->GetOutlineActor());
   }
   this->setNote(note);
   if (!this->Framed)
   {
-    frameOblique(pane->renderer);
+    this->frameModel(pane, this->Display.get());
     this->Framed = true;
   }
   this->changed();

@@ -3,6 +3,7 @@
 
 #include "FileView.h"
 
+#include "DefaultDisplay.h"
 #include "FieldGraphGenerator.h"
 #include "WidgetCutter.h"
 #ifdef NORI_VIEWER_HAS_DATASET_READER
@@ -13,6 +14,7 @@
 
 #include <vtkSmartPointer.h>
 
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -49,6 +51,8 @@ public:
   ~DatasetView() override;
 
   QString kindName() const override { return "dataset"; }
+  // How the dataset is drawn by default; null before present().
+  const DefaultDisplay* defaultDisplay() const { return this->Display.get(); }
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
@@ -90,6 +94,7 @@ private:
 #else
   MutiVTKFilesReader Reader;
 #endif
+  std::unique_ptr<DefaultDisplay> Display;
   FieldGraphGenerator Generator;
   WidgetCutter Cutter;
   std::vector<Choice> Arrays;

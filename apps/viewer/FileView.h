@@ -16,6 +16,7 @@ class QLabel;
 class QVBoxLayout;
 class QVTKOpenGLNativeWidget;
 class vtkContextView;
+class vtkObject;
 class vtkGenericOpenGLRenderWindow;
 class vtkRenderWindowInteractor;
 class vtkRenderer;
@@ -23,7 +24,8 @@ class vtkRenderer;
 namespace nori
 {
 class ChartXYPlot;
-}
+class DefaultDisplay;
+} // namespace nori
 
 namespace nori::viewer
 {
@@ -91,9 +93,10 @@ protected:
   void setNote(const QString& text);
   // Renders every pane and says so.
   void changed();
-  // Everything in RENDERER seen from the front right and above, z up: the usual frame of a
-  // simulation model.
-  static void frameOblique(vtkRenderer* renderer);
+  // Frames DISPLAY's dataset in PANE as the library frames a first picture, beside the bar. A
+  // pane not shown yet knows neither its size nor where its bar draws: it is framed now and again
+  // before the first render it can do. DISPLAY must outlive the view's panes.
+  void frameModel(RenderPane* pane, const DefaultDisplay* display);
   // A flat scene seen face on down the z axis, parallel projection, framing HALFHEIGHT around
   // the origin in PANE (wider panes show more sideways).
   static void frameFlat(RenderPane* pane, double halfHeight);
@@ -101,7 +104,14 @@ protected:
   static QString fileName(const QString& path);
 
 private:
+  // Frames the pending pane if it can render now; true when done.
+  bool framePending();
+  void paneRendered(vtkObject* caller, unsigned long event, void* data);
+
   QString Path;
+  RenderPane* PendingPane = nullptr;
+  const DefaultDisplay* PendingDisplay = nullptr;
+  unsigned long PendingObserver = 0;
   LoadProgress Progress;
   std::vector<std::unique_ptr<RenderPane>> Panes;
   QVBoxLayout* PanelLayout = nullptr;

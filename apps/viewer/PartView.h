@@ -1,7 +1,10 @@
 #pragma once
 // The viewer's part view: an STL part in the colour and opacity chosen.
 
+#include "DefaultDisplay.h"
 #include "FileView.h"
+
+#include <memory>
 
 #include "STLActorGenerator.h"
 #ifdef NORI_VIEWER_HAS_DATASET_READER
@@ -49,6 +52,7 @@ public:
 
 private:
   Source From;
+  std::unique_ptr<DefaultDisplay> Display;
   STLActorGenerator Part;
 #ifdef NORI_VIEWER_HAS_DATASET_READER
   DatasetFileReader MeshReader;
