@@ -178,7 +178,9 @@ void DefaultDisplay::StyleActor(vtkActor* actor, bool coloured) const
   vtkProperty* property = actor->GetProperty();
   const bool lines = this->shape == Lines || this->shape == ImageLine;
   const bool points = this->shape == Points;
-  property->SetLineWidth(std::max<float>(property->GetLineWidth(), LineWidth));
+  // A line coloured by an array needs more width than a plain one for its colours to read.
+  const double width = lines && coloured ? ColouredLineWidth : LineWidth;
+  property->SetLineWidth(std::max<float>(property->GetLineWidth(), static_cast<float>(width)));
   property->SetPointSize(std::max<float>(property->GetPointSize(), PointSize));
   if (!coloured && (lines || points))
   {

@@ -64,7 +64,9 @@ public:
 
   // The colour of lines and points drawn without an array: a dark blue.
   static const double LineColour[3];
-  // The smallest line width and point size, in pixels.
+  // The smallest line width (of a line shape coloured by an array, and of any other line) and
+  // point size, in pixels.
+  static constexpr double ColouredLineWidth = 3.0;
   static constexpr double LineWidth = 2.0;
   static constexpr double PointSize = 5.0;
 

@@ -187,6 +187,7 @@ void frame(vtkRenderer* renderer, const double bounds[6], vtkDataSet* data,
   std::copy(bounds, bounds + 6, box);
   double centre[3];
   double size = 0;
+  bool onePoint = false;
   for (int c = 0; c < 3; ++c)
   {
     if (!(box[2 * c] <= box[2 * c + 1]))
@@ -198,6 +199,10 @@ void frame(vtkRenderer* renderer, const double bounds[6], vtkDataSet* data,
   }
   if (size == 0)
   {
+    // The points of a dataset on one spot say nothing of a distance: its unit box does, and
+    // the spot is put in the region's middle.
+    data = nullptr;
+    onePoint = true;
     for (int c = 0; c < 3; ++c)
     {
       box[2 * c] = centre[c] - 0.5;
@@ -303,6 +308,14 @@ void frame(vtkRenderer* renderer, const double bounds[6], vtkDataSet* data,
       const auto range = (k == 0 ? across : upward).offsets(distance);
       shift[k] = 0.5 * (range.first + range.second);
     }
+  }
+  if (onePoint)
+  {
+    const double reach[2] = { (parallel ? camera->GetParallelScale() : distance * acrossTangent) *
+                                (parallel ? aspect : 1.0),
+      parallel ? camera->GetParallelScale() : distance * upTangent };
+    shift[0] = -0.5 * (across.lo + across.hi) * reach[0];
+    shift[1] = -0.5 * (upward.lo + upward.hi) * reach[1];
   }
   double focal[3];
   double position[3];
