@@ -234,7 +234,7 @@ void frame(vtkRenderer* renderer, const double bounds[6], vtkDataSet* data,
   // The region in normalised device coordinates (-1 .. 1), less the margins; never inverted.
   auto ndc = [margin](double from, double to)
   {
-    double lo = 2 * std::min(from, to) - 1 + 2 * margin;
+    double lo = 2 * std::min(from, to) - 1 + margin;
     double hi = 2 * std::max(from, to) - 1 - 2 * margin;
     if (hi - lo < 0.1)
     {
