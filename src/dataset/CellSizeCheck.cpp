@@ -8,15 +8,19 @@
 #include <vtkNew.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace nori
 {
 
-int CellSizeCheck::SpannedDimension(vtkDataSet* data, long long cellId, double tolerance)
+namespace
 {
-  vtkNew<vtkIdList> ids;
-  data->GetCellPoints(static_cast<vtkIdType>(cellId), ids);
+
+// The points of cell CELLID: the directions they span, counted as in SpannedDimension.
+int spanned(vtkDataSet* data, vtkIdType cellId, double tolerance, vtkIdList* ids)
+{
+  data->GetCellPoints(cellId, ids);
   const vtkIdType count = ids->GetNumberOfIds();
   if (count == 0)
   {
@@ -54,6 +58,14 @@ int CellSizeCheck::SpannedDimension(vtkDataSet* data, long long cellId, double t
   return found;
 }
 
+} // namespace
+
+int CellSizeCheck::SpannedDimension(vtkDataSet* data, long long cellId, double tolerance)
+{
+  vtkNew<vtkIdList> ids;
+  return spanned(data, static_cast<vtkIdType>(cellId), tolerance, ids);
+}
+
 bool CellSizeCheck::AllCellsZeroSize(vtkDataSet* data, std::string& message)
 {
   const vtkIdType cells = data ? data->GetNumberOfCells() : 0;
@@ -65,21 +77,30 @@ bool CellSizeCheck::AllCellsZeroSize(vtkDataSet* data, std::string& message)
   // a dataset on one spot has no extent and every size is zero.
   const double tolerance = 1e-9 * data->GetLength();
   vtkNew<vtkGenericCell> cell;
+  vtkNew<vtkIdList> ids;
+  // The dimension of each cell type, found once per type (-1: not yet).
+  std::array<int, 256> dimensions;
+  dimensions.fill(-1);
   int largest = 0;
   for (vtkIdType c = 0; c < cells; ++c)
   {
-    if (data->GetCellType(c) == VTK_EMPTY_CELL)
+    const int type = data->GetCellType(c);
+    if (type == VTK_EMPTY_CELL)
     {
       continue;
     }
-    data->GetCell(c, cell);
-    const int dimension = cell->GetCellDimension();
+    int& dimension = dimensions[static_cast<size_t>(type & 0xff)];
+    if (dimension < 0)
+    {
+      data->GetCell(c, cell);
+      dimension = cell->GetCellDimension();
+    }
     if (dimension == 0)
     {
       return false;
     }
     largest = std::max(largest, dimension);
-    if (dimension > 0 && SpannedDimension(data, c, tolerance) >= dimension)
+    if (spanned(data, c, tolerance, ids) >= dimension)
     {
       return false;
     }

@@ -27,7 +27,7 @@ namespace
 {
 
 // Positions across one screen axis: the camera's lateral offset S must satisfy
-// LO <= (x - S) / (scale (D + z)) <= HI for every corner (x, z), D the camera's distance.
+// LO <= (x - S) / (scale (D + z)) <= HI for every point (x, z), D the camera's distance.
 struct Axis
 {
   std::vector<double> x;
@@ -49,30 +49,21 @@ struct Axis
     }
     return { lowest, highest };
   }
-  bool fits(double d) const
+  // The shortest distance at which some offset fits: offsets fit at D when, for every pair of
+  // corners j and k, x_j - hi s (D + z_j) <= x_k - lo s (D + z_k); the pairs separate, so
+  // D = (max_j (x_j - hi s z_j) - min_k (x_k - lo s z_k)) / (s (hi - lo)), in one pass.
+  double closest() const
   {
-    const auto range = this->offsets(d);
-    return range.first <= range.second;
+    double upper = -std::numeric_limits<double>::infinity();
+    double lower = std::numeric_limits<double>::infinity();
+    for (size_t k = 0; k < this->x.size(); ++k)
+    {
+      upper = std::max(upper, this->x[k] - this->hi * this->scale * this->z[k]);
+      lower = std::min(lower, this->x[k] - this->lo * this->scale * this->z[k]);
+    }
+    return (upper - lower) / (this->scale * (this->hi - this->lo));
   }
 };
-
-// The shortest distance at which every corner fits both axes: the fitting distances form a
-// half-line, so bisection finds its end.
-double closestDistance(const Axis& across, const Axis& up, double nearest, double size)
-{
-  double low = nearest;
-  double high = nearest + size;
-  while (!(across.fits(high) && up.fits(high)))
-  {
-    high = nearest + 2 * (high - nearest);
-  }
-  for (int step = 0; step < 50; ++step)
-  {
-    const double middle = 0.5 * (low + high);
-    (across.fits(middle) && up.fits(middle) ? high : low) = middle;
-  }
-  return high;
-}
 
 // Renders RENDERER's window with only the 3D props (MODEL) or only the others visible and
 // returns the box of the pixels that differ from the background.
@@ -234,7 +225,7 @@ void frame(vtkRenderer* renderer, const double bounds[6], vtkDataSet* data,
   // The region in normalised device coordinates (-1 .. 1), less the margins; never inverted.
   auto ndc = [margin](double from, double to)
   {
-    double lo = 2 * std::min(from, to) - 1 + margin;
+    double lo = 2 * std::min(from, to) - 1 + 2 * margin;
     double hi = 2 * std::max(from, to) - 1 - 2 * margin;
     if (hi - lo < 0.1)
     {
@@ -250,6 +241,11 @@ void frame(vtkRenderer* renderer, const double bounds[6], vtkDataSet* data,
   Axis upward{ {}, {}, upRange.first, upRange.second, upTangent };
   double nearest = -std::numeric_limits<double>::infinity();
   const vtkIdType count = data ? data->GetNumberOfPoints() : 8;
+  for (Axis* axis : { &across, &upward })
+  {
+    axis->x.reserve(static_cast<size_t>(count));
+    axis->z.reserve(static_cast<size_t>(count));
+  }
   for (vtkIdType k = 0; k < count; ++k)
   {
     double p[3];
@@ -302,7 +298,7 @@ void frame(vtkRenderer* renderer, const double bounds[6], vtkDataSet* data,
   }
   else
   {
-    distance = closestDistance(across, upward, nearest, size);
+    distance = std::max({ nearest, across.closest(), upward.closest() });
     for (int k = 0; k < 2; ++k)
     {
       const auto range = (k == 0 ? across : upward).offsets(distance);

@@ -44,7 +44,7 @@ public:
   // otherwise, which keeps the cost of a big dataset to eight corners.
   static void FrameDataSet(vtkRenderer* renderer, vtkDataSet* data, const double direction[3],
     const double up[3], const double region[4], double margin = DefaultMargin);
-  static constexpr long long MostPointsFramed = 250000;
+  static constexpr long long MostPointsFramed = 1000000;
 
   // The largest strip of the viewport (left, right, below or above the 2D overlays, in
   // normalised viewport coordinates) that no 2D overlay covers: renders the overlays alone once.
