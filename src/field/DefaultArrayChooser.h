@@ -45,12 +45,13 @@ public:
     int index = -1;     // position in the point or cell data
     bool cells = false; // in the cell data
     std::string name;   // the array's name, "#INDEX" for an unnamed one
-    int components = 0;
+    int components = 0; // components per tuple
     // The component shown: -1 (the magnitude) for an array of several components, else 0.
     int component = 0;
     // The array's values (of the magnitude for several components) are all the same.
     bool constant = false;
 
+    // False when there is nothing to colour by: the geometry view.
     bool found() const { return this->index >= 0; }
     // The scalar bar's title: the name, "|name|" for a magnitude, "name[c]" for one component.
     std::string title(int shownComponent) const;

@@ -41,6 +41,7 @@ public:
   DefaultDisplay(const DefaultDisplay&) = delete;
   DefaultDisplay& operator=(const DefaultDisplay&) = delete;
 
+  // How the dataset is drawn.
   Shape GetShape() const { return this->shape; }
   // What the field display draws: the dataset itself, the line of a 1-D image or the middle
   // slice of a 3-D image (owned here, with the dataset's arrays in their positions).
@@ -64,11 +65,13 @@ public:
 
   // The colour of lines and points drawn without an array: a dark blue.
   static const double LineColour[3];
+  //@{
   // The smallest line width (of a line shape coloured by an array, and of any other line) and
   // point size, in pixels.
   static constexpr double ColouredLineWidth = 3.0;
   static constexpr double LineWidth = 2.0;
   static constexpr double PointSize = 5.0;
+  //@}
 
 private:
   vtkDataSet* data = nullptr;

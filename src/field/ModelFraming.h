@@ -22,11 +22,12 @@ public:
   // is the number of pixels found inside it. Empty when nothing was found.
   struct PixelBox
   {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    long long count = 0;
+    int x0 = 0;          // first column
+    int y0 = 0;          // first row
+    int x1 = 0;          // one past the last column
+    int y1 = 0;          // one past the last row
+    long long count = 0; // pixels found
+    // Nothing found.
     bool empty() const { return this->count == 0; }
   };
 
@@ -44,6 +45,7 @@ public:
   // otherwise, which keeps the cost of a big dataset to eight corners.
   static void FrameDataSet(vtkRenderer* renderer, vtkDataSet* data, const double direction[3],
     const double up[3], const double region[4], double margin = DefaultMargin);
+  // The most points FrameDataSet frames by.
   static constexpr long long MostPointsFramed = 1000000;
 
   // The largest strip of the viewport (left, right, below or above the 2D overlays, in
