@@ -14,7 +14,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "LibraryOutput.h"
+#include "OptionTable.h"
 #include "ToolArgs.h"
 
 namespace
@@ -25,6 +28,12 @@ const char* const usage =
 
 int main(int argc, char** argv)
 {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--version")
+  {
+    std::cout << nori::app::versionLine("nori-gallery");
+    return nori::app::ExitOk;
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
   {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -32,7 +41,7 @@ int main(int argc, char** argv)
 #ifdef NORI_PIN_GL_DRIVER
   nori::test::keepGLDriverLoaded();
 #endif
-  QApplication app(argc, argv);
+  QApplication application(argc, argv);
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
   // Every picture's window on one X connection.
   nori::SharedDisplay::ShareWithNewRenderWindows();
@@ -40,43 +49,42 @@ int main(int argc, char** argv)
   std::string outputDir = "gallery";
   std::string dataDir = NORI_DATA_DIR;
   int thumbnailWidth = 0;
-  for (int i = 1; i < argc; ++i)
-  {
-    const std::string arg = argv[i];
-    if ((arg == "-o" || arg == "--output") && i + 1 < argc)
+  bool help = false;
+  nori::app::OptionTable table;
+  table.text(
+    "--output", "-o", "OUTPUT_DIR", "the folder the pages go to (default gallery)", outputDir);
+  table.text("--data", "", "DATA_DIR", "the sample data drawn (default the bundled data)", dataDir);
+  table.add({ "--thumbnails", "", "WIDTH", "also every image WIDTH pixels wide, in thumbnails/",
+    [&thumbnailWidth](const std::string& v, std::string& e)
     {
-      outputDir = argv[++i];
-    }
-    else if (arg == "--data" && i + 1 < argc)
-    {
-      dataDir = argv[++i];
-    }
-    else if (arg == "--thumbnails" && i + 1 < argc)
-    {
-      thumbnailWidth = std::atoi(argv[++i]);
-      if (thumbnailWidth < 16)
+      if (!nori::app::toInt(v, thumbnailWidth) || thumbnailWidth < 16)
       {
-        std::cerr << "nori-gallery: --thumbnails wants a width of at least 16 pixels" << std::endl;
-        return 2;
+        e = "--thumbnails wants a width of at least 16 pixels";
+        return false;
       }
-    }
-    else if (arg == "--version")
-    {
-      std::cout << nori::app::versionLine("nori-gallery");
-      return 0;
-    }
-    else if (arg == "--help" || arg == "-h")
-    {
-      std::cout << usage << std::endl;
-      return 0;
-    }
-    else
-    {
-      std::cerr << usage << std::endl;
-      return 2;
-    }
+      return true;
+    } });
+  bool verbose = false;
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
+  table.flag("--help", "-h", "this text", help);
+  table.add({ "--version", "", "", "the version", nullptr });
+  std::vector<std::string> operands;
+  std::string error;
+  if (!table.parse(args, operands, error) || !operands.empty())
+  {
+    std::cerr << "nori-gallery: error: "
+              << (error.empty() ? "no operands: \"" + operands.front() + "\"" : error) << "\n"
+              << usage << std::endl;
+    return nori::app::ExitUsage;
+  }
+  if (help)
+  {
+    std::cout << usage << "\n\n" << table.describe();
+    return nori::app::ExitOk;
   }
 
+  // The library's own lines are not the gallery's: on standard error with --verbose only.
+  const nori::app::LibraryOutput libraryLines(nori::app::LibraryOutput::standardError(verbose));
   nori::gallery::Gallery gallery(outputDir, dataDir);
   gallery.setThumbnailWidth(thumbnailWidth);
 #ifdef NORI_HAS_TABULAR
@@ -109,6 +117,7 @@ int main(int argc, char** argv)
   {
     gallery.fail("cannot write index.html");
   }
-  std::cout << "gallery written to " << outputDir << "/index.html" << std::endl;
-  return gallery.failed() ? 1 : 0;
+  nori::app::LibraryOutput::programOut()
+    << "gallery written to " << outputDir << "/index.html" << std::endl;
+  return gallery.failed() ? nori::app::ExitError : nori::app::ExitOk;
 }

@@ -3,6 +3,8 @@
 #include "DatasetFileReader.h"
 #include "DatasetSummary.h"
 #include "FileKind.h"
+#include "LibraryOutput.h"
+#include "OptionTable.h"
 #include "SmithChartDataProvider.h"
 #include "TextFileParser.h"
 #include "ToolArgs.h"
@@ -32,23 +34,6 @@ namespace
 {
 using app::FileKind;
 using app::fileKindName;
-
-// The library's readers may talk on standard output; the summary owns it, so they are sent to
-// standard error while they run.
-class StdoutToStderr
-{
-public:
-  StdoutToStderr()
-    : Previous(std::cout.rdbuf(std::cerr.rdbuf()))
-  {
-  }
-  ~StdoutToStderr() { std::cout.rdbuf(this->Previous); }
-  StdoutToStderr(const StdoutToStderr&) = delete;
-  StdoutToStderr& operator=(const StdoutToStderr&) = delete;
-
-private:
-  std::streambuf* Previous;
-};
 
 QJsonValue number(double value)
 {
@@ -251,7 +236,6 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
     }
     return false;
   }
-  StdoutToStderr quiet;
   const app::FileKind kind = app::detectFileKind(path, error);
   switch (kind)
   {
@@ -327,58 +311,59 @@ std::string formatSummary(const QJsonObject& summary)
 int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
   const char* usage = "usage: nori-info FILE [--json]\n";
-  std::string file;
-  bool json = false;
-  for (const std::string& arg : args)
+  if (args.size() == 1 && args[0] == "--version")
   {
-    if (arg == "--help" || arg == "-h")
-    {
-      out << usage
-          << "Prints what FILE holds: its kind (vtk, mesh, stl, result, pattern, smith,\n"
-             "touchstone) and, for datasets, the format, VTK class, point and cell counts and\n"
-             "every point, cell and field array with its components, tuples and range (of the\n"
-             "values, or of the magnitude for several components); for network parameter files\n"
-             "(.sNp, version 1 or 2) the version, ports, frequency count and range in hertz,\n"
-             "parameter (S, Y, Z, H, G), data format (RI, MA, DB), reference impedance of each\n"
-             "port in ohms and the number of noise points. Needs no display.\n"
-             "\n"
-             "options:\n"
-             "  --json      one JSON object instead of the table\n"
-             "  --version   the version\n";
-      return app::ExitOk;
-    }
-    if (arg == "--version")
-    {
-      out << app::versionLine("nori-info");
-      return app::ExitOk;
-    }
-    if (arg == "--json")
-    {
-      json = true;
-    }
-    else if (!arg.empty() && arg[0] == '-')
-    {
-      err << "nori-info: error: unknown option " << arg << "\n" << usage;
-      return app::ExitUsage;
-    }
-    else if (!file.empty())
-    {
-      err << "nori-info: error: one FILE only\n" << usage;
-      return app::ExitUsage;
-    }
-    else
-    {
-      file = arg;
-    }
+    out << app::versionLine("nori-info");
+    return app::ExitOk;
   }
-  if (file.empty())
+  bool json = false;
+  bool help = false;
+  app::OptionTable table;
+  bool verbose = false;
+  table.flag("--json", "", "one JSON object instead of the table", json);
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
+  table.flag("--help", "-h", "this text", help);
+  table.add({ "--version", "", "", "the version", nullptr });
+  std::vector<std::string> files;
+  std::string error;
+  if (!table.parse(args, files, error))
+  {
+    err << "nori-info: error: " << error << "\n" << usage;
+    return app::ExitUsage;
+  }
+  if (help)
+  {
+    out << usage
+        << "Prints what FILE holds: its kind (vtk, mesh, stl, result, pattern, smith,\n"
+           "touchstone) and, for datasets, the format, VTK class, point and cell counts and\n"
+           "every point, cell and field array with its components, tuples and range (of the\n"
+           "values, or of the magnitude for several components); for network parameter files\n"
+           "(.sNp, version 1 or 2) the version, ports, frequency count and range in hertz,\n"
+           "parameter (S, Y, Z, H, G), data format (RI, MA, DB), reference impedance of each\n"
+           "port in ohms and the number of noise points. Needs no display.\n"
+           "\n"
+           "options:\n"
+        << table.describe(14);
+    return app::ExitOk;
+  }
+  if (files.size() > 1)
+  {
+    err << "nori-info: error: one FILE only\n" << usage;
+    return app::ExitUsage;
+  }
+  if (files.empty())
   {
     err << "nori-info: error: no FILE\n" << usage;
     return app::ExitUsage;
   }
+  const std::string& file = files.front();
   QJsonObject summary;
-  std::string error;
-  if (!describeFile(file, summary, error))
+  bool described = false;
+  {
+    const app::LibraryOutput libraryLines(app::LibraryOutput::standardError(verbose));
+    described = describeFile(file, summary, error);
+  }
+  if (!described)
   {
     err << "nori-info: error: " << file << ": " << error << "\n";
     return app::ExitError;

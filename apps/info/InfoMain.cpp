@@ -10,6 +10,6 @@
 
 int main(int argc, char** argv)
 {
-  QCoreApplication app(argc, argv);
+  QCoreApplication application(argc, argv);
   return nori::info::runInfo(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -1,5 +1,7 @@
 // nori-metrics FILE [options]: the peak, directivity, cut metrics and polarisation of a far-field
 // pattern (PatternMetrics), as a readable table or one JSON object.
+#include "LibraryOutput.h"
+#include "OptionTable.h"
 #include "PatternMetrics.h"
 #include "ToolArgs.h"
 
@@ -7,8 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
-
-#include <vtkObject.h>
 
 #include <cmath>
 #include <cstdio>
@@ -39,16 +39,8 @@ struct Options
   PatternMetrics::Ludwig3Reference reference = PatternMetrics::ReferenceX;
   std::vector<std::pair<PatternMetrics::CutKind, double>> cuts;
   bool json = false;
+  bool verbose = false;
   bool help = false;
-};
-
-// One option: its name, the value it takes (empty for a flag), its help line and its parser.
-struct Option
-{
-  const char* name;
-  const char* value;
-  const char* help;
-  std::function<bool(const std::string&, Options&, std::string&)> parse;
 };
 
 template<typename T>
@@ -77,18 +69,18 @@ bool fieldOption(const char* component, const std::string& text, Options& o, std
   return true;
 }
 
-const std::vector<Option>& optionTable()
+app::OptionTable optionTable(Options& o)
 {
-  static const std::vector<Option> table = {
-    { "--kind", "pattern|result", "what FILE holds (default: found from its header)",
-      [](const std::string& v, Options& o, std::string& e)
+  const std::vector<app::Option> entries = {
+    { "--kind", "", "pattern|result", "what FILE holds (default: found from its header)",
+      [&o](const std::string& v, std::string& e)
       {
         const std::map<std::string, std::string> kinds = { { "pattern", "pattern" },
           { "result", "result" } };
         return choose(v, kinds, o.kind, "--kind", e);
       } },
-    { "--quantity", "power|field|db", "how the values read (default power)",
-      [](const std::string& v, Options& o, std::string& e)
+    { "--quantity", "", "power|field|db", "how the values read (default power)",
+      [&o](const std::string& v, std::string& e)
       {
         o.quantityGiven = true;
         return choose(v,
@@ -96,14 +88,14 @@ const std::vector<Option>& optionTable()
             { "field", PatternMetrics::Field }, { "db", PatternMetrics::Db } },
           o.quantity, "--quantity", e);
       } },
-    { "--value", "NAME", "the VALUE column of a result file (default: its only one)",
-      [](const std::string& v, Options& o, std::string&)
+    { "--value", "", "NAME", "the VALUE column of a result file (default: its only one)",
+      [&o](const std::string& v, std::string&)
       {
         o.value = v;
         return true;
       } },
-    { "--hold", "KEY=V", "hold a key of a result file at a value (repeatable)",
-      [](const std::string& v, Options& o, std::string& e)
+    { "--hold", "", "KEY=V", "hold a key of a result file at a value (repeatable)",
+      [&o](const std::string& v, std::string& e)
       {
         const size_t equals = v.find('=');
         double value = 0;
@@ -116,21 +108,19 @@ const std::vector<Option>& optionTable()
         o.holds.emplace_back(v.substr(0, equals), value);
         return true;
       } },
-    { "--etheta", "RE,IM", "E_theta from two VALUE columns (with --ephi)",
-      [](const std::string& v, Options& o, std::string& e)
-      { return fieldOption("etheta", v, o, e); } },
-    { "--ephi", "RE,IM", "E_phi from two VALUE columns (with --etheta)",
-      [](const std::string& v, Options& o, std::string& e)
-      { return fieldOption("ephi", v, o, e); } },
-    { "--ex", "RE,IM", "E_x from two VALUE columns (with --ey and --ez)",
-      [](const std::string& v, Options& o, std::string& e) { return fieldOption("ex", v, o, e); } },
-    { "--ey", "RE,IM", "E_y from two VALUE columns",
-      [](const std::string& v, Options& o, std::string& e) { return fieldOption("ey", v, o, e); } },
-    { "--ez", "RE,IM", "E_z from two VALUE columns",
-      [](const std::string& v, Options& o, std::string& e) { return fieldOption("ez", v, o, e); } },
-    { "--component", "total|theta|phi|right|left|co|cross",
+    { "--etheta", "", "RE,IM", "E_theta from two VALUE columns (with --ephi)",
+      [&o](const std::string& v, std::string& e) { return fieldOption("etheta", v, o, e); } },
+    { "--ephi", "", "RE,IM", "E_phi from two VALUE columns (with --etheta)",
+      [&o](const std::string& v, std::string& e) { return fieldOption("ephi", v, o, e); } },
+    { "--ex", "", "RE,IM", "E_x from two VALUE columns (with --ey and --ez)",
+      [&o](const std::string& v, std::string& e) { return fieldOption("ex", v, o, e); } },
+    { "--ey", "", "RE,IM", "E_y from two VALUE columns",
+      [&o](const std::string& v, std::string& e) { return fieldOption("ey", v, o, e); } },
+    { "--ez", "", "RE,IM", "E_z from two VALUE columns",
+      [&o](const std::string& v, std::string& e) { return fieldOption("ez", v, o, e); } },
+    { "--component", "", "total|theta|phi|right|left|co|cross",
       "the pattern the metrics are computed on (default total)",
-      [](const std::string& v, Options& o, std::string& e)
+      [&o](const std::string& v, std::string& e)
       {
         return choose(v,
           std::map<std::string, PatternMetrics::Component>{ { "total", PatternMetrics::Total },
@@ -139,16 +129,16 @@ const std::vector<Option>& optionTable()
             { "co", PatternMetrics::Co }, { "cross", PatternMetrics::Cross } },
           o.component, "--component", e);
       } },
-    { "--ludwig3", "x|y", "reference polarisation of co and cross (default x)",
-      [](const std::string& v, Options& o, std::string& e)
+    { "--ludwig3", "", "x|y", "reference polarisation of co and cross (default x)",
+      [&o](const std::string& v, std::string& e)
       {
         return choose(v,
           std::map<std::string, PatternMetrics::Ludwig3Reference>{
             { "x", PatternMetrics::ReferenceX }, { "y", PatternMetrics::ReferenceY } },
           o.reference, "--ludwig3", e);
       } },
-    { "--cut", "phi=P|theta=T", "a cut to measure, angles in degrees (repeatable)",
-      [](const std::string& v, Options& o, std::string& e)
+    { "--cut", "", "phi=P|theta=T", "a cut to measure, angles in degrees (repeatable)",
+      [&o](const std::string& v, std::string& e)
       {
         const size_t equals = v.find('=');
         double at = 0;
@@ -162,20 +152,31 @@ const std::vector<Option>& optionTable()
         o.cuts.emplace_back(kind == "phi" ? PatternMetrics::PhiCut : PatternMetrics::ThetaCut, at);
         return true;
       } },
-    { "--json", "", "one JSON object on standard output instead of the table",
-      [](const std::string&, Options& o, std::string&)
+    { "--json", "", "", "one JSON object on standard output instead of the table",
+      [&o](const std::string&, std::string&)
       {
         o.json = true;
         return true;
       } },
-    { "--version", "", "the version", nullptr },
-    { "--help", "", "this text",
-      [](const std::string&, Options& o, std::string&)
+    { "--verbose", "-v", "", "also the library's own lines, on standard error",
+      [&o](const std::string&, std::string&)
+      {
+        o.verbose = true;
+        return true;
+      } },
+    { "--version", "", "", "the version", nullptr },
+    { "--help", "-h", "", "this text",
+      [&o](const std::string&, std::string&)
       {
         o.help = true;
         return true;
       } },
   };
+  app::OptionTable table;
+  for (const app::Option& entry : entries)
+  {
+    table.add(entry);
+  }
   return table;
 }
 
@@ -186,19 +187,8 @@ std::string usage()
     "Peak, directivity, cut metrics (HPBW, FNBW, SLL, F/B) and polarisation of a\n"
     "far-field pattern: a pattern table (theta, then name=phi columns) or a result\n"
     "file whose keys theta and phi span the grid.\n\noptions:\n";
-  for (const Option& option : optionTable())
-  {
-    std::string left = std::string("  ") + option.name;
-    if (*option.value)
-    {
-      left += std::string(" ") + option.value;
-    }
-    // Help texts start in one column; a long option takes a line of its own.
-    const size_t column = 30;
-    left = left.size() < column ? left + std::string(column - left.size(), ' ')
-                                : left + "\n" + std::string(column, ' ');
-    text += left + option.help + "\n";
-  }
+  Options options;
+  text += optionTable(options).describe(30);
   text += "\nAngles are in degrees, levels in dB; a metric the pattern does not have is \"-\" in\n"
           "the table and null in JSON. Exit status 1 when FILE cannot be used, 2 for a wrong\n"
           "command line.\n";
@@ -207,51 +197,19 @@ std::string usage()
 
 bool parseArguments(const std::vector<std::string>& args, Options& options, std::string& error)
 {
-  for (size_t k = 0; k < args.size(); ++k)
+  std::vector<std::string> files;
+  if (!optionTable(options).parse(args, files, error))
   {
-    const std::string& arg = args[k];
-    if (arg == "-h")
-    {
-      options.help = true;
-      continue;
-    }
-    if (arg.size() > 1 && arg[0] == '-')
-    {
-      const Option* found = nullptr;
-      for (const Option& option : optionTable())
-      {
-        if (arg == option.name && option.parse)
-        {
-          found = &option;
-        }
-      }
-      if (!found)
-      {
-        error = "unknown option " + arg;
-        return false;
-      }
-      std::string value;
-      if (*found->value)
-      {
-        if (k + 1 >= args.size())
-        {
-          error = arg + " needs a value (" + found->value + ")";
-          return false;
-        }
-        value = args[++k];
-      }
-      if (!found->parse(value, options, error))
-      {
-        return false;
-      }
-      continue;
-    }
-    if (!options.input.empty())
-    {
-      error = "one FILE only: \"" + arg + "\"";
-      return false;
-    }
-    options.input = arg;
+    return false;
+  }
+  if (files.size() > 1)
+  {
+    error = "one FILE only: \"" + files[1] + "\"";
+    return false;
+  }
+  if (!files.empty())
+  {
+    options.input = files.front();
   }
   if (options.help)
   {
@@ -427,11 +385,12 @@ int fail(const std::string& message)
   return app::ExitError;
 }
 
-// The library's own debug lines are not for the user of the command.
-void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 int run(const Options& options)
 {
+  // The library's own lines are not the tool's: on standard error with --verbose only, and held
+  // until the results are printed.
+  std::optional<app::LibraryOutput> libraryLines(
+    std::in_place, app::LibraryOutput::standardError(options.verbose));
   std::string kind = options.kind;
   std::string error;
   if (!detectKind(options.input, kind, error))
@@ -493,6 +452,7 @@ int run(const Options& options)
     }
     cuts.push_back(cut);
   }
+  libraryLines.reset();
   if (options.json)
   {
     printJson(metrics, cuts);
@@ -507,9 +467,7 @@ int run(const Options& options)
 
 int main(int argc, char** argv)
 {
-  QCoreApplication app(argc, argv);
-  qInstallMessageHandler(quietMessages);
-  vtkObject::GlobalWarningDisplayOff();
+  QCoreApplication application(argc, argv);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--version")
   {

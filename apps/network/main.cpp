@@ -1,7 +1,9 @@
 // nori-network: prints what a network parameter file holds, as CSV or as a summary. A thin host:
 // the reading, the conversions to S and the text come from the library.
 
+#include "LibraryOutput.h"
 #include "NetworkTextWriter.h"
+#include "OptionTable.h"
 #include "ToolArgs.h"
 #include "TouchstoneReader.h"
 
@@ -15,49 +17,13 @@ namespace
 
 const char* const kTool = "nori-network";
 
-struct Option
-{
-  const char* name;
-  const char* value; // nullptr for a flag
-  const char* help;
-};
-
-const Option kOptions[] = {
-  { "--csv", nullptr,
-    "print the S parameters as CSV: freq_hz, then S<i>_<j>_re,S<i>_<j>_im for i, j = 1..N in "
-    "row-major order (S2_1: from port 1 to port 2), referenced to the file's reference "
-    "impedances, 17 significant digits" },
-  { "--noise-csv", nullptr,
-    "print the noise parameters as CSV: freq_hz,nfmin_db,gamma_opt_mag,gamma_opt_deg,rn (rn as "
-    "the file gives it: normalised to the file's reference resistance R)" },
-  { "--ports", "N", "port count of version 1 data in a file not named .sNp" },
-  { "--help", nullptr, "print this help" },
-  { "--version", nullptr, "print the version" },
-};
-
-void printHelp()
+void printHelp(const nori::app::OptionTable& table)
 {
   std::cout
     << "usage: " << kTool << " FILE [--csv | --noise-csv] [--ports N]\n\n"
     << "Reads a network parameter file (version 1 .s1p ... .sNp, or version 2) and prints a\n"
-    << "summary (ports, points, range, parameter, format, reference), or CSV.\n\n";
-  // Option table, the help wrapped at 78 columns beside a 16-column left part.
-  for (const Option& o : kOptions)
-  {
-    std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
-    left.resize(14, ' ');
-    std::string line = "  " + left;
-    for (const std::string& word : nori::app::split(o.help, ' '))
-    {
-      if (line.size() + word.size() + 1 > 78 && line.size() > 16)
-      {
-        std::cout << line << '\n';
-        line = std::string(16, ' ');
-      }
-      line += (line.size() == 16 ? "" : " ") + word;
-    }
-    std::cout << line << '\n';
-  }
+    << "summary (ports, points, range, parameter, format, reference), or CSV.\n\n"
+    << table.describe(16);
   std::cout << "\nErrors: one line '" << kTool << ": error: FILE:LINE: reason', exit status 1; a\n"
             << "wrong command line gives exit status 2.\n";
 }
@@ -72,51 +38,53 @@ int usage(const std::string& message)
 
 int main(int argc, char** argv)
 {
-  std::string file;
-  bool csv = false, noiseCsv = false;
-  int ports = 0;
-  for (int k = 1; k < argc; ++k)
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--version")
   {
-    const std::string arg = argv[k];
-    if (arg == "--help" || arg == "-h")
-    {
-      printHelp();
-      return nori::app::ExitOk;
-    }
-    if (arg == "--version")
-    {
-      std::cout << nori::app::versionLine(kTool);
-      return nori::app::ExitOk;
-    }
-    if (arg == "--csv")
-    {
-      csv = true;
-    }
-    else if (arg == "--noise-csv")
-    {
-      noiseCsv = true;
-    }
-    else if (arg == "--ports")
-    {
-      if (k + 1 >= argc || !nori::app::toInt(argv[k + 1], ports) || ports < 1)
-      {
-        return usage("--ports needs a whole number of at least 1");
-      }
-      ++k;
-    }
-    else if (arg.size() > 1 && arg[0] == '-')
-    {
-      return usage("unknown option '" + arg + "'");
-    }
-    else if (!file.empty())
-    {
-      return usage("one file only");
-    }
-    else
-    {
-      file = arg;
-    }
+    std::cout << nori::app::versionLine(kTool);
+    return nori::app::ExitOk;
   }
+  bool csv = false, noiseCsv = false, help = false, verbose = false;
+  int ports = 0;
+  nori::app::OptionTable table;
+  table.flag("--csv", "",
+    "print the S parameters as CSV: freq_hz, then S<i>_<j>_re,S<i>_<j>_im for i, j = 1..N in "
+    "row-major order (S2_1: from port 1 to port 2), referenced to the file's reference "
+    "impedances, 17 significant digits",
+    csv);
+  table.flag("--noise-csv", "",
+    "print the noise parameters as CSV: freq_hz,nfmin_db,gamma_opt_mag,gamma_opt_deg,rn (rn as "
+    "the file gives it: normalised to the file's reference resistance R)",
+    noiseCsv);
+  table.add({ "--ports", "", "N", "port count of version 1 data in a file not named .sNp",
+    [&ports](const std::string& v, std::string& e)
+    {
+      if (!nori::app::toInt(v, ports) || ports < 1)
+      {
+        e = "--ports needs a whole number of at least 1";
+        return false;
+      }
+      return true;
+    } });
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
+  table.flag("--help", "-h", "print this help", help);
+  table.add({ "--version", "", "", "print the version", nullptr });
+  std::vector<std::string> files;
+  std::string error;
+  if (!table.parse(args, files, error))
+  {
+    return usage(error);
+  }
+  if (help)
+  {
+    printHelp(table);
+    return nori::app::ExitOk;
+  }
+  if (files.size() > 1)
+  {
+    return usage("one file only");
+  }
+  const std::string file = files.empty() ? std::string() : files.front();
   if (file.empty())
   {
     return usage("no file given");
@@ -129,7 +97,12 @@ int main(int argc, char** argv)
   nori::TouchstoneReader reader;
   reader.SetFileName(file);
   reader.SetPortCount(ports);
-  if (!reader.Update())
+  bool read = false;
+  {
+    const nori::app::LibraryOutput libraryLines(nori::app::LibraryOutput::standardError(verbose));
+    read = reader.Update();
+  }
+  if (!read)
   {
     std::cerr << kTool << ": error: " << reader.GetErrorMessage() << '\n';
     return nori::app::ExitError;

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
 #ifdef NORI_PIN_GL_DRIVER
   nori::test::keepGLDriverLoaded();
 #endif
-  QCoreApplication app(argc, argv);
+  QCoreApplication application(argc, argv);
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
 
   const std::vector<std::string> args(argv + 1, argv + argc);

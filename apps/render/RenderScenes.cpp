@@ -1,5 +1,6 @@
 #include "RenderScenes.h"
 
+#include "LibraryOutput.h"
 #include "OffscreenImage.h"
 #include "ReadableText.h"
 #include "RenderProgress.h"
@@ -427,8 +428,9 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
 
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << lines->GetNumberOfColumns() - 1 << " curve(s) of "
-              << lines->GetNumberOfRows() << " points" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << lines->GetNumberOfColumns() - 1 << " curve(s) of "
+      << lines->GetNumberOfRows() << " points" << std::endl;
   }
   return finishChart(plot, options, progress, error);
 }
@@ -521,8 +523,9 @@ bool renderPatternSurface(
     scene.renderer->AddActor(app::peakMarker(peak, distance));
     if (!progress.quiet())
     {
-      std::cout << "nori-render: peak " << number(peak.db) << " dB at theta " << number(peak.theta)
-                << ", phi " << number(peak.phi) << std::endl;
+      app::LibraryOutput::programOut()
+        << "nori-render: peak " << number(peak.db) << " dB at theta " << number(peak.theta)
+        << ", phi " << number(peak.phi) << std::endl;
     }
   }
   vtkCamera* camera = scene.renderer->GetActiveCamera();
@@ -644,8 +647,8 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
   SmithChartGrid::frameChart(scene.renderer);
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points"
-              << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points" << std::endl;
   }
   return finish(scene.window, options, progress, error);
 }
@@ -859,9 +862,10 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   }
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << DatasetFileReader::FormatName(reader.GetFormat()) << " "
-              << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
-              << data->GetNumberOfCells() << " cells" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << DatasetFileReader::FormatName(reader.GetFormat()) << " "
+      << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
+      << data->GetNumberOfCells() << " cells" << std::endl;
   }
   std::string degenerate;
   if (CellSizeCheck::AllCellsZeroSize(data, degenerate))
@@ -899,12 +903,13 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   }
   if (!progress.quiet())
   {
-    std::cout << "nori-render: "
-              << (view == "geometry" ? std::string("the geometry")
-                                     : (view == "vectors" ? "arrows of " : "coloured by ") +
-                                         chosen.title(view == "vectors" ? -1 : options.component) +
-                                         (chosen.cells ? " (cell data)" : " (point data)"))
-              << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: "
+      << (view == "geometry" ? std::string("the geometry")
+                             : (view == "vectors" ? "arrows of " : "coloured by ") +
+                                 chosen.title(view == "vectors" ? -1 : options.component) +
+                                 (chosen.cells ? " (cell data)" : " (point data)"))
+      << std::endl;
   }
   const auto structure = chosen.cells ? FieldGraphGenerator::Cells : FieldGraphGenerator::Points;
   if (view == "geometry")
@@ -990,7 +995,7 @@ bool renderStl(const RenderOptions& options, RenderProgress& progress, std::stri
   progress.end();
   if (!read)
   {
-    error = "cannot read the STL file " + options.input + " (see the reader's message above)";
+    error = "cannot read the STL file " + options.input + " (--verbose shows the reader's message)";
     return false;
   }
   Scene scene(options);
@@ -1099,8 +1104,8 @@ bool renderNetworkSmith(const RenderOptions& options, const NetworkData& network
   SmithChartGrid::frameChart(scene.renderer);
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << pairs.size() << " reflection(s) of " << network.frequencyCount()
-              << " frequencies" << std::endl;
+    app::LibraryOutput::programOut() << "nori-render: " << pairs.size() << " reflection(s) of "
+                                     << network.frequencyCount() << " frequencies" << std::endl;
   }
   return finish(scene.window, options, progress, error);
 }
@@ -1156,8 +1161,8 @@ bool renderNetworkCurves(const RenderOptions& options, const NetworkData& networ
   plot.SetLegendOn(true);
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << curves.size() << " curve(s) of " << network.frequencyCount()
-              << " frequencies" << std::endl;
+    app::LibraryOutput::programOut() << "nori-render: " << curves.size() << " curve(s) of "
+                                     << network.frequencyCount() << " frequencies" << std::endl;
   }
   return finishChart(plot, options, progress, error);
 }

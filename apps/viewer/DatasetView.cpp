@@ -111,8 +111,8 @@ bool DatasetView::present(QString& error)
   Q_UNUSED(error);
   RenderPane* pane = this->addPane();
   vtkDataSet* data = this->Reader.GetOutput();
-  this->Display = std::make_unique<DefaultDisplay>(data);
-  this->Generator.SetInputDataSet(this->Display->GetShownData());
+  this->Drawing = std::make_unique<DefaultDisplay>(data);
+  this->Generator.SetInputDataSet(this->Drawing->GetShownData());
   this->Cutter.SetInputData(data);
   this->Cutter.SetInteractor(pane->interactor());
   this->Cutter.Update();
@@ -340,7 +340,7 @@ void DatasetView::rebuild()
     {
       this->Generator.SetScalarsScalarBarWidgetInteractor(pane->interactor());
       this->Generator.UpdateScalarFieldActor();
-      this->Display->StyleActor(this->Generator.GetScalarsFieldActor(), true);
+      this->Drawing->StyleActor(this->Generator.GetScalarsFieldActor(), true);
       this->show(this->Generator.GetScalarsFieldActor());
       if (!bar)
       {
@@ -373,7 +373,7 @@ void DatasetView::rebuild()
         this->Generator.SetVectorsScalarBarWidgetInteractor(nullptr);
       }
       this->Generator.UpdateGeometryActor();
-      this->Display->StyleActor(this->Generator.GetGeometryActor(), false);
+      this->Drawing->StyleActor(this->Generator.GetGeometryActor(), false);
       this->Generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);
       this->show(this->Generator.GetGeometryActor());
     }
@@ -399,19 +399,19 @@ void DatasetView::rebuild()
   if (display == Geometry)
   {
     this->Generator.UpdateGeometryActor();
-    this->Display->StyleActor(this->Generator.GetGeometryActor(), false);
+    this->Drawing->StyleActor(this->Generator.GetGeometryActor(), false);
     this->Generator.GetGeometryActor()->GetProperty()->SetOpacity(1.0);
     this->show(this->Generator.GetGeometryActor());
   }
   // A 3-D image shows its outline around the slice, as the cutters show theirs.
-  if (this->Display->GetOutlineActor() && display != PlaneCut && display != BoxCut)
+  if (this->Drawing->GetOutlineActor() && display != PlaneCut && display != BoxCut)
   {
-    this->show(this->Display->GetOutlineActor());
+    this->show(this->Drawing->GetOutlineActor());
   }
   this->setNote(note);
   if (!this->Framed)
   {
-    this->frameModel(pane, this->Display.get());
+    this->frameModel(pane, this->Drawing.get());
     this->Framed = true;
   }
   this->changed();

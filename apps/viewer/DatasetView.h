@@ -52,7 +52,7 @@ public:
 
   QString kindName() const override { return "dataset"; }
   // How the dataset is drawn by default; null before present().
-  const DefaultDisplay* defaultDisplay() const { return this->Display.get(); }
+  const DefaultDisplay* defaultDisplay() const { return this->Drawing.get(); }
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
@@ -94,7 +94,7 @@ private:
 #else
   MutiVTKFilesReader Reader;
 #endif
-  std::unique_ptr<DefaultDisplay> Display;
+  std::unique_ptr<DefaultDisplay> Drawing;
   FieldGraphGenerator Generator;
   WidgetCutter Cutter;
   std::vector<Choice> Arrays;

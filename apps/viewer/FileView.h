@@ -1,6 +1,7 @@
 #pragma once
 // The base of the viewer's views: a side panel, render panes, reading in a worker.
 
+#include "DisplayOptions.h"
 #include "LoadProgress.h"
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <vtkNew.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -66,6 +68,12 @@ public:
   // What was read, one line for the status bar.
   virtual QString summary() const = 0;
 
+  // What the command line asks this view to show (nori-render's display options), set before
+  // read(). honouredOptions() names the options the view takes; the window refuses the others.
+  void setDisplayOptions(const app::DisplayOptions& options) { this->Display = options; }
+  const app::DisplayOptions& displayOptions() const { return this->Display; }
+  virtual std::vector<std::string> honouredOptions() const { return { "--kind" }; }
+
   LoadProgress& progress() { return this->Progress; }
   const std::vector<std::unique_ptr<RenderPane>>& panes() const { return this->Panes; }
   // Renders every pane.
@@ -112,6 +120,7 @@ private:
   RenderPane* PendingPane = nullptr;
   const DefaultDisplay* PendingDisplay = nullptr;
   unsigned long PendingObserver = 0;
+  app::DisplayOptions Display;
   LoadProgress Progress;
   std::vector<std::unique_ptr<RenderPane>> Panes;
   QVBoxLayout* PanelLayout = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -15,12 +16,16 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace nori::viewer
 {
@@ -62,6 +67,30 @@ MainWindow::MainWindow(QWidget* parent)
   file->addSeparator();
   file->addAction("&Quit", this, &QWidget::close, QKeySequence::Quit);
 
+  this->Messages = new QPlainTextEdit(this);
+  this->Messages->setObjectName("messages");
+  this->Messages->setReadOnly(true);
+  this->Messages->setMaximumBlockCount(5000);
+  this->MessagesDock = new QDockWidget("Messages", this);
+  this->MessagesDock->setObjectName("messagesDock");
+  this->MessagesDock->setWidget(this->Messages);
+  this->addDockWidget(Qt::BottomDockWidgetArea, this->MessagesDock);
+  this->MessagesDock->hide();
+  QMenu* view = this->menuBar()->addMenu("&View");
+  view->addAction(this->MessagesDock->toggleViewAction());
+  // Lines may come from the reading thread: they reach the pane through the event loop.
+  QPointer<QPlainTextEdit> pane = this->Messages;
+  this->LibraryLines = std::make_unique<app::LibraryOutput>(
+    [pane](const std::string& line)
+    {
+      const QString text = QString::fromStdString(line);
+      if (pane)
+      {
+        QMetaObject::invokeMethod(
+          pane.data(), [pane, text] { pane->appendPlainText(text); }, Qt::QueuedConnection);
+      }
+    });
+
   this->Reading = new QLabel(this);
   this->Progress = new QProgressBar(this);
   this->Progress->setRange(0, 100);
@@ -87,6 +116,14 @@ MainWindow::~MainWindow()
     this->Current->watcher.waitForFinished();
     delete this->Current->view;
   }
+  // The views' library objects may print as they die.
+  while (this->Tabs->count() > 0)
+  {
+    QWidget* tab = this->Tabs->widget(0);
+    this->Tabs->removeTab(0);
+    delete tab;
+  }
+  this->LibraryLines.reset();
 }
 
 void MainWindow::openFiles(const QStringList& paths)
@@ -132,17 +169,42 @@ void MainWindow::startNext()
       this->refuse(path, QString::fromStdString(why));
       continue;
     }
-    const app::FileKind kind = app::detectFileKind(path.toStdString(), why);
+    const app::FileKind kind = this->Display.kind != app::FileKind::Unknown
+                                 ? this->Display.kind
+                                 : app::detectFileKind(path.toStdString(), why);
     FileView* view = createView(kind, path);
     if (!view)
     {
-      // The detection's hint about --kind is nori-render's; the viewer has no such option.
+      // A refusal names no command-line option: most files are opened from the menus.
       QString message =
         why.empty() ? "the viewer has no view for " + path : QString::fromStdString(why);
       message.remove("; --kind names the kind").remove(" (--kind names the kind)");
       this->refuse(path, message);
       continue;
     }
+    if (!app::checkDisplayOptions(kind, this->Display, why))
+    {
+      delete view;
+      this->refuse(path, QString::fromStdString(why));
+      continue;
+    }
+    why.clear();
+    const std::vector<std::string> honoured = view->honouredOptions();
+    for (const std::string& option : app::givenDisplayOptions(this->Display))
+    {
+      if (std::find(honoured.begin(), honoured.end(), option) == honoured.end())
+      {
+        why = "the viewer's " + view->kindName().toStdString() + " view does not take " + option;
+        break;
+      }
+    }
+    if (!why.empty())
+    {
+      delete view;
+      this->refuse(path, QString::fromStdString(why));
+      continue;
+    }
+    view->setDisplayOptions(this->Display);
     this->Current = std::make_unique<Job>();
     Job* job = this->Current.get();
     job->view = view;

@@ -1,13 +1,18 @@
 #pragma once
 // The viewer's window: tabs, menus, recent files, drag and drop, the reading queue.
 
+#include "DisplayOptions.h"
+#include "LibraryOutput.h"
+
 #include <QFutureWatcher>
 #include <QMainWindow>
 #include <QStringList>
 
 #include <memory>
 
+class QDockWidget;
 class QLabel;
+class QPlainTextEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -43,8 +48,16 @@ public:
   // (the --screenshot mode). On by default.
   void setRefusalDialogs(bool on) { this->RefusalDialogs = on; }
 
+  // The display options every file opened from now on is shown with (nori-viewer's command
+  // line); a file whose kind or view they do not fit is refused with the option's error.
+  void setDisplayOptions(const app::DisplayOptions& options) { this->Display = options; }
+
   FileView* currentView() const;
   QTabWidget* tabs() const { return this->Tabs; }
+  // The lines the library prints on its own while the window lives (standard output, Qt's and
+  // VTK's messages), one per line, in View > Messages; hidden until asked for.
+  QPlainTextEdit* messages() const { return this->Messages; }
+  QDockWidget* messagesDock() const { return this->MessagesDock; }
   QProgressBar* progressBar() const { return this->Progress; }
   QPushButton* cancelButton() const { return this->Cancel; }
 
@@ -75,6 +88,9 @@ private:
   void closeTab(int index);
 
   QTabWidget* Tabs = nullptr;
+  QPlainTextEdit* Messages = nullptr;
+  QDockWidget* MessagesDock = nullptr;
+  std::unique_ptr<app::LibraryOutput> LibraryLines;
   QProgressBar* Progress = nullptr;
   QPushButton* Cancel = nullptr;
   QLabel* Reading = nullptr;
@@ -82,6 +98,7 @@ private:
   QStringList Pending;
   std::unique_ptr<Job> Current;
   bool RefusalDialogs = true;
+  app::DisplayOptions Display;
 };
 
 } // namespace nori::viewer

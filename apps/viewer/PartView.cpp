@@ -90,8 +90,8 @@ bool PartView::present(QString& error)
   Q_UNUSED(error);
   RenderPane* pane = this->addPane();
   pane->renderer->AddActor(this->actor());
-  this->Display = std::make_unique<DefaultDisplay>(this->actor()->GetMapper()->GetInputAsDataSet());
-  this->frameModel(pane, this->Display.get());
+  this->Drawing = std::make_unique<DefaultDisplay>(this->actor()->GetMapper()->GetInputAsDataSet());
+  this->frameModel(pane, this->Drawing.get());
 
   this->ColourButton = new QPushButton("Colour...", this);
   this->ColourButton->setObjectName("colour");

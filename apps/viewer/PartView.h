@@ -52,7 +52,7 @@ public:
 
 private:
   Source From;
-  std::unique_ptr<DefaultDisplay> Display;
+  std::unique_ptr<DefaultDisplay> Drawing;
   STLActorGenerator Part;
 #ifdef NORI_VIEWER_HAS_DATASET_READER
   DatasetFileReader MeshReader;

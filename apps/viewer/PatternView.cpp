@@ -135,9 +135,19 @@ bool PatternView::present(QString& error)
     return false;
   }
   std::vector<double> drawn;
+  const std::vector<double>& asked = this->displayOptions().phis;
+  for (double phi : asked)
+  {
+    if (std::find(phis.begin(), phis.end(), phi) == phis.end())
+    {
+      error = this->path() + " has no column phi=" + QString::number(phi);
+      return false;
+    }
+    drawn.push_back(phi);
+  }
   for (double phi : { 0.0, 90.0 })
   {
-    if (std::find(phis.begin(), phis.end(), phi) != phis.end())
+    if (asked.empty() && std::find(phis.begin(), phis.end(), phi) != phis.end())
     {
       drawn.push_back(phi);
     }
@@ -172,6 +182,20 @@ bool PatternView::present(QString& error)
   this->Range->setSuffix(" dB");
   this->Range->setDecimals(0);
   this->Range->setEnabled(false);
+  const app::DisplayOptions& display = this->displayOptions();
+  if (display.range > 0)
+  {
+    if (display.range < this->Range->minimum() || display.range > this->Range->maximum())
+    {
+      error = QString("--range takes %1 to %2 dB in the viewer")
+                .arg(this->Range->minimum())
+                .arg(this->Range->maximum());
+      return false;
+    }
+    this->Range->setValue(display.range);
+  }
+  this->Log->setChecked(display.log);
+  this->Range->setEnabled(display.log);
   auto* form = new QFormLayout();
   form->addRow(this->Log);
   form->addRow("Dynamic range", this->Range);

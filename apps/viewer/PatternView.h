@@ -36,6 +36,11 @@ public:
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
+  // The surface and the cuts are always both shown, so --view picks no pane.
+  std::vector<std::string> honouredOptions() const override
+  {
+    return { "--kind", "--view", "--phi", "--log", "--range", "--metrics" };
+  }
 
   GainGraphGenerator3D& surface() { return this->Surface; }
   const app::PolarCuts& cuts() const { return this->Cuts; }

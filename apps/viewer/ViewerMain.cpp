@@ -3,6 +3,7 @@
 #include "FileView.h"
 #include "LeakCheck.h"
 #include "MainWindow.h"
+#include "OptionTable.h"
 #include "ToolArgs.h"
 
 #include <QApplication>
@@ -24,16 +25,14 @@
 
 namespace
 {
-const char* usage = R"(usage: nori-viewer [FILE...]
-       nori-viewer --screenshot OUT.png [--size WxH] FILE
+const char* usage = R"(usage: nori-viewer [FILE...] [options]
+       nori-viewer --screenshot OUT.png [--size WxH] [options] FILE
 
 Shows result files, pattern tables, Smith chart data, legacy VTK datasets and STL parts, each
-file in its own tab, with the view its content asks for.
+file in its own tab, with the view its content asks for. The display options are nori-render's;
+a view refuses those it does not take.
 
-  --screenshot OUT.png  open FILE, render its view at the window's size, write it as PNG, exit
-  --size WxH            the window's size (default 1200x800)
-  --help                this text
-  --version             the version
+options:
 )";
 
 int usageError(const std::string& message)
@@ -121,53 +120,69 @@ int main(int argc, char** argv)
 {
   // Options first: --help and --version need no display.
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--version")
+  {
+    std::cout << nori::app::versionLine("nori-viewer");
+    return nori::app::ExitOk;
+  }
   std::string output;
   int width = 1200;
   int height = 800;
-  QStringList files;
-  for (size_t i = 0; i < args.size(); ++i)
-  {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h")
+  bool help = false;
+  nori::app::DisplayOptions display;
+  nori::app::OptionTable table;
+  table.text("--screenshot", "", "OUT.png",
+    "open FILE, render its view at the window's size, write it as PNG, exit", output);
+  table.add({ "--size", "", "WxH", "the window's size (default 1200x800)",
+    [&](const std::string& value, std::string& error)
     {
-      std::cout << usage;
-      return nori::app::ExitOk;
-    }
-    if (arg == "--version")
-    {
-      std::cout << nori::app::versionLine("nori-viewer");
-      return nori::app::ExitOk;
-    }
-    if (arg == "--screenshot" || arg == "--size")
-    {
-      if (i + 1 >= args.size())
-      {
-        return usageError(arg + " needs a value");
-      }
-      const std::string value = args[++i];
-      if (arg == "--screenshot")
-      {
-        output = value;
-        continue;
-      }
       const std::vector<std::string> parts = nori::app::split(value, 'x');
       if (parts.size() != 2 || !nori::app::toInt(parts[0], width) ||
           !nori::app::toInt(parts[1], height) || width < 100 || height < 100 || width > 8000 ||
           height > 8000)
       {
-        return usageError("--size takes WxH, each from 100 to 8000 pixels, not " + value);
+        error = "--size takes WxH, each from 100 to 8000 pixels, not " + value;
+        return false;
       }
-      continue;
-    }
-    if (arg.size() > 1 && arg[0] == '-')
-    {
-      return usageError("unknown option " + arg);
-    }
-    files.append(QString::fromStdString(arg));
+      return true;
+    } });
+  nori::app::addDisplayOptions(table, display);
+  table.flag("--help", "-h", "this text", help);
+  table.add({ "--version", "", "", "the version", nullptr });
+  std::vector<std::string> operands;
+  std::string error;
+  if (!table.parse(args, operands, error) || !nori::app::completeDisplayOptions(display, error))
+  {
+    return usageError(error);
+  }
+  if (help)
+  {
+    std::cout << usage << table.describe();
+    return nori::app::ExitOk;
+  }
+  QStringList files;
+  for (const std::string& operand : operands)
+  {
+    files.append(QString::fromStdString(operand));
   }
   if (!output.empty() && files.size() != 1)
   {
     return usageError("--screenshot takes exactly one FILE");
+  }
+  if (!output.empty())
+  {
+    // As for nori-render, display options that do not fit the file's kind are a command-line
+    // error; the window would refuse the file with the same message.
+    std::string why;
+    nori::app::FileKind kind = display.kind;
+    if (kind == nori::app::FileKind::Unknown && nori::app::checkInputFile(operands.front(), why))
+    {
+      kind = nori::app::detectFileKind(operands.front(), why);
+    }
+    if (kind != nori::app::FileKind::Unknown && !nori::app::checkDisplayOptions(kind, display, why))
+    {
+      return usageError(why);
+    }
   }
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
   {
@@ -181,7 +196,7 @@ int main(int argc, char** argv)
   nori::test::keepGLDriverLoaded();
 #endif
   QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
-  QApplication app(argc, argv);
+  QApplication application(argc, argv);
   QApplication::setOrganizationName("noriPostProcessing");
   QApplication::setApplicationName("nori-viewer");
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
@@ -189,6 +204,7 @@ int main(int argc, char** argv)
   int status = nori::app::ExitOk;
   {
     nori::viewer::MainWindow window;
+    window.setDisplayOptions(display);
     window.resize(width, height);
     if (!output.empty())
     {
