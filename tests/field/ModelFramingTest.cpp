@@ -61,6 +61,21 @@ std::vector<std::array<double, 2>> projectedCorners(vtkRenderer* renderer, const
   return corners;
 }
 
+// A box of BOUNDS in RENDERER, blue: a face seen square on under the headlight would be white,
+// the background's colour, if the box were.
+vtkActor* addCube(vtkRenderer* renderer, const double* bounds)
+{
+  vtkNew<vtkCubeSource> cube;
+  cube->SetBounds(bounds);
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputConnection(cube->GetOutputPort());
+  vtkNew<vtkActor> actor;
+  actor->SetMapper(mapper);
+  actor->GetProperty()->SetColor(0.2, 0.4, 0.8);
+  renderer->AddActor(actor);
+  return actor;
+}
+
 class Framing : public ::testing::TestWithParam<FrameCase>
 {
 };
@@ -69,15 +84,7 @@ TEST_P(Framing, PutsEveryCornerInsideTheRegionLessTheMarginAndFillsIt)
 {
   const FrameCase& c = GetParam();
   nori::test::RenderScene scene(c.width, c.height);
-  vtkNew<vtkCubeSource> cube;
-  cube->SetBounds(c.bounds.data());
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputConnection(cube->GetOutputPort());
-  vtkNew<vtkActor> actor;
-  actor->SetMapper(mapper);
-  // Not white: a face seen square on under the headlight would be the background's colour.
-  actor->GetProperty()->SetColor(0.2, 0.4, 0.8);
-  scene.Renderer->AddActor(actor);
+  addCube(scene.Renderer, c.bounds.data());
   scene.Renderer->GetActiveCamera()->SetParallelProjection(c.parallel);
 
   ModelFraming::Frame(
@@ -150,16 +157,10 @@ INSTANTIATE_TEST_SUITE_P(Views, Framing,
 TEST(ModelFraming, TellsTheModelsPixelsFromTheOverlaysAndPutsVisibilityBack)
 {
   nori::test::RenderScene scene(400, 300);
-  vtkNew<vtkCubeSource> cube;
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputConnection(cube->GetOutputPort());
-  vtkNew<vtkActor> actor;
-  actor->SetMapper(mapper);
-  // Not white: a face seen square on under the headlight would be the background's colour.
-  actor->GetProperty()->SetColor(0.2, 0.4, 0.8);
-  scene.Renderer->AddActor(actor);
+  const double unit[6] = { -0.5, 0.5, -0.5, 0.5, -0.5, 0.5 };
+  vtkActor* actor = addCube(scene.Renderer, unit);
   vtkNew<vtkActor> hidden;
-  hidden->SetMapper(mapper);
+  hidden->SetMapper(actor->GetMapper());
   hidden->SetPosition(5, 0, 0);
   hidden->VisibilityOff();
   scene.Renderer->AddActor(hidden);

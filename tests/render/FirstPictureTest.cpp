@@ -2,6 +2,7 @@
 // of each kind written by VTK's own writers, each checked on the PNG's pixels for being visible,
 // inside the frame with its margin, beside the bar, and coloured by the array a person would pick.
 #include "FirstPictureDatasets.h"
+#include "RenderHelpers.h"
 #include "TempDir.h"
 #include "ToolRun.h"
 
@@ -45,25 +46,12 @@
 
 namespace
 {
+using nori::test::readPng;
 using nori::test::TempDir;
 using namespace nori::test::firstpicture;
 
 // The colour of lines and points drawn without an array (nori::DefaultDisplay::LineColour).
 constexpr int lineColour[3] = { 26, 51, 140 };
-
-vtkSmartPointer<vtkImageData> readPng(const QString& path)
-{
-  vtkNew<vtkPNGReader> reader;
-  if (!reader->CanReadFile(path.toUtf8().constData()))
-  {
-    return nullptr;
-  }
-  reader->SetFileName(path.toUtf8().constData());
-  reader->Update();
-  auto picture = vtkSmartPointer<vtkImageData>::New();
-  picture->DeepCopy(reader->GetOutput());
-  return picture;
-}
 
 // What the pixels of a picture on white say.
 struct Picture
