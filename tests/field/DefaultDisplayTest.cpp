@@ -41,6 +41,11 @@ vtkSmartPointer<vtkImageData> image(int nx, int ny, int nz)
     }
     data->GetPointData()->AddArray(values);
   }
+  vtkNew<vtkDoubleArray> flux;
+  flux->SetName("flux");
+  flux->SetNumberOfTuples(data->GetNumberOfCells());
+  flux->Fill(2.0);
+  data->GetCellData()->AddArray(flux);
   return data;
 }
 
@@ -157,6 +162,14 @@ TEST_P(DefaultShapes, DrawEachKindAsAPersonExpects)
     for (int a = 0; a < shown->GetNumberOfArrays(); ++a)
     {
       EXPECT_STREQ(shown->GetArrayName(a), data->GetPointData()->GetArrayName(a));
+    }
+    // The cell arrays too, one value per cell shown.
+    vtkCellData* cells = display.GetShownData()->GetCellData();
+    ASSERT_EQ(cells->GetNumberOfArrays(), data->GetCellData()->GetNumberOfArrays());
+    for (int a = 0; a < cells->GetNumberOfArrays(); ++a)
+    {
+      EXPECT_STREQ(cells->GetArrayName(a), data->GetCellData()->GetArrayName(a));
+      EXPECT_EQ(cells->GetArray(a)->GetNumberOfTuples(), c.shownCells);
     }
   }
   EXPECT_EQ(display.GetOutlineActor() != nullptr, c.outline);
