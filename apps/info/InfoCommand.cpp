@@ -9,10 +9,8 @@
 #include "TextFileParser.h"
 #include "ToolArgs.h"
 
-#ifdef NORI_HAS_NETWORK
 #include "NetworkData.h"
 #include "TouchstoneReader.h"
-#endif
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -157,7 +155,6 @@ bool describeTable(
   return true;
 }
 
-#ifdef NORI_HAS_NETWORK
 bool describeNetwork(const std::string& path, QJsonObject& summary, std::string& error)
 {
   TouchstoneReader reader;
@@ -198,7 +195,6 @@ bool describeNetwork(const std::string& path, QJsonObject& summary, std::string&
   summary["noise_points"] = static_cast<double>(network.noise().size());
   return true;
 }
-#endif
 
 void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& list)
 {
@@ -249,12 +245,7 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
     case app::FileKind::Smith:
       return describeTable(path, kind, summary, error);
     case app::FileKind::Network:
-#ifdef NORI_HAS_NETWORK
       return describeNetwork(path, summary, error);
-#else
-      error = "a network parameter file, and this build has no network reader";
-      return false;
-#endif
     case app::FileKind::Unknown:
       break;
   }

@@ -159,63 +159,31 @@ int runRender(const RenderOptions& given)
                                      << app::fileKindName(options.kind) << " file" << std::endl;
   }
   bool ok = false;
-  bool built = true;
   switch (options.kind)
   {
     case app::FileKind::Result:
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
       ok = renderResultChart(options, progress, error);
-#else
-      built = false;
-#endif
       break;
     case app::FileKind::Pattern:
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_PATTERN)
       ok = options.view == "polar" ? renderPatternPolar(options, progress, error)
                                    : renderPatternSurface(options, progress, error);
-#else
-      built = false;
-#endif
       break;
     case app::FileKind::Smith:
-#ifdef NORI_HAS_SMITH
       ok = renderSmithChart(options, progress, error);
-#else
-      built = false;
-#endif
       break;
     case app::FileKind::VTKDataset:
     case app::FileKind::Mesh:
-#if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
       ok = renderDataset(options, progress, error);
-#else
-      built = false;
-#endif
       break;
     case app::FileKind::STL:
-#ifdef NORI_HAS_DATASET
       ok = renderStl(options, progress, error);
-#else
-      built = false;
-#endif
       break;
     case app::FileKind::Network:
-#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
-  defined(NORI_HAS_CHART)
       ok = renderNetwork(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::Unknown:
-      built = false;
+    case app::FileKind::Unknown: // found or named above
+      error = "the kind of " + options.input + " is unknown";
       break;
-  }
-  if (!built)
-  {
-    return fail(std::string("this nori-render was built without the classes for ") +
-                  app::fileKindName(options.kind) + " files",
-      app::ExitError);
   }
   if (!ok)
   {

@@ -5,49 +5,33 @@
 #include "ReadableText.h"
 #include "RenderProgress.h"
 
-#ifdef NORI_HAS_TABULAR
-#include "DelimitedTextReader.h"
-#include "TextFileParser.h"
-#endif
-#ifdef NORI_HAS_CHART
+#include "CellSizeCheck.h"
 #include "ChartView.h"
 #include "ChartXYPlot.h"
-#include "MouseInteractorStyle.h"
-#include "vtkMyChartXY.h"
-#endif
-#ifdef NORI_HAS_PATTERN
+#include "DatasetFileReader.h"
+#include "DefaultArrayChooser.h"
+#include "DefaultDisplay.h"
+#include "DelimitedTextReader.h"
+#include "FieldGraphGenerator.h"
 #include "GainGraphGenerator3D.h"
+#include "ModelFraming.h"
+#include "MouseInteractorStyle.h"
+#include "NetworkCurves.h"
+#include "NetworkData.h"
 #include "PatternMetrics.h"
 #include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
 #include "PolarCuts.h"
-#endif
-#ifdef NORI_HAS_SMITH
+#include "STLActorGenerator.h"
 #include "SmithChartCoordinateActor.h"
 #include "SmithChartDataProvider.h"
 #include "SmithChartGrid.h"
-#endif
-#ifdef NORI_HAS_NETWORK
-#include "NetworkCurves.h"
-#include "NetworkData.h"
-#include "TouchstoneReader.h"
-#endif
-#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH)
 #include "SmithChartNetworkProvider.h"
-#endif
-#ifdef NORI_HAS_DATASET
-#include "CellSizeCheck.h"
-#include "DatasetFileReader.h"
-#include "STLActorGenerator.h"
-#endif
-#ifdef NORI_HAS_FIELD
-#include "DefaultArrayChooser.h"
-#include "DefaultDisplay.h"
-#include "FieldGraphGenerator.h"
-#include "ModelFraming.h"
+#include "TextFileParser.h"
+#include "TouchstoneReader.h"
 #include "WidgetCutter.h"
-#endif
+#include "vtkMyChartXY.h"
 
 #include <vtkActor.h>
 #include <vtkAssembly.h>
@@ -137,7 +121,6 @@ bool finish(vtkRenderWindow* window, const RenderOptions& options, RenderProgres
   return ok;
 }
 
-#ifdef NORI_HAS_FIELD
 // The render stage of a model's scene: refuses a picture in which the model itself draws no
 // pixel, whatever its scalar bar draws.
 bool finishModel(
@@ -150,7 +133,6 @@ bool finishModel(
   }
   return finish(renderer->GetRenderWindow(), options, progress, error);
 }
-#endif
 
 // A window for a 3D scene on a white background; the interactor is only handed to the classes
 // whose widgets need one, it is never started.
@@ -203,7 +185,6 @@ const double palette[][3] = { { 0.85, 0.1, 0.1 }, { 0.1, 0.25, 0.85 }, { 0.1, 0.
 constexpr int paletteSize = sizeof(palette) / sizeof(palette[0]);
 } // namespace
 
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
 namespace
 {
 // Position of NAME among NAMES, or of a column given by its number.
@@ -434,9 +415,7 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
   }
   return finishChart(plot, options, progress, error);
 }
-#endif
 
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_PATTERN)
 bool renderPatternSurface(
   const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
@@ -623,9 +602,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
 
   return finish(scene.window, options, progress, error);
 }
-#endif
 
-#ifdef NORI_HAS_SMITH
 bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   SmithChartDataProvider data;
@@ -652,9 +629,7 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
   }
   return finish(scene.window, options, progress, error);
 }
-#endif
 
-#if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
 namespace
 {
 using ChosenArray = DefaultArrayChooser::Choice;
@@ -983,9 +958,7 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   generator.SetVectorsScalarBarWidgetInteractor(nullptr);
   return ok;
 }
-#endif
 
-#ifdef NORI_HAS_DATASET
 bool renderStl(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   STLActorGenerator generator;
@@ -1000,18 +973,10 @@ bool renderStl(const RenderOptions& options, RenderProgress& progress, std::stri
   }
   Scene scene(options);
   scene.renderer->AddActor(generator.GetActor());
-#ifdef NORI_HAS_FIELD
   DefaultDisplay(generator.GetMapper()->GetInput()).Frame(scene.renderer);
   return finishModel(scene.renderer, options, progress, error);
-#else
-  scene.renderer->ResetCamera();
-  return finish(scene.window, options, progress, error);
-#endif
 }
-#endif
 
-#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
-  defined(NORI_HAS_CHART)
 namespace
 {
 // A parameter of the command line with its 0-based ports, "S21" is to = 1, from = 0.
@@ -1192,6 +1157,5 @@ bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::
   }
   return renderNetworkCurves(options, network, progress, error);
 }
-#endif
 
 } // namespace nori::render

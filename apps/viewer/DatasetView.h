@@ -3,14 +3,10 @@
 
 #include "FileView.h"
 
+#include "DatasetFileReader.h"
 #include "DefaultDisplay.h"
 #include "FieldGraphGenerator.h"
 #include "WidgetCutter.h"
-#ifdef NORI_VIEWER_HAS_DATASET_READER
-#include "DatasetFileReader.h"
-#else
-#include "MutiVTKFilesReader.h"
-#endif
 
 #include <vtkSmartPointer.h>
 
@@ -89,11 +85,7 @@ private:
   void show(vtkProp* prop);
   QString barTitle(const Choice& choice, int component) const;
 
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   DatasetFileReader Reader;
-#else
-  MutiVTKFilesReader Reader;
-#endif
   std::unique_ptr<DefaultDisplay> Drawing;
   FieldGraphGenerator Generator;
   WidgetCutter Cutter;

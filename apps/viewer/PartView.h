@@ -4,14 +4,12 @@
 #include "DefaultDisplay.h"
 #include "FileView.h"
 
-#include <memory>
-
-#include "STLActorGenerator.h"
-#ifdef NORI_VIEWER_HAS_DATASET_READER
 #include "DatasetFileReader.h"
-#endif
+#include "STLActorGenerator.h"
 
 #include <QColor>
+
+#include <memory>
 
 #include <vtkNew.h>
 
@@ -54,11 +52,9 @@ private:
   Source From;
   std::unique_ptr<DefaultDisplay> Drawing;
   STLActorGenerator Part;
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   DatasetFileReader MeshReader;
   vtkNew<vtkDataSetMapper> MeshMapper;
   vtkNew<vtkActor> MeshActor;
-#endif
   QColor Colour = QColor::fromRgbF(0.8, 0.8, 0.82);
   QPushButton* ColourButton = nullptr;
   QSlider* Opacity = nullptr;

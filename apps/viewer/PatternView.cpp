@@ -89,11 +89,9 @@ bool PatternView::read(QString& error)
     error = "cannot read the pattern table " + this->path();
     return false;
   }
-#ifdef NORI_VIEWER_HAS_METRICS
   // Metrics the samples do not allow leave the view as it is; the panel says why.
   this->MetricsReady =
     this->Metrics.setPatternTable(this->Table.GetOutput()) && this->Metrics.update();
-#endif
   this->progress().report(100);
   return true;
 }
@@ -200,7 +198,6 @@ bool PatternView::present(QString& error)
   form->addRow(this->Log);
   form->addRow("Dynamic range", this->Range);
   this->panel()->addLayout(form);
-#ifdef NORI_VIEWER_HAS_METRICS
   auto* metricsBox = new QGroupBox("Metrics of the chosen cuts", this);
   auto* metricsLayout = new QVBoxLayout(metricsBox);
   this->MetricsSummary = new QLabel(metricsBox);
@@ -233,7 +230,6 @@ bool PatternView::present(QString& error)
   {
     this->MetricsSummary->setText("No metrics: " + this->Metrics.getErrorMessage());
   }
-#endif
   this->panel()->addStretch(1);
 
   connect(this->PhiList, &QListWidget::itemChanged, this, &PatternView::rebuild);
@@ -344,7 +340,6 @@ void PatternView::rebuild()
 
 void PatternView::fillMetrics(const std::vector<double>& phis)
 {
-#ifdef NORI_VIEWER_HAS_METRICS
   if (!this->MetricsTable)
   {
     return;
@@ -384,9 +379,6 @@ void PatternView::fillMetrics(const std::vector<double>& phis)
       this->MetricsTable->setItem(row, c, new QTableWidgetItem(cells[c]));
     }
   }
-#else
-  Q_UNUSED(phis);
-#endif
 }
 
 void PatternView::reframe()

@@ -7,10 +7,8 @@
 #include "GainGraphGenerator3D.h"
 #include "PolarCuts.h"
 
-#include <QTemporaryDir>
-#ifdef NORI_VIEWER_HAS_METRICS
 #include "PatternMetrics.h"
-#endif
+#include <QTemporaryDir>
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -79,10 +77,8 @@ private:
   QDoubleSpinBox* Range = nullptr;
   QTableWidget* MetricsTable = nullptr;
   QLabel* MetricsSummary = nullptr;
-#ifdef NORI_VIEWER_HAS_METRICS
   PatternMetrics Metrics;
   bool MetricsReady = false;
-#endif
 };
 
 } // namespace nori::viewer

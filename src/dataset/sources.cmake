@@ -1,27 +1,12 @@
-# Classes of this folder; each is a header and a source named after it (src/CMakeLists.txt builds
-# a class once its files exist).
+# The dataset subsystem: the subsystems it builds on, and its classes, each a header and a source
+# named after it; a listed file that is missing fails the configure.
+set(nori_depends common)
 set(nori_classes
   PolyDataReader
   UnstructuredGridReader
   MutiVTKFilesReader
   STLActorGenerator
   LegacyVTKFileChecker
-  LegacyValueTypes
-  LegacyCursor
-  LegacyArrayReader
-  LegacyMetaData
-  LegacyFieldSection
-  LegacyAttributeSections
-  LegacyCellSections
-  LegacyHeader
-  LegacyGeometry
-  LegacyPolyDataGeometry
-  LegacyUnstructuredGridGeometry
-  LegacyStructuredGeometry
-  LegacyStructuredGridGeometry
-  LegacyStructuredPointsGeometry
-  LegacyRectilinearGridGeometry
-  LegacyExtentScan
   STLFileChecker
   XMLVTKFileChecker
   MeshFileChecker
@@ -29,3 +14,23 @@ set(nori_classes
   DatasetFileReader
   DatasetSummary
   CellSizeCheck)
+# Internal classes of the legacy file check: built into the library, headers not installed.
+set(nori_internal_classes
+  legacy/LegacyValueTypes
+  legacy/LegacyCursor
+  legacy/LegacyArrayReader
+  legacy/LegacyMetaData
+  legacy/LegacyFieldSection
+  legacy/LegacyAttributeSections
+  legacy/LegacyCellSections
+  legacy/LegacyHeader
+  legacy/LegacyGeometry
+  legacy/LegacyPolyDataGeometry
+  legacy/LegacyUnstructuredGridGeometry
+  legacy/LegacyStructuredGeometry
+  legacy/LegacyStructuredGridGeometry
+  legacy/LegacyStructuredPointsGeometry
+  legacy/LegacyRectilinearGridGeometry
+  legacy/LegacyExtentScan)
+# Internal headers shared by the readers; not installed.
+set(nori_internal_headers RegularFile.h)
