@@ -803,16 +803,16 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSe
   }
   // Face on to the cut, tilted a little so that the outline box reads as a box.
   const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  vtkCamera* camera = scene.renderer->GetActiveCamera();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(n[0] / length + 0.3, n[1] / length - 0.3, n[2] / length + 0.4);
+  const double direction[3] = { -(n[0] / length + 0.3), -(n[1] / length - 0.3),
+    -(n[2] / length + 0.4) };
   // z up, unless the cut lies flat: then y up.
   const bool flat = std::fabs(n[2]) / length > 0.9;
-  camera->SetViewUp(0, flat ? 1 : 0, flat ? 0 : 1);
-  scene.renderer->ResetCamera();
-  camera->Zoom(1.1);
-  scene.renderer->ResetCameraClippingRange();
-  return finish(scene.window, options, progress, error);
+  const double up[3] = { 0, flat ? 1.0 : 0.0, flat ? 0.0 : 1.0 };
+  // The whole outline in view with its margin, beside the bar.
+  double region[4];
+  ModelFraming::FreeRegion(scene.renderer, region);
+  ModelFraming::Frame(scene.renderer, bounds, direction, up, region);
+  return finishModel(scene.renderer, options, progress, error);
 }
 } // namespace
 

@@ -82,8 +82,9 @@ struct Picture
     const auto& p = this->at(x, y);
     return p[0] < 250 || p[1] < 250 || p[2] < 250;
   }
-  // The first column right of the widest run of white columns between inked ones: where the
-  // bar begins when the picture has one (its title, labels and strip stand close together).
+  // The first column right of the widest run of white columns between inked ones: where a bar on
+  // the right begins, or where the model begins right of a bar on the left (a bar's title, labels
+  // and strip stand close together).
   int barStart() const
   {
     const auto runs = this->columnRuns();
@@ -98,6 +99,23 @@ struct Picture
       }
     }
     return start;
+  }
+  // Non-white pixels within FRACTION of the width (height) of the left and right (bottom and top)
+  // edges.
+  long long inkedInBorder(double fraction) const
+  {
+    const int bx = static_cast<int>(fraction * this->width);
+    const int by = static_cast<int>(fraction * this->height);
+    long long border = 0;
+    for (int y = 0; y < this->height; ++y)
+    {
+      for (int x = 0; x < this->width; ++x)
+      {
+        const bool edge = x < bx || x >= this->width - bx || y < by || y >= this->height - by;
+        border += edge && this->inked(x, y);
+      }
+    }
+    return border;
   }
   // Runs of columns holding any non-white pixel, left to right, as [first, last + 1).
   std::vector<std::pair<int, int>> columnRuns() const
@@ -225,18 +243,7 @@ TEST_P(FirstPicture, ShowsTheModelInsideItsMarginBesideTheBarColouredByTheArrayA
 
   // Inside the frame with its margin (5 % of each side; 4 % checked, for the rasterisation):
   // nothing at all is drawn in the border.
-  const int bx = static_cast<int>(0.04 * c.width);
-  const int by = static_cast<int>(0.04 * c.height);
-  long long border = 0;
-  for (int y = 0; y < c.height; ++y)
-  {
-    for (int x = 0; x < c.width; ++x)
-    {
-      border +=
-        (x < bx || x >= c.width - bx || y < by || y >= c.height - by) && picture.inked(x, y);
-    }
-  }
-  EXPECT_EQ(border, 0) << "pixels drawn within the margin";
+  EXPECT_EQ(picture.inkedInBorder(0.04), 0) << "pixels drawn within the margin";
 
   // Beside the bar: a coloured picture has its bar right of white columns, in a narrow strip
   // (title, labels and strip), the model left of them.
@@ -302,11 +309,12 @@ INSTANTIATE_TEST_SUITE_P(Datasets, FirstPicture,
 class FirstPictureShapes : public ::testing::Test
 {
 protected:
-  Picture render(const QString& input, const QString& size = "800x600")
+  Picture render(
+    const QString& input, const QString& size = "800x600", const QStringList& options = {})
   {
     const QString output = this->Dir.filePath("out.png");
-    const nori::test::ToolRun run = nori::test::runTool(
-      QStringLiteral(NORI_RENDER_EXECUTABLE), { input, "-o", output, "--size", size });
+    const nori::test::ToolRun run = nori::test::runTool(QStringLiteral(NORI_RENDER_EXECUTABLE),
+      QStringList{ input, "-o", output, "--size", size } + options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const vtkSmartPointer<vtkImageData> png = readPng(output);
     if (!png)
@@ -391,6 +399,27 @@ TEST_F(FirstPictureShapes, AThreeDimensionalImageShowsItsOutlineAroundTheSlice)
   EXPECT_GE(outline.x1, coloured.x1);
   EXPECT_LE(outline.y0, coloured.y0);
   EXPECT_GE(outline.y1, coloured.y1);
+}
+
+TEST_F(FirstPictureShapes, ACutKeepsTheOutlineInsideTheMarginRightOfItsBar)
+{
+  const QString input = this->Dir.filePath("hexahedra.vtu");
+  ASSERT_TRUE(hexahedraWithIds(input));
+  for (const char* normal : { "0,0,1", "1,0,0", "1,1,1" })
+  {
+    const Picture picture = this->render(input, "700x500", { "--view", "cut", "--normal", normal });
+    // The cutter's bar stands at the left edge (its own place): a narrow strip left of the
+    // widest white gap, the outline and the cut right of it, inside the margin (4 % checked).
+    const int gapEnd = picture.barStart();
+    ASSERT_LT(gapEnd, picture.width) << normal;
+    const Picture::Ink bar = picture.ink(0, gapEnd, anyInk);
+    const Picture::Ink model = picture.ink(gapEnd, picture.width, anyInk);
+    EXPECT_LT(bar.x1 - bar.x0, picture.width / 4) << normal;
+    EXPECT_GT(model.x1 - model.x0, picture.width / 2) << normal;
+    EXPECT_LE(model.x1, 0.96 * picture.width) << normal;
+    EXPECT_GE(model.y0, 0.04 * picture.height) << normal;
+    EXPECT_LE(model.y1, 0.96 * picture.height) << normal;
+  }
 }
 
 struct RefusalCase
