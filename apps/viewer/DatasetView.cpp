@@ -1,6 +1,7 @@
 // The viewer's dataset view: field, vectors, plane and box cuts of a VTK dataset.
 #include "DatasetView.h"
 
+#include "CellSizeCheck.h"
 #include "DefaultArrayChooser.h"
 #include "LegacyVTKFileChecker.h"
 
@@ -60,6 +61,12 @@ bool DatasetView::read(QString& error)
   if (this->Reader.IsFieldDataOnly() || !this->Reader.GetOutput())
   {
     error = this->path() + " holds field data only: no points or cells to draw";
+    return false;
+  }
+  std::string degenerate;
+  if (CellSizeCheck::AllCellsZeroSize(this->Reader.GetOutput(), degenerate))
+  {
+    error = this->path() + ": " + QString::fromStdString(degenerate) + "; nothing to draw";
     return false;
   }
   return true;

@@ -47,6 +47,7 @@ public:
   ~DatasetView() override;
 
   QString kindName() const override { return "dataset"; }
+  bool showsModel() const override { return true; }
   // How the dataset is drawn by default; null before present().
   const DefaultDisplay* defaultDisplay() const { return this->Drawing.get(); }
   bool read(QString& error) override;

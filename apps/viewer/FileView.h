@@ -73,6 +73,9 @@ public:
   void setDisplayOptions(const app::DisplayOptions& options) { this->Display = options; }
   const app::DisplayOptions& displayOptions() const { return this->Display; }
   virtual std::vector<std::string> honouredOptions() const { return { "--kind" }; }
+  // True for a view of a model (a dataset, a part), whose picture must hold pixels of the model
+  // itself: a scalar bar alone is no picture.
+  virtual bool showsModel() const { return false; }
 
   LoadProgress& progress() { return this->Progress; }
   const std::vector<std::unique_ptr<RenderPane>>& panes() const { return this->Panes; }

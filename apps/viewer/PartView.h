@@ -37,6 +37,7 @@ public:
   ~PartView() override;
 
   QString kindName() const override { return "part"; }
+  bool showsModel() const override { return true; }
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;

@@ -428,7 +428,8 @@ struct RefusalCase
   const char* file;
   std::function<bool(const QString&)> writeFile;
   QStringList options;
-  std::function<std::string(const std::string& path)> message;
+  // The message for the input and output paths.
+  std::function<std::string(const std::string& path, const std::string& output)> message;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os)
@@ -453,25 +454,30 @@ TEST_P(FirstPictureRefusals, SayWhyInOneLine)
   const nori::test::ToolRun run = nori::test::runTool(QStringLiteral(NORI_RENDER_EXECUTABLE), args);
   ASSERT_FALSE(run.crashed);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "nori-render: error: " + c.message(input.toStdString()) + "\n");
+  EXPECT_EQ(
+    run.err, "nori-render: error: " + c.message(input.toStdString(), output.toStdString()) + "\n");
   EXPECT_FALSE(QFile::exists(output));
 }
 
 INSTANTIATE_TEST_SUITE_P(Datasets, FirstPictureRefusals,
   ::testing::Values(RefusalCase{ "zero_area_cells", "degenerate.vtk", zeroAreaQuads, {},
-                      [](const std::string& path)
+                      [](const std::string& path, const std::string&)
                       { return path + ": all 96 cells have zero area; nothing to draw"; } },
     RefusalCase{ "cells_without_cell_arrays", "sphere.vtp", sphereWithNormals, { "--cells" },
-      [](const std::string& path)
+      [](const std::string& path, const std::string&)
       {
         return "--cells: " + path +
                " has no numeric cell arrays; cell arrays: none; point arrays: Normals, THICKNESS";
       } },
     RefusalCase{ "cells_with_only_strings", "political.vtp", stringsOnly, { "--cells" },
-      [](const std::string& path)
+      [](const std::string& path, const std::string&)
       {
         return "--cells: " + path +
                " has no numeric cell arrays; cell arrays: NAME; point arrays: none";
-      } }));
+      } },
+    // Points without cells draw nothing, though the array's bar would: no blank picture.
+    RefusalCase{ "points_without_cells", "points.vtp", pointsWithoutCells, {},
+      [](const std::string&, const std::string& output)
+      { return "refusing to write a blank image to " + output; } }));
 
 } // namespace

@@ -254,6 +254,20 @@ inline bool oneVertex(const QString& path)
   return write<vtkXMLPolyDataWriter>(data, path);
 }
 
+// Points and a point array, no cells.
+inline bool pointsWithoutCells(const QString& path)
+{
+  vtkNew<vtkPoints> points;
+  for (int i = 0; i < 10; ++i)
+  {
+    points->InsertNextPoint(i, i % 3, 0.5 * i);
+  }
+  vtkNew<vtkPolyData> data;
+  data->SetPoints(points);
+  addScalar(data, "T", false, [](const double* p) { return p[0]; });
+  return write<vtkXMLPolyDataWriter>(data, path);
+}
+
 // 96 quads, each with its four corners on one spot.
 inline bool zeroAreaQuads(const QString& path)
 {

@@ -4,9 +4,11 @@
 #include "DatasetView.h"
 #include "FirstPictureDatasets.h"
 #include "ModelFraming.h"
+#include "ToolRun.h"
 #include "ViewerTestSupport.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 
 #include <vtkActor.h>
@@ -98,6 +100,34 @@ INSTANTIATE_TEST_SUITE_P(Datasets, ViewerFirstPicture,
     ViewCase{
       "strings_only", "political.vtp", stringsOnly, DatasetView::Geometry, "", false, false },
     ViewCase{ "lines_only", "lines.vtp", linesOnly, DatasetView::Geometry, "", false, false }));
+
+TEST_F(ViewerWindow, RefusesADatasetWhoseCellsAllHaveZeroArea)
+{
+  const QString path = scratchDir("data") + "/degenerate.vtk";
+  ASSERT_TRUE(zeroAreaQuads(path));
+  QString refusal;
+  EXPECT_EQ(this->open(path, &refusal), nullptr);
+  EXPECT_EQ(
+    refusal.toStdString(), path.toStdString() + ": all 96 cells have zero area; nothing to draw");
+}
+
+TEST(ViewerFirstPictureScreenshot, RefusesAViewWhereOnlyTheBarDraws)
+{
+  // Points without cells: the field display draws nothing, its bar would.
+  const QString dir = scratchDir("data");
+  const QString path = dir + "/points.vtp";
+  ASSERT_TRUE(pointsWithoutCells(path));
+  const QString out = dir + "/shot.png";
+  const nori::test::ToolRun run =
+    nori::test::runTool(NORI_VIEWER_EXECUTABLE, { "--screenshot", out, path });
+  ASSERT_FALSE(run.crashed);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("nori-viewer: error: the view of " + path.toStdString() +
+                         " rendered as background only\n"),
+    std::string::npos)
+    << run.err;
+  EXPECT_FALSE(QFile::exists(out));
+}
 
 } // namespace
 } // namespace nori::viewer::test
