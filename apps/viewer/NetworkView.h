@@ -47,6 +47,12 @@ public:
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
+  // --view picks the chart beside the Smith chart (smith: the default, dB); --param the
+  // parameters checked.
+  std::vector<std::string> honouredOptions() const override
+  {
+    return { "--kind", "--view", "--param" };
+  }
 
   const NetworkData& network() const { return this->Reader.GetNetwork(); }
   SmithChartReadout& readout() { return this->Readout; }
