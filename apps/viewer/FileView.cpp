@@ -72,7 +72,12 @@ FileView::FileView(const QString& path, QWidget* parent)
 
 FileView::~FileView()
 {
+  // The widget keeps its window beyond this view: the window must not call back into it.
   this->PendingPane = nullptr;
+  if (this->ObservedWindow)
+  {
+    this->ObservedWindow->RemoveObserver(this->PendingObserver);
+  }
 }
 
 RenderPane* FileView::addPane()
@@ -152,6 +157,7 @@ void FileView::frameModel(RenderPane* pane, const DefaultDisplay* display)
     return;
   }
   // The widget's own first paint does not pass through renderAll: frame right after it.
+  this->ObservedWindow = pane->window;
   this->PendingObserver =
     pane->window->AddObserver(vtkCommand::EndEvent, this, &FileView::paneRendered);
 }

@@ -123,6 +123,7 @@ private:
   RenderPane* PendingPane = nullptr;
   const DefaultDisplay* PendingDisplay = nullptr;
   unsigned long PendingObserver = 0;
+  vtkGenericOpenGLRenderWindow* ObservedWindow = nullptr;
   app::DisplayOptions Display;
   LoadProgress Progress;
   std::vector<std::unique_ptr<RenderPane>> Panes;
