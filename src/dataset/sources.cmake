@@ -13,7 +13,8 @@ set(nori_classes
   DatasetPieceMerger
   FileKindDetector
   DatasetFileReader
-  DatasetSummary)
+  DatasetSummary
+  CellSizeCheck)
 # Internal classes: built into the library, headers not installed.
 set(nori_internal_classes
   CellTypeRules
