@@ -7,13 +7,17 @@
 #include "RenderProgress.h"
 #include "SceneDescription.h"
 
+#include "CellSizeCheck.h"
 #include "ChartView.h"
 #include "ChartXYPlot.h"
 #include "DatasetFileReader.h"
+#include "DefaultArrayChooser.h"
+#include "DefaultDisplay.h"
 #include "DelimitedTextReader.h"
 #include "FieldGraphGenerator.h"
 #include "GainGraphGenerator3D.h"
 #include "LevelTransforms.h"
+#include "ModelFraming.h"
 #include "MouseInteractorStyle.h"
 #include "NetworkCurves.h"
 #include "NetworkData.h"
@@ -130,6 +134,19 @@ bool finish(vtkRenderWindow* window, const RenderOptions& options, RenderProgres
   return ok;
 }
 
+// The render stage of a model's scene: refuses a picture in which the model itself draws no
+// pixel, whatever its scalar bar draws.
+bool finishModel(
+  vtkRenderer* renderer, const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  if (ModelFraming::ModelPixels(renderer).empty())
+  {
+    error = "refusing to write a blank image to " + options.output;
+    return false;
+  }
+  return finish(renderer->GetRenderWindow(), options, progress, error);
+}
+
 // A window for a 3D scene on a white background; the interactor is only handed to the classes
 // whose widgets need one, it is never started.
 struct Scene
@@ -146,19 +163,6 @@ struct Scene
     this->renderer->SetBackground(1, 1, 1);
     this->window->AddRenderer(this->renderer);
     this->interactor->SetRenderWindow(this->window);
-  }
-
-  // Everything in the renderer seen from the front right and above, z up: the usual frame of
-  // a simulation model.
-  void frameOblique()
-  {
-    vtkCamera* camera = this->renderer->GetActiveCamera();
-    camera->SetFocalPoint(0, 0, 0);
-    camera->SetPosition(1.0, -1.4, 0.9);
-    camera->SetViewUp(0, 0, 1);
-    this->renderer->ResetCamera();
-    camera->Zoom(1.15);
-    this->renderer->ResetCameraClippingRange();
   }
 };
 
@@ -521,24 +525,7 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
 
 namespace
 {
-struct ChosenArray
-{
-  int index = -1;
-  bool cells = false;
-  std::string name;
-  int components = 0;
-
-  // The scalar bar's title: the name, with the component shown of an array of several.
-  std::string title(int component) const
-  {
-    if (this->components < 2)
-    {
-      return this->name;
-    }
-    return component < 0 ? "|" + this->name + "|"
-                         : this->name + "[" + std::to_string(component) + "]";
-  }
-};
+using ChosenArray = DefaultArrayChooser::Choice;
 
 template<typename Info>
 std::vector<std::string> arrayNames(const std::vector<Info>& list)
@@ -552,9 +539,9 @@ std::vector<std::string> arrayNames(const std::vector<Info>& list)
 }
 
 // The array the options name (by name, or by position), in the point data unless --cells; or,
-// when none is named, the first one that suits the view (three components for vectors).
-bool chooseArray(const RenderOptions& options, FieldGraphGenerator& generator, bool vectors,
-  ChosenArray& chosen, std::string& error)
+// when none is named, the library's default choice for DATA (three components for vectors).
+bool chooseArray(const RenderOptions& options, vtkDataSet* data, FieldGraphGenerator& generator,
+  bool vectors, ChosenArray& chosen, std::string& error)
 {
   const auto pointArrays = generator.GetPointsArrayIndexAndNames();
   const auto cellArrays = generator.GetCellsArrayIndexAndNames();
@@ -593,17 +580,16 @@ bool chooseArray(const RenderOptions& options, FieldGraphGenerator& generator, b
   }
   else
   {
-    for (bool cells : { options.cells, !options.cells })
+    chosen = DefaultArrayChooser::Choose(data,
+      options.cells ? DefaultArrayChooser::CellDataOnly : DefaultArrayChooser::AnyData, vectors);
+    if (!chosen.found() && options.cells)
     {
-      for (const auto& info : cells ? cellArrays : pointArrays)
-      {
-        if (chosen.index < 0 && (!vectors || info.numberOfComponents == 3))
-        {
-          pick(info, cells);
-        }
-      }
+      error = "--cells: " + options.input + " has no " + (vectors ? "three-component " : "") +
+              "numeric cell arrays; cell arrays: " + join(arrayNames(cellArrays)) +
+              "; point arrays: " + join(arrayNames(pointArrays));
+      return false;
     }
-    if (chosen.index < 0)
+    if (!chosen.found())
     {
       return true;
     }
@@ -710,16 +696,16 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSe
   }
   // Face on to the cut, tilted a little so that the outline box reads as a box.
   const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  vtkCamera* camera = scene.renderer->GetActiveCamera();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(n[0] / length + 0.3, n[1] / length - 0.3, n[2] / length + 0.4);
+  const double direction[3] = { -(n[0] / length + 0.3), -(n[1] / length - 0.3),
+    -(n[2] / length + 0.4) };
   // z up, unless the cut lies flat: then y up.
   const bool flat = std::fabs(n[2]) / length > 0.9;
-  camera->SetViewUp(0, flat ? 1 : 0, flat ? 0 : 1);
-  scene.renderer->ResetCamera();
-  camera->Zoom(1.1);
-  scene.renderer->ResetCameraClippingRange();
-  return finish(scene.window, options, progress, error);
+  const double up[3] = { 0, flat ? 1.0 : 0.0, flat ? 0.0 : 1.0 };
+  // The whole outline in view with its margin, beside the bar.
+  double region[4];
+  ModelFraming::FreeRegion(scene.renderer, region);
+  ModelFraming::Frame(scene.renderer, bounds, direction, up, region);
+  return finishModel(scene.renderer, options, progress, error);
 }
 } // namespace
 
@@ -749,15 +735,23 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
       << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
       << data->GetNumberOfCells() << " cells" << std::endl;
   }
+  std::string degenerate;
+  if (CellSizeCheck::AllCellsZeroSize(data, degenerate))
+  {
+    error = options.input + ": " + degenerate + "; nothing to draw";
+    return false;
+  }
 
   // Host objects first, so that they outlive the generator whose bar widgets use them.
   Scene scene(options);
+  DefaultDisplay display(data);
+  vtkDataSet* shown = display.GetShownData();
   FieldGraphGenerator generator;
-  generator.SetInputDataSet(data);
+  generator.SetInputDataSet(shown);
 
   std::string view = options.view;
   ChosenArray chosen;
-  if (!chooseArray(options, generator, view == "vectors", chosen, error))
+  if (!chooseArray(options, data, generator, view == "vectors", chosen, error))
   {
     return false;
   }
@@ -775,10 +769,21 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
             "data array to show";
     return false;
   }
+  if (!progress.quiet())
+  {
+    app::LibraryOutput::programOut()
+      << "nori-render: "
+      << (view == "geometry" ? std::string("the geometry")
+                             : (view == "vectors" ? "arrows of " : "coloured by ") +
+                                 chosen.title(view == "vectors" ? -1 : options.component) +
+                                 (chosen.cells ? " (cell data)" : " (point data)"))
+      << std::endl;
+  }
   const auto structure = chosen.cells ? FieldGraphGenerator::Cells : FieldGraphGenerator::Points;
   if (view == "geometry")
   {
     generator.UpdateGeometryActor();
+    display.StyleActor(generator.GetGeometryActor(), false);
     scene.renderer->AddActor(generator.GetGeometryActor());
   }
   else if (view == "field")
@@ -798,6 +803,7 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
     generator.UpdateScalarFieldActor();
     app::makeScalarBarReadable(
       generator.GetScalarsFieldScalarBarActor(), scene.renderer, options.width);
+    display.StyleActor(generator.GetScalarsFieldActor(), true);
     scene.renderer->AddActor(generator.GetScalarsFieldActor());
   }
   else
@@ -811,9 +817,9 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
       return false;
     }
     // About two thousand arrows, the longest a tenth of the dataset's diagonal.
-    vtkDataArray* vectors = chosen.cells ? data->GetCellData()->GetArray(chosen.index)
-                                         : data->GetPointData()->GetArray(chosen.index);
-    const vtkIdType count = chosen.cells ? data->GetNumberOfCells() : data->GetNumberOfPoints();
+    vtkDataArray* vectors = chosen.cells ? shown->GetCellData()->GetArray(chosen.index)
+                                         : shown->GetPointData()->GetArray(chosen.index);
+    const vtkIdType count = chosen.cells ? shown->GetNumberOfCells() : shown->GetNumberOfPoints();
     generator.SetMaskPointsStride(static_cast<int>(std::max<vtkIdType>(1, count / 2000)));
     double longest = 0;
     for (vtkIdType i = 0; vectors && i < vectors->GetNumberOfTuples(); ++i)
@@ -830,11 +836,16 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
       generator.GetVectorsFieldScalarBarActor(), scene.renderer, options.width);
     scene.renderer->AddActor(generator.GetVectorsFieldActor());
     generator.UpdateGeometryActor();
+    display.StyleActor(generator.GetGeometryActor(), false);
     generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);
     scene.renderer->AddActor(generator.GetGeometryActor());
   }
-  scene.frameOblique();
-  const bool ok = finish(scene.window, options, progress, error);
+  if (display.GetOutlineActor())
+  {
+    scene.renderer->AddActor(display.GetOutlineActor());
+  }
+  display.Frame(scene.renderer);
+  const bool ok = finishModel(scene.renderer, options, progress, error);
   // The bar widgets hold the interactor; let go of it before the scene dies.
   generator.SetScalarsScalarBarWidgetInteractor(nullptr);
   generator.SetVectorsScalarBarWidgetInteractor(nullptr);
@@ -855,8 +866,8 @@ bool renderStl(const RenderOptions& options, RenderProgress& progress, std::stri
   }
   Scene scene(options);
   scene.renderer->AddActor(generator.GetActor());
-  scene.frameOblique();
-  return finish(scene.window, options, progress, error);
+  DefaultDisplay(generator.GetMapper()->GetInput()).Frame(scene.renderer);
+  return finishModel(scene.renderer, options, progress, error);
 }
 
 namespace

@@ -4,11 +4,13 @@
 #include "FileView.h"
 
 #include "DatasetFileReader.h"
+#include "DefaultDisplay.h"
 #include "FieldGraphGenerator.h"
 #include "WidgetCutter.h"
 
 #include <vtkSmartPointer.h>
 
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -45,6 +47,9 @@ public:
   ~DatasetView() override;
 
   QString kindName() const override { return "dataset"; }
+  bool showsModel() const override { return true; }
+  // How the dataset is drawn by default; null before present().
+  const DefaultDisplay* defaultDisplay() const { return this->Drawing.get(); }
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
@@ -82,6 +87,7 @@ private:
   QString barTitle(const Choice& choice, int component) const;
 
   DatasetFileReader Reader;
+  std::unique_ptr<DefaultDisplay> Drawing;
   FieldGraphGenerator Generator;
   WidgetCutter Cutter;
   std::vector<Choice> Arrays;

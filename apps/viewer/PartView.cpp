@@ -1,6 +1,7 @@
 // The viewer's part view: an STL part in the colour and opacity chosen.
 #include "PartView.h"
 
+#include "DefaultDisplay.h"
 #include "STLFileChecker.h"
 
 #include <QColorDialog>
@@ -83,7 +84,8 @@ bool PartView::present(QString& error)
   Q_UNUSED(error);
   RenderPane* pane = this->addPane();
   pane->renderer->AddActor(this->actor());
-  frameOblique(pane->renderer);
+  this->Drawing = std::make_unique<DefaultDisplay>(this->actor()->GetMapper()->GetInputAsDataSet());
+  this->frameModel(pane, this->Drawing.get());
 
   this->ColourButton = new QPushButton("Colour...", this);
   this->ColourButton->setObjectName("colour");

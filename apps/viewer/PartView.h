@@ -1,12 +1,15 @@
 #pragma once
 // The viewer's part view: an STL part in the colour and opacity chosen.
 
+#include "DefaultDisplay.h"
 #include "FileView.h"
 
 #include "DatasetFileReader.h"
 #include "STLActorGenerator.h"
 
 #include <QColor>
+
+#include <memory>
 
 #include <vtkNew.h>
 
@@ -35,6 +38,7 @@ public:
 
   QString kindName() const override { return "part"; }
   std::string describedKind() const override { return "part"; }
+  bool showsModel() const override { return true; }
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
@@ -48,6 +52,7 @@ public:
 
 private:
   Source From;
+  std::unique_ptr<DefaultDisplay> Drawing;
   STLActorGenerator Part;
   DatasetFileReader MeshReader;
   vtkNew<vtkDataSetMapper> MeshMapper;

@@ -3,6 +3,7 @@
 #include "FileView.h"
 #include "LeakCheck.h"
 #include "MainWindow.h"
+#include "ModelFraming.h"
 #include "OptionTable.h"
 #include "SceneDescription.h"
 #include "ToolArgs.h"
@@ -102,7 +103,9 @@ int screenshot(nori::viewer::MainWindow& window, const QString& file, const QStr
   opened->renderAll();
   for (const auto& pane : opened->panes())
   {
-    if (blank(pane->grab()))
+    // A model's view counts the model's own pixels, not its bar's.
+    if (blank(pane->grab()) ||
+        (opened->showsModel() && nori::ModelFraming::ModelPixels(pane->renderer).empty()))
     {
       std::cerr << "nori-viewer: error: the view of " << file.toStdString()
                 << " rendered as background only" << std::endl;

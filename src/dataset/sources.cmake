@@ -13,9 +13,9 @@ set(nori_classes
   DatasetPieceMerger
   FileKindDetector
   DatasetFileReader
-  DatasetSummary)
-# Internal classes, paths relative to this folder: built into the library, their headers not
-# installed (their folders are on the library's private include path only).
+  DatasetSummary
+  CellSizeCheck)
+# Internal classes: built into the library, headers not installed.
 set(nori_internal_classes
   CellTypeRules
   PolyhedronFaceStream

@@ -7,4 +7,7 @@ set(nori_classes
   ScalarActivation
   WidgetCutter
   vtkWidgetCall
-  vtkNoriDataSetMapper)
+  vtkNoriDataSetMapper
+  DefaultArrayChooser
+  ModelFraming
+  DefaultDisplay)

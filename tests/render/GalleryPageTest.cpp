@@ -105,6 +105,7 @@ TEST_F(GalleryPage, ShowsEveryKindOfImageWithItsCallsAndCaption)
     { "field_geometry.png", "UpdateGeometryActor" },
     { "field_scalar_potential.png", "UpdateScalarFieldActor" },
     { "field_vectors_E.png", "UpdateVectorsFieldActor" },
+    { "field_first_picture.png", "DefaultDisplay" },
     { "cutter_plane_potential.png", "WidgetCutter" },
     { "network_smith_readout.png", "SmithChartReadout" },
     { "network_smith_grids.png", "SmithChartGrid" },

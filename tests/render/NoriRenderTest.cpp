@@ -1,6 +1,7 @@
 // nori-render run as a user runs it: on each bundled sample kind (the PNG must exist, have the
 // requested size and show something) and on files it cannot show (the error line and the exit
 // code).
+#include "RenderHelpers.h"
 #include "TempDir.h"
 #include "ToolRun.h"
 
@@ -28,6 +29,7 @@
 
 namespace
 {
+using nori::test::readPng;
 using nori::test::TempDir;
 
 using RunResult = nori::test::ToolRun;
@@ -40,20 +42,6 @@ RunResult runRender(const QStringList& args, const QProcessEnvironment* environm
 QString sample(const char* name)
 {
   return QStringLiteral(NORI_SAMPLE_DIR "/") + QString::fromUtf8(name);
-}
-
-vtkSmartPointer<vtkImageData> readPng(const QString& path)
-{
-  vtkNew<vtkPNGReader> reader;
-  if (!reader->CanReadFile(path.toUtf8().constData()))
-  {
-    return nullptr;
-  }
-  reader->SetFileName(path.toUtf8().constData());
-  reader->Update();
-  auto image = vtkSmartPointer<vtkImageData>::New();
-  image->DeepCopy(reader->GetOutput());
-  return image;
 }
 
 struct PixelSummary
@@ -523,7 +511,7 @@ TEST_F(NoriRenderErrors, ChoicesTheFileDoesNotHold)
     1, "array potential has 1 components; arrows need 3");
   this->expectFailure({ sample("field_sample.vtk"), "--origin", "50,50,50" }, 1,
     "the plane through (50, 50, 50) with normal (0, 0, 1) does not cut ", true);
-  this->expectFailure({ sample("field_sample.vtk"), "--log" }, 1,
+  this->expectFailure({ sample("field_sample.vtk"), "--array", "potential", "--log" }, 1,
     "the log view needs positive values; potential ranges from ", true);
 }
 
