@@ -28,3 +28,8 @@ set(nori_classes
   DatasetPieceMerger
   DatasetFileReader
   DatasetSummary)
+# Internal classes of the XML check, in xml/; their headers are not installed.
+set(nori_internal_classes
+  xml/XMLDocument
+  xml/XMLArrayDecoder
+  xml/XMLStructureChecker)
