@@ -3,5 +3,6 @@
 set(nori_classes
   CommonFunction
   HeaderNumber
+  MessageText
   SharedDisplay
   Version)

@@ -271,6 +271,23 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
   {
     return fail(error, words.Line, "no vertex element");
   }
+  for (const auto& e : elements)
+  {
+    // VTK's reader takes a face's corners from its vertex_indices (or vertex_index) list alone,
+    // and frees what it never read when there is none.
+    const bool corners = std::any_of(e.Properties.begin(), e.Properties.end(),
+      [&](const PLYProperty& p) { return isIndexList(e, p); });
+    if (e.Name == "face" && e.Count > 0 && !corners)
+    {
+      return fail(error, words.Line, "face element has no vertex_indices list");
+    }
+  }
+  // What the header says, for messages about data that does not fit it.
+  std::string counts;
+  for (const auto& e : elements)
+  {
+    counts += (counts.empty() ? "" : ", ") + e.Name + " " + std::to_string(e.Count);
+  }
   // The body starts after the end_header line.
   std::size_t pos = static_cast<std::size_t>(headerEnd - data) + sizeof(endTag) - 1;
   while (pos < size && data[pos] != '\n')
@@ -281,41 +298,72 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
   const auto badIndex = [&](long long v) { return v < 0 || v >= vertices; };
   if (format == "ascii")
   {
+    // VTK's reader takes each row from one line: a row of more or fewer values than its
+    // properties need shifts every row after it.
     Words body(data, size);
     body.Pos = std::min(pos, size);
+    body.Line = words.Line + 1;
     std::string token;
     for (const auto& e : elements)
     {
       for (long long row = 0; row < e.Count; ++row)
       {
+        const int line = body.Line;
+        if (body.Pos >= size)
+        {
+          return fail(error, line,
+            "file ends inside element " + e.Name + " (row " + std::to_string(row) + " of " +
+              std::to_string(e.Count) + ")");
+        }
+        const std::string text = body.RestOfLine();
+        if (body.Pos < size)
+        {
+          ++body.Pos;
+          ++body.Line;
+        }
+        Words values(text.data(), text.size());
+        std::size_t used = 0;
         for (const auto& p : e.Properties)
         {
           long long items = 1;
-          if (p.CountSize != 0 && (!body.Count(items)))
+          if (p.CountSize != 0 && !values.Count(items))
           {
-            return fail(error, body.Line,
-              e.Name + " " + std::to_string(row) + ": list count missing or negative");
+            return fail(
+              error, line, e.Name + " " + std::to_string(row) + ": list count missing or negative");
           }
+          used += p.CountSize != 0;
           for (long long i = 0; i < items; ++i)
           {
-            if (!body.Next(token))
+            if (!values.Next(token))
             {
-              return fail(error, body.Line, "file ends inside element " + e.Name);
+              return fail(error, line,
+                e.Name + " " + std::to_string(row) + " has fewer values than its properties");
             }
+            ++used;
             if (isIndexList(e, p))
             {
               char* end = nullptr;
               const long long v = std::strtoll(token.c_str(), &end, 10);
               if (!end || *end != '\0' || badIndex(v))
               {
-                return fail(error, body.Line,
+                return fail(error, line,
                   "face " + std::to_string(row) + " names vertex " + token + " of " +
                     std::to_string(vertices));
               }
             }
           }
         }
+        if (values.Next(token))
+        {
+          return fail(error, line,
+            e.Name + " " + std::to_string(row) + " has more values than its " +
+              std::to_string(used) + " (header: " + counts + ")");
+        }
       }
+    }
+    if (body.Next(token))
+    {
+      return fail(error, body.Line, "data after the last element (header: " + counts + ")");
     }
     return true;
   }
@@ -335,7 +383,9 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
         {
           if (pos + static_cast<std::size_t>(p.CountSize) > size)
           {
-            return fail(error, 0, "file ends inside element " + e.Name);
+            return fail(error, 0,
+              "data ends inside " + e.Name + " " + std::to_string(row) + " (header: " + counts +
+                ")");
           }
           items = binaryValue(bytes + pos, p.CountSize, false, swap);
           pos += static_cast<std::size_t>(p.CountSize);
@@ -343,7 +393,8 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
         const std::uint64_t need = static_cast<std::uint64_t>(items) * p.Size;
         if (need > size - std::min(pos, size))
         {
-          return fail(error, 0, "file ends inside element " + e.Name);
+          return fail(error, 0,
+            "data ends inside " + e.Name + " " + std::to_string(row) + " (header: " + counts + ")");
         }
         if (isIndexList(e, p) && !p.Float)
         {
@@ -361,6 +412,17 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
         pos += static_cast<std::size_t>(need);
       }
     }
+  }
+  // Rows the header does not count mean its counts are off; a line end is only padding.
+  std::size_t rest = pos < size ? size - pos : 0;
+  while (rest > 0 && isSpace(data[size - rest]))
+  {
+    --rest;
+  }
+  if (rest > 0)
+  {
+    return fail(error, 0,
+      std::to_string(size - pos) + " bytes after the last element (header: " + counts + ")");
   }
   return true;
 }

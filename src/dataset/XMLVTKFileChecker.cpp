@@ -1,5 +1,6 @@
 #include "XMLVTKFileChecker.h"
 
+#include "MessageText.h"
 #include "RegularFile.h"
 #include "xml/XMLDocument.h"
 #include "xml/XMLStructureChecker.h"
@@ -62,7 +63,13 @@ bool XMLVTKFileChecker::CheckBuffer(const char* data, std::size_t size, std::str
     return false;
   }
   XMLStructureChecker checker(data, size, options.CellValues);
-  return checker.Run(error, out, folder);
+  if (!checker.Run(error, out, folder))
+  {
+    // Names and values quoted from the file may hold any byte.
+    error = MessageText::Escaped(error);
+    return false;
+  }
+  return true;
 }
 
 bool XMLVTKFileChecker::IsSerialType(const std::string& type)

@@ -25,6 +25,7 @@ set(nori_classes
   STLFileChecker
   XMLVTKFileChecker
   MeshFileChecker
+  VTKMessageCatcher
   DatasetPieceMerger
   DatasetFileReader
   DatasetSummary)

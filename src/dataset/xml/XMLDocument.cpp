@@ -1,5 +1,7 @@
 #include "XMLDocument.h"
 
+#include "MessageText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -151,12 +153,55 @@ bool XMLDocument::Parse(const char* data, std::size_t size, std::string& error)
     return this->Fail(
       error, size, "element <" + this->Elements[stack.back()].Name + "> is not closed");
   }
+  return this->CheckBytes(this->AppendedBegin == npos ? size : this->AppendedBegin, error);
+}
+
+// VTK's XML parser refuses what XML forbids in the markup (everything before the appended
+// data): NUL and the other control bytes but tab and the line ends, and bytes that are not
+// UTF-8 unless the declaration names Latin-1.
+bool XMLDocument::CheckBytes(std::size_t end, std::string& error) const
+{
+  bool latin1 = false;
+  if (this->Starts(0, "<?xml"))
+  {
+    const std::size_t close = this->Find(0, "?>");
+    const std::string declaration(this->Data, close == npos ? 0 : close);
+    std::string lower;
+    for (const char c : declaration)
+    {
+      lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    latin1 = lower.find("iso-8859-1") != npos || lower.find("latin1") != npos;
+  }
+  std::size_t i = this->Starts(0, "\xEF\xBB\xBF") ? 3 : 0;
+  while (i < end)
+  {
+    const auto c = static_cast<unsigned char>(this->Data[i]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+    {
+      return this->Fail(
+        error, i, "control byte " + MessageText::Escaped(this->Data + i, 1) + " in the XML markup");
+    }
+    if (c < 0x80 || latin1)
+    {
+      ++i;
+      continue;
+    }
+    const std::size_t n = MessageText::UTF8Length(this->Data + i, end - i);
+    if (n == 0)
+    {
+      return this->Fail(error, i,
+        "byte " + MessageText::Escaped(this->Data + i, 1) + " in the XML markup is not UTF-8");
+    }
+    i += n;
+  }
   return true;
 }
 
 bool XMLDocument::Fail(std::string& error, std::size_t at, const std::string& what) const
 {
-  error = "byte " + std::to_string(at) + ": " + what;
+  // Names and values quoted from the file may hold any byte.
+  error = "byte " + std::to_string(at) + ": " + MessageText::Escaped(what);
   return false;
 }
 

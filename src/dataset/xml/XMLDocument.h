@@ -65,6 +65,7 @@ private:
   bool StartTag(std::size_t lt, XMLElement& element, bool& selfClosing, std::size_t& pos,
     std::string& error) const;
   bool Appended(std::size_t pos, bool underRoot, std::string& error);
+  bool CheckBytes(std::size_t end, std::string& error) const;
 };
 
 /// A decimal integer attribute value, white space around it allowed.

@@ -239,12 +239,54 @@ bool XMLStructureChecker::Count(
   return true;
 }
 
+bool XMLStructureChecker::RequiredCount(
+  const XMLElement& e, const char* name, long long& value, std::string& error) const
+{
+  if (!e.Attribute(name))
+  {
+    return this->Fail(error, "<" + e.Name + "> has no " + name);
+  }
+  return this->Count(e, name, value, error);
+}
+
+bool XMLStructureChecker::AtMostOne(
+  const XMLElement& parent, const char* name, std::string& error) const
+{
+  return this->Children(parent, name).size() < 2 ||
+         this->Fail(error, std::string("more than one <") + name + ">");
+}
+
+// Arrays of one group are found by name, and VTK's structured readers crash on a cell array
+// named twice; writers never name two alike (a dataset's arrays have distinct names).
+bool XMLStructureChecker::UniqueNames(const XMLElement& group, std::string& error) const
+{
+  std::vector<std::string> names;
+  for (std::size_t child : group.Children)
+  {
+    const std::string* name = this->Doc.Elements[child].Attribute("Name");
+    if (!name)
+    {
+      continue;
+    }
+    if (std::find(names.begin(), names.end(), *name) != names.end())
+    {
+      return this->Fail(error, "array '" + *name + "' given twice in <" + group.Name + ">");
+    }
+    names.push_back(*name);
+  }
+  return true;
+}
+
 bool XMLStructureChecker::Serial(
   const std::string& type, const XMLElement& body, std::string& error)
 {
   int whole[6] = { 0, -1, 0, -1, 0, -1 };
   const bool structured = type != "PolyData" && type != "UnstructuredGrid";
   if (structured && !this->Extent(body, "WholeExtent", whole, error))
+  {
+    return false;
+  }
+  if (!this->AtMostOne(body, "FieldData", error))
   {
     return false;
   }
@@ -255,8 +297,18 @@ bool XMLStructureChecker::Serial(
       return false;
     }
   }
+  // VTK's readers make an output of no piece (or, for image data, an extent with no data)
+  // that the steps after them do not expect.
+  const auto pieces = this->Children(body, "Piece");
+  if (pieces.empty())
+  {
+    return this->Fail(error, "no <Piece>");
+  }
+  // The box around every piece's extent, which must be the WholeExtent: the readers allocate
+  // the whole extent and leave what no piece covers unset.
+  int covered[6] = { 0, -1, 0, -1, 0, -1 };
   int index = 0;
-  for (const XMLElement* piece : this->Children(body, "Piece"))
+  for (const XMLElement* piece : pieces)
   {
     this->Where = "piece " + std::to_string(index++);
     long long points = 0;
@@ -278,6 +330,13 @@ bool XMLStructureChecker::Serial(
           ok = this->Fail(error, "Extent lies outside the WholeExtent");
         }
       }
+      for (int i = 0; ok && i < 3; ++i)
+      {
+        const bool first = index == 1;
+        covered[2 * i] = first ? extent[2 * i] : std::min(covered[2 * i], extent[2 * i]);
+        covered[2 * i + 1] =
+          first ? extent[2 * i + 1] : std::max(covered[2 * i + 1], extent[2 * i + 1]);
+      }
       if (ok)
       {
         points = vtkStructuredData::GetNumberOfPoints(extent);
@@ -294,11 +353,11 @@ bool XMLStructureChecker::Serial(
     }
     else
     {
-      ok =
-        this->Count(*piece, "NumberOfPoints", points, error) && this->Points(*piece, points, error);
+      ok = this->RequiredCount(*piece, "NumberOfPoints", points, error) &&
+           this->Points(*piece, points, error);
       if (ok && type == "UnstructuredGrid")
       {
-        ok = this->Count(*piece, "NumberOfCells", cells, error) &&
+        ok = this->RequiredCount(*piece, "NumberOfCells", cells, error) &&
              this->UnstructuredCells(*piece, points, cells, error);
       }
       else if (ok)
@@ -323,6 +382,10 @@ bool XMLStructureChecker::Serial(
     }
   }
   this->Where.clear();
+  if (structured && !std::equal(covered, covered + 6, whole))
+  {
+    return this->Fail(error, "the pieces do not cover the WholeExtent");
+  }
   return true;
 }
 
@@ -369,8 +432,16 @@ bool XMLStructureChecker::Coordinates(
 bool XMLStructureChecker::Attributes(
   const XMLElement& piece, const char* group, long long tuples, std::string& error)
 {
+  if (!this->AtMostOne(piece, group, error))
+  {
+    return false;
+  }
   for (const XMLElement* data : this->Children(piece, group))
   {
+    if (!this->UniqueNames(*data, error))
+    {
+      return false;
+    }
     for (const XMLElement* array : this->DataArrays(*data))
     {
       if (!this->Array(*array, tuples, -1, nullptr, error))
@@ -384,6 +455,10 @@ bool XMLStructureChecker::Attributes(
 
 bool XMLStructureChecker::FieldData(const XMLElement& field, std::string& error)
 {
+  if (!this->UniqueNames(field, error))
+  {
+    return false;
+  }
   for (const XMLElement* array : this->DataArrays(field))
   {
     long long tuples = 0;

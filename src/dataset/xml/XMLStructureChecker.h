@@ -46,6 +46,11 @@ private:
   bool FileAttributes(const XMLElement& root, std::string& error);
   bool Extent(const XMLElement& e, const char* name, int extent[6], std::string& error) const;
   bool Count(const XMLElement& e, const char* name, long long& value, std::string& error) const;
+  // The count NAME of E, which must be given: VTK's readers cannot do without it.
+  bool RequiredCount(
+    const XMLElement& e, const char* name, long long& value, std::string& error) const;
+  bool AtMostOne(const XMLElement& parent, const char* name, std::string& error) const;
+  bool UniqueNames(const XMLElement& group, std::string& error) const;
   bool Serial(const std::string& type, const XMLElement& body, std::string& error);
   bool Points(const XMLElement& piece, long long points, std::string& error);
   bool Coordinates(const XMLElement& piece, const int extent[6], std::string& error);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "noriExport.h"
+
+#include <cstddef>
+#include <string>
+
+namespace nori
+{
+
+/**
+ * Text of a file quoted in a one-line message: an error line never echoes raw bytes of the file,
+ * so a control byte, NUL or invalid UTF-8 a file holds cannot break the line or the terminal.
+ */
+class NORI_EXPORT MessageText
+{
+public:
+  /// BYTES with every byte that is not printable text escaped: "\n", "\r", "\t", and "\xNN"
+  /// for other control bytes, NUL, DEL and each byte of an invalid UTF-8 sequence. Valid UTF-8
+  /// text (non-ASCII letters included) is kept as it is.
+  static std::string Escaped(const std::string& bytes);
+  /// The same for SIZE bytes at DATA.
+  static std::string Escaped(const char* data, std::size_t size);
+  /// TEXT on one line: runs of white space (new lines included) become one space, leading and
+  /// trailing space is dropped, and what remains is escaped as Escaped does.
+  static std::string OneLine(const std::string& text);
+  /// Length of the UTF-8 character at DATA (no further than SIZE bytes): 1 for an ASCII byte,
+  /// 2 to 4 for a valid multi-byte sequence, 0 when the bytes are not UTF-8 (a stray
+  /// continuation byte, an overlong form, a surrogate, a value above U+10FFFF, a cut sequence).
+  static std::size_t UTF8Length(const char* data, std::size_t size);
+};
+
+} // namespace nori
