@@ -44,6 +44,9 @@ VTKMessageCatcher::VTKMessageCatcher(vtkAlgorithm* algorithm)
   if (auto* xml = vtkXMLReader::SafeDownCast(algorithm))
   {
     // The parser is made anew for every read; the reader hands it this observer each time.
+    this->XMLReader = xml;
+    this->PreviousParserObserver = xml->GetParserErrorObserver();
+    this->PreviousReaderObserver = xml->GetReaderErrorObserver();
     xml->SetParserErrorObserver(this->Callback);
     xml->SetReaderErrorObserver(this->Callback);
   }
@@ -55,19 +58,10 @@ VTKMessageCatcher::~VTKMessageCatcher()
   {
     observed.first->RemoveObserver(observed.second);
   }
-  for (const auto& observed : this->Observed)
+  if (auto* xml = vtkXMLReader::SafeDownCast(this->XMLReader))
   {
-    if (auto* xml = vtkXMLReader::SafeDownCast(observed.first))
-    {
-      if (xml->GetParserErrorObserver() == this->Callback.GetPointer())
-      {
-        xml->SetParserErrorObserver(nullptr);
-      }
-      if (xml->GetReaderErrorObserver() == this->Callback.GetPointer())
-      {
-        xml->SetReaderErrorObserver(nullptr);
-      }
-    }
+    xml->SetParserErrorObserver(this->PreviousParserObserver);
+    xml->SetReaderErrorObserver(this->PreviousReaderObserver);
   }
 }
 

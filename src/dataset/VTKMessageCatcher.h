@@ -10,6 +10,7 @@
 
 class vtkAlgorithm;
 class vtkCallbackCommand;
+class vtkCommand;
 class vtkObject;
 
 namespace nori
@@ -50,6 +51,10 @@ private:
 
   vtkNew<vtkCallbackCommand> Callback;
   std::vector<std::pair<vtkSmartPointer<vtkObject>, unsigned long>> Observed;
+  // An XML reader's parser and inner reader observers before this one, given back at the end.
+  vtkSmartPointer<vtkObject> XMLReader;
+  vtkSmartPointer<vtkCommand> PreviousParserObserver;
+  vtkSmartPointer<vtkCommand> PreviousReaderObserver;
   std::vector<std::string> Caught;
   std::string FirstError;
 };
