@@ -128,7 +128,8 @@ bool XMLDocument::Parse(const char* data, std::size_t size, std::string& error)
       this->Elements.push_back(std::move(element));
       if (appended)
       {
-        return this->Appended(pos, stack.size() == 1, error);
+        return this->Appended(pos, stack.size() == 1, error) &&
+               this->CheckBytes(this->AppendedBegin, error);
       }
       if (selfClosing)
       {
