@@ -20,10 +20,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NORI_TEST_LEAK_CHECK
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define NORI_TEST_LEAK_CHECK
+#endif
+#ifdef NORI_TEST_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace
 {
@@ -168,19 +181,29 @@ Outcome readInChild(const std::string& path, const TempDir& dir)
   outcome.Child = nori::test::runInChild(
     [&]
     {
-      DatasetFileReader reader;
-      reader.SetFileName(path);
-      reader.SetNumberOfThreads(2);
-      std::string stderrText;
-      const bool read = nori::test::updateCapturing(reader, stderrText);
-      std::ofstream out(report);
-      out << (read ? "read" : "refused") << "\n" << reader.GetErrorMessage() << "\n";
-      if (read)
       {
-        out << reader.GetDataSetClassName() << " " << reader.GetOutput()->GetNumberOfPoints() << " "
-            << reader.GetOutput()->GetNumberOfCells() << "\n";
+        DatasetFileReader reader;
+        reader.SetFileName(path);
+        reader.SetNumberOfThreads(2);
+        std::string stderrText;
+        const bool read = nori::test::updateCapturing(reader, stderrText);
+        std::ofstream out(report);
+        out << (read ? "read" : "refused") << "\n" << reader.GetErrorMessage() << "\n";
+        if (read)
+        {
+          out << reader.GetDataSetClassName() << " " << reader.GetOutput()->GetNumberOfPoints()
+              << " " << reader.GetOutput()->GetNumberOfCells() << "\n";
+        }
+        std::ofstream(errors) << stderrText;
       }
-      std::ofstream(errors) << stderrText;
+#ifdef NORI_TEST_LEAK_CHECK
+      // The child ends with _exit, before the leak check at exit: what the read left is
+      // looked for here.
+      if (__lsan_do_recoverable_leak_check() != 0)
+      {
+        std::_Exit(7);
+      }
+#endif
     },
     60);
   const std::string text = readText(report);
@@ -197,7 +220,7 @@ Outcome readInChild(const std::string& path, const TempDir& dir)
 // The contract on OUTCOME for PATH; REFUSAL, when given, is a part of the reason.
 void expectOutcome(const Outcome& outcome, const std::string& path, const char* refusal)
 {
-  ASSERT_EQ(outcome.Child, "exit 0");
+  ASSERT_EQ(outcome.Child, "exit 0") << "exit 7: the read leaked (sanitizer builds)";
   EXPECT_EQ(outcome.Stderr, "") << "VTK's text reached standard error";
   if (!refusal)
   {
