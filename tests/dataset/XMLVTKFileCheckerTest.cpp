@@ -356,3 +356,28 @@ TEST(XMLVTKFileChecker, AcceptsUTF8AndLatin1TextInTheMarkup)
   replaceFirst(latin1, "Name=\"potential\"", "Name=\"potenti\xE9l\"");
   EXPECT_TRUE(XMLVTKFileChecker::CheckBuffer(latin1.data(), latin1.size(), error)) << error;
 }
+
+// A partitioned structured file's pieces lie inside its WholeExtent; the first piece beyond it
+// is named.
+TEST(XMLVTKFileChecker, RefusesAPartitionedPieceOutsideTheWholeExtent)
+{
+  const auto index = [](const char* second)
+  {
+    return std::string("<VTKFile type=\"PImageData\" version=\"0.1\">\n"
+                       "<PImageData WholeExtent=\"0 2 0 1 0 1\">\n"
+                       "<Piece Extent=\"0 1 0 1 0 1\" Source=\"a.vti\"/>\n<Piece Extent=\"") +
+           second + "\" Source=\"b.vti\"/>\n</PImageData>\n</VTKFile>\n";
+  };
+  std::string error;
+  nori::XMLVTKFileSummary summary;
+  const std::string inside = index("1 2 0 1 0 1");
+  EXPECT_TRUE(XMLVTKFileChecker::CheckBuffer(inside.data(), inside.size(), error, &summary))
+    << error;
+  EXPECT_EQ(summary.Pieces.size(), 2u);
+  for (const char* outside : { "1 3 0 1 0 1", "-1 2 0 1 0 1", "1 2 0 1 0 2" })
+  {
+    const std::string text = index(outside);
+    EXPECT_FALSE(XMLVTKFileChecker::CheckBuffer(text.data(), text.size(), error)) << outside;
+    EXPECT_EQ(error, "piece 1: Extent lies outside the WholeExtent") << outside;
+  }
+}

@@ -787,6 +787,14 @@ bool XMLStructureChecker::Partitioned(const std::string& type, const XMLElement&
     {
       return false;
     }
+    for (int i = 0; structured && i < 3; ++i)
+    {
+      if (extent[2 * i] < whole[2 * i] || extent[2 * i + 1] > whole[2 * i + 1])
+      {
+        return this->Fail(error, "piece " + std::to_string(summary.Pieces.size()) +
+                                   ": Extent lies outside the WholeExtent");
+      }
+    }
     summary.Pieces.push_back(resolved);
   }
   return true;
