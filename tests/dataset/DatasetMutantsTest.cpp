@@ -159,6 +159,14 @@ Mutation replaceFirst(const std::string& from, const std::string& to)
   };
 }
 
+// Applies MUTATE to the file at PATH.
+void mutateFile(const std::string& path, const Mutation& mutate)
+{
+  std::string text = readText(path);
+  mutate(text);
+  writeText(path, text);
+}
+
 // --- reading in a child -----------------------------------------------------------------------
 
 struct Outcome
@@ -259,10 +267,8 @@ TEST_P(SerialXMLMutant, IsReadOrRefusedOnOneLine)
   const std::string path = dir.filePath(QString("mutant.") + m.Extension).toStdString();
   ASSERT_TRUE(nori::test::writeXML(
     nori::test::makeDataset(m.Extension), m.Extension, path, nori::test::XMLEncodings[0]));
-  std::string text = readText(path);
-  m.Mutate(text);
+  mutateFile(path, m.Mutate);
   ASSERT_FALSE(HasFatalFailure());
-  writeText(path, text);
   expectOutcome(readInChild(path, dir), path, m.Refusal);
 }
 
@@ -386,10 +392,8 @@ TEST_P(MultiBlockFile, IsMergedOrRefusedOnOneLine)
   ASSERT_EQ(writer->Write(), 1);
   if (c.MutateIndex)
   {
-    std::string text = readText(path);
-    c.MutateIndex(text);
+    mutateFile(path, c.MutateIndex);
     ASSERT_FALSE(HasFatalFailure());
-    writeText(path, text);
   }
   const Outcome outcome = readInChild(path, dir);
   expectOutcome(outcome, path, c.Refusal);
@@ -515,9 +519,7 @@ TEST(MultiBlockFile, RefusesABrokenNestedBlockByName)
   ASSERT_NE(at, std::string::npos);
   const std::string inner = text.substr(at + 6, text.find('"', at + 6) - at - 6);
   const std::string innerPath = dir.filePath(QString::fromStdString(inner)).toStdString();
-  std::string innerText = readText(innerPath);
-  duplicateElement("CellData")(innerText);
-  writeText(innerPath, innerText);
+  mutateFile(innerPath, duplicateElement("CellData"));
   const Outcome outcome = readInChild(path, dir);
   expectOutcome(outcome, path, "more than one <CellData>");
   EXPECT_NE(outcome.Message.find(QFileInfo(QString::fromStdString(inner)).fileName().toStdString()),
@@ -573,10 +575,8 @@ TEST_P(PLYFile, IsReadOrRefusedOnOneLine)
   ASSERT_EQ(writer->Write(), 1);
   if (m.Mutate)
   {
-    std::string text = readText(path);
-    m.Mutate(text);
+    mutateFile(path, m.Mutate);
     ASSERT_FALSE(HasFatalFailure());
-    writeText(path, text);
   }
   const Outcome outcome = readInChild(path, dir);
   expectOutcome(outcome, path, m.Refusal);
