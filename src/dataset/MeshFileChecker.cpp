@@ -1,5 +1,7 @@
 #include "MeshFileChecker.h"
 
+#include "MessageText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -14,6 +16,9 @@ namespace
 {
 
 constexpr std::size_t MaxHeader = 1 << 16;
+// VTK's PLY reader reads a line into 4096 bytes (with its end and a terminating NUL): a longer
+// line splits into two rows, and a NUL cuts one short.
+constexpr std::size_t MaxPLYLine = 4094;
 
 bool isSpace(char c)
 {
@@ -175,6 +180,28 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
   {
     return fail(error, 1, "no end_header within the first 64 KiB");
   }
+  // The header is read as C strings split at spaces and tabs: no other control byte is safe.
+  std::size_t lineStart = 0;
+  int headerLine = 1;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(headerEnd - data); ++i)
+  {
+    const auto c = static_cast<unsigned char>(data[i]);
+    if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
+    {
+      return fail(
+        error, headerLine, "control byte " + MessageText::Escaped(data + i, 1) + " in the header");
+    }
+    if (c == '\n')
+    {
+      lineStart = i + 1;
+      ++headerLine;
+    }
+    else if (i - lineStart >= MaxPLYLine)
+    {
+      return fail(
+        error, headerLine, "header line longer than " + std::to_string(MaxPLYLine) + " bytes");
+    }
+  }
   Words words(data, static_cast<std::size_t>(headerEnd - data));
   std::string word;
   words.Next(word);
@@ -320,6 +347,16 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
         {
           ++body.Pos;
           ++body.Line;
+        }
+        if (text.find('\0') != std::string::npos)
+        {
+          return fail(error, line, e.Name + " " + std::to_string(row) + " holds a NUL byte");
+        }
+        if (text.size() > MaxPLYLine)
+        {
+          return fail(error, line,
+            e.Name + " " + std::to_string(row) + " is longer than " + std::to_string(MaxPLYLine) +
+              " bytes");
         }
         Words values(text.data(), text.size());
         std::size_t used = 0;

@@ -9,6 +9,7 @@
 #include "TempDir.h"
 #include "XMLDatasetFixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,11 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -616,6 +619,14 @@ const PLYMutant plyMutants[] = {
   { "little_endian_face_list_renamed", 1, replaceFirst("vertex_indices", "corners"),
     "vertex_indices" },
   { "ascii_face_list_vertex_index", 0, replaceFirst("vertex_indices", "vertex_index"), nullptr },
+  // VTK's reader reads rows as C strings of at most 4095 bytes.
+  { "ascii_nul_in_a_row", 0, replaceFirst("\n0 0 ", std::string("\n0\0 0 ", 7)),
+    "vertex 0 holds a NUL byte" },
+  { "ascii_row_longer_than_a_line", 0,
+    replaceFirst("\n0 0 ", "\n0 " + std::string(5000, ' ') + "0 "),
+    "vertex 0 is longer than 4094 bytes" },
+  { "control_byte_in_the_header", 1, replaceFirst("element face", "element\vface"),
+    "control byte \\x0B in the header" },
   { "ascii_list_count_float", 0, replaceFirst("list uchar int", "list float int"),
     "not an integer" },
   { "ascii_list_items_short", 1, replaceFirst("list uchar int", "list uchar short"), "face" },
@@ -628,5 +639,50 @@ const PLYMutant plyMutants[] = {
 
 INSTANTIATE_TEST_SUITE_P(Mutants, PLYFile, ::testing::ValuesIn(plyMutants),
   [](const ::testing::TestParamInfo<PLYMutant>& info) { return std::string(info.param.Name); });
+
+// Every PLY or OBJ part the mesh fuzz target found to crash VTK's readers
+// (tests/data/dataset/fuzz-mesh), replayed: refused on one line, in a child that survives.
+std::vector<std::string> meshFindings()
+{
+  std::vector<std::string> files;
+  const QDir dir(QString(NORI_TEST_DATA_DIR) + "/dataset/fuzz-mesh");
+  for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+  {
+    files.push_back(dir.filePath(name).toStdString());
+  }
+  return files;
+}
+
+class MeshFuzzFinding : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(MeshFuzzFinding, IsRefusedOnOneLine)
+{
+  TempDir dir;
+  const std::string path = GetParam();
+  const Outcome outcome = readInChild(path, dir);
+  ASSERT_EQ(outcome.Child, "exit 0");
+  EXPECT_EQ(outcome.Stderr, "");
+  EXPECT_FALSE(outcome.Read);
+  EXPECT_EQ(outcome.Message.rfind(path + ": ", 0), 0u) << outcome.Message;
+  EXPECT_TRUE(nori::test::isPrintableLine(outcome.Message)) << outcome.Message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Findings, MeshFuzzFinding, ::testing::ValuesIn(meshFindings()),
+  [](const ::testing::TestParamInfo<std::string>& info)
+  {
+    std::string label = QFileInfo(QString::fromStdString(info.param)).fileName().toStdString();
+    for (char& c : label)
+    {
+      c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return label;
+  });
+
+TEST(MeshFuzzFindings, ThereAreSome)
+{
+  EXPECT_FALSE(meshFindings().empty()) << "tests/data/dataset/fuzz-mesh is empty or missing";
+}
 
 } // namespace
