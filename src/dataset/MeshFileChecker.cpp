@@ -173,12 +173,35 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
   {
     return fail(error, 1, "not a PLY file");
   }
+  // VTK's reader ends the header at the first line whose first word is end_header (not at the
+  // text elsewhere, as in a comment or "end_headerX"), and reads the body after that line.
   const char endTag[] = "end_header";
-  const char* headerEnd =
-    std::search(data, data + std::min(size, MaxHeader), endTag, endTag + sizeof(endTag) - 1);
-  if (headerEnd == data + std::min(size, MaxHeader))
+  const std::size_t limit = std::min(size, MaxHeader);
+  const char* headerEnd = nullptr;
+  for (std::size_t line = 0; line < limit && !headerEnd;)
   {
-    return fail(error, 1, "no end_header within the first 64 KiB");
+    std::size_t word = line;
+    while (word < limit && (data[word] == ' ' || data[word] == '\t'))
+    {
+      ++word;
+    }
+    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t end = word;
+    while (end < limit && !separator(data[end]))
+    {
+      ++end;
+    }
+    if (end - word == sizeof(endTag) - 1 && std::memcmp(data + word, endTag, end - word) == 0 &&
+        (end >= size || separator(data[end])))
+    {
+      headerEnd = data + word;
+    }
+    const void* next = std::memchr(data + line, '\n', limit - line);
+    line = next ? static_cast<std::size_t>(static_cast<const char*>(next) - data) + 1 : limit;
+  }
+  if (!headerEnd)
+  {
+    return fail(error, 1, "no end_header line within the first 64 KiB");
   }
   // The header is read as C strings split at spaces and tabs: no other control byte is safe.
   std::size_t lineStart = 0;
