@@ -34,9 +34,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <utility>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace

@@ -88,7 +88,9 @@ TEST(MessageTextOneLine, FoldsWhiteSpaceAndEscapesTheRest)
 {
   EXPECT_EQ(nori::MessageText::OneLine("\n  Error parsing\n\tinput file.\n\n"),
     "Error parsing input file.");
-  EXPECT_EQ(nori::MessageText::OneLine("tag <a\x01" "b>"), "tag <a\\x01b>");
+  EXPECT_EQ(nori::MessageText::OneLine("tag <a\x01"
+                                       "b>"),
+    "tag <a\\x01b>");
   EXPECT_EQ(nori::MessageText::OneLine(" \n\t "), "");
 }
 
