@@ -18,7 +18,7 @@ namespace
 constexpr std::size_t MaxHeader = 1 << 16;
 // VTK's PLY reader reads a line into 4096 bytes (with its end and a terminating NUL): a longer
 // line splits into two rows, and a NUL cuts one short.
-constexpr std::size_t MaxPLYLine = 4094;
+constexpr std::size_t MaxPLYLine = 4093;
 
 bool isSpace(char c)
 {
@@ -100,6 +100,40 @@ bool fail(std::string& error, int line, const std::string& what)
 }
 
 // --- PLY --------------------------------------------------------------------------------------
+
+// VTK's reader rewrites the first "vertex_index" of every line it reads as text into
+// "vertex_indices" and ends the line there: true when that cuts off something that follows.
+bool cutAtIndexName(const char* line, std::size_t size)
+{
+  static const char name[] = "vertex_index";
+  const char* end = line + size;
+  const char* at = std::search(line, end, name, name + sizeof(name) - 1);
+  if (at == end)
+  {
+    return false;
+  }
+  const char* rest = at + sizeof(name) - 1;
+  if (end - rest >= 4 && std::memcmp(rest, "ices", 4) == 0)
+  {
+    rest += 4;
+  }
+  while (rest < end && (*rest == ' ' || *rest == '\t' || *rest == '\r'))
+  {
+    ++rest;
+  }
+  return rest != end;
+}
+
+bool isCommentLine(const char* line, std::size_t size)
+{
+  while (size > 0 && (*line == ' ' || *line == '\t'))
+  {
+    ++line;
+    --size;
+  }
+  return (size >= 7 && std::memcmp(line, "comment", 7) == 0) ||
+         (size >= 8 && std::memcmp(line, "obj_info", 8) == 0);
+}
 
 int plyTypeSize(const std::string& type)
 {
@@ -216,6 +250,11 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
     }
     if (c == '\n')
     {
+      if (cutAtIndexName(data + lineStart, i - lineStart) &&
+          !isCommentLine(data + lineStart, i - lineStart))
+      {
+        return fail(error, headerLine, "text after vertex_index, which VTK's reader cuts off");
+      }
       lineStart = i + 1;
       ++headerLine;
     }
@@ -370,6 +409,12 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
         {
           ++body.Pos;
           ++body.Line;
+        }
+        if (cutAtIndexName(text.data(), text.size()))
+        {
+          return fail(error, line,
+            e.Name + " " + std::to_string(row) +
+              " holds vertex_index, where VTK's reader cuts the row off");
         }
         if (text.find('\0') != std::string::npos)
         {

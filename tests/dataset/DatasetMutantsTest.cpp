@@ -624,12 +624,18 @@ const PLYMutant plyMutants[] = {
     "vertex 0 holds a NUL byte" },
   { "ascii_row_longer_than_a_line", 0,
     replaceFirst("\n0 0 ", "\n0 " + std::string(5000, ' ') + "0 "),
-    "vertex 0 is longer than 4094 bytes" },
+    "vertex 0 is longer than 4093 bytes" },
   // VTK's reader ends the header at a line whose first word is end_header, nowhere else.
   { "end_header_glued_to_a_byte", 1, replaceFirst("end_header\n", "end_header?\n"),
     "no end_header line" },
   { "end_header_in_a_comment", 2,
     replaceFirst("comment VTK generated PLY File", "comment end_header"), nullptr },
+  // VTK's reader rewrites "vertex_index" in every text line to "vertex_indices" and cuts the
+  // line after it.
+  { "ascii_vertex_index_inside_a_row", 0, replaceFirst("\n0 0 ", "\n0vertex_index 0 "),
+    "vertex 0 holds vertex_index" },
+  { "vertex_index_before_more_header_text", 1,
+    replaceFirst("property float x", "property float vertex_index_x"), "text after vertex_index" },
   { "control_byte_in_the_header", 1, replaceFirst("element face", "element\vface"),
     "control byte \\x0B in the header" },
   { "ascii_list_count_float", 0, replaceFirst("list uchar int", "list float int"),
