@@ -366,7 +366,8 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
     // and frees what it never read when there is none.
     const bool corners = std::any_of(e.Properties.begin(), e.Properties.end(),
       [&](const PLYProperty& p) { return isIndexList(e, p); });
-    if (e.Name == "face" && e.Count > 0 && !corners)
+    // Asked for even when there are no faces, and missed on standard error.
+    if (e.Name == "face" && !corners)
     {
       return fail(error, words.Line, "face element has no vertex_indices list");
     }

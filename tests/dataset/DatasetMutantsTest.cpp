@@ -618,6 +618,20 @@ const PLYMutant plyMutants[] = {
   { "ascii_face_list_renamed", 0, replaceFirst("vertex_indices", "vertex_list"), "vertex_indices" },
   { "little_endian_face_list_renamed", 1, replaceFirst("vertex_indices", "corners"),
     "vertex_indices" },
+  { "no_faces_and_no_face_list", 0,
+    [](std::string& text)
+    {
+      replaceFirst("element face 6", "element face 0")(text);
+      replaceFirst("property list uchar int vertex_indices", "property uchar intensity")(text);
+      // The body keeps its 18 vertex rows and loses the face rows.
+      std::size_t at = text.find("end_header\n") + 11;
+      for (int row = 0; row < 18; ++row)
+      {
+        at = text.find('\n', at) + 1;
+      }
+      text.erase(at);
+    },
+    "face element has no vertex_indices list" },
   { "ascii_face_list_vertex_index", 0, replaceFirst("vertex_indices", "vertex_index"), nullptr },
   // VTK's reader reads rows as C strings of at most 4095 bytes.
   { "ascii_nul_in_a_row", 0, replaceFirst("\n0 0 ", std::string("\n0\0 0 ", 7)),
