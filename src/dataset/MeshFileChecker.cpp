@@ -264,83 +264,114 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
         error, headerLine, "header line longer than " + std::to_string(MaxPLYLine) + " bytes");
     }
   }
-  Words words(data, static_cast<std::size_t>(headerEnd - data));
-  std::string word;
-  words.Next(word);
+  // VTK's reader takes the header line by line, each line's words split at spaces and tabs: a
+  // line without the words its keyword needs (an empty line among them) has it read words that
+  // are not there.
   std::string format;
   std::vector<PLYElement> elements;
-  while (words.Next(word))
+  const std::size_t headerSize = static_cast<std::size_t>(headerEnd - data);
+  int headerLines = 1;
+  std::size_t at = static_cast<std::size_t>(std::find(data, headerEnd, '\n') - data) + 1;
+  std::vector<std::string> line;
+  while (at < headerSize)
   {
-    if (word == "comment" || word == "obj_info")
+    // What is left before end_header on its own line is only the spaces ahead of it.
+    const std::size_t eol = static_cast<std::size_t>(std::find(data + at, headerEnd, '\n') - data);
+    if (eol >= headerSize)
     {
-      words.RestOfLine();
+      break;
     }
-    else if (word == "format")
+    ++headerLines;
+    Words words(data + at, eol - at);
+    at = eol + 1;
+    line.clear();
+    for (std::string word; words.Next(word);)
     {
-      words.Next(format);
-      std::string version;
-      words.Next(version);
+      line.push_back(word);
+    }
+    const int n = headerLines;
+    if (line.empty())
+    {
+      return fail(error, n, "empty header line");
+    }
+    const std::string& keyword = line[0];
+    if (keyword == "comment" || keyword == "obj_info")
+    {
+      continue;
+    }
+    if (keyword == "format")
+    {
+      format = line.size() > 1 ? line[1] : std::string();
+      const std::string version = line.size() > 2 ? line[2] : std::string();
       if ((format != "ascii" && format != "binary_little_endian" &&
             format != "binary_big_endian") ||
           version != "1.0")
       {
-        return fail(error, words.Line, "unknown format '" + format + " " + version + "'");
+        return fail(error, n, "unknown format '" + format + " " + version + "'");
       }
     }
-    else if (word == "element")
+    else if (keyword == "element")
     {
       PLYElement element;
-      if (!words.Next(element.Name) || !words.Count(element.Count))
+      Words count(line.size() > 2 ? line[2].data() : "", line.size() > 2 ? line[2].size() : 0);
+      if (line.size() < 3 || !count.Count(element.Count))
       {
-        return fail(error, words.Line, "element needs a name and a count");
+        return fail(error, n, "element needs a name and a count");
       }
+      element.Name = line[1];
       elements.push_back(element);
     }
-    else if (word == "property")
+    else if (keyword == "property")
     {
       if (elements.empty())
       {
-        return fail(error, words.Line, "property before any element");
+        return fail(error, n, "property before any element");
       }
       PLYProperty p;
-      std::string type;
-      words.Next(type);
-      if (type == "list")
+      const bool list = line.size() > 1 && line[1] == "list";
+      if (line.size() < (list ? 5u : 3u))
       {
-        std::string countType;
-        words.Next(countType);
-        words.Next(type);
+        return fail(error, n, "property needs a type and a name");
+      }
+      std::string type = line[1];
+      if (list)
+      {
+        const std::string& countType = line[2];
+        type = line[3];
         p.CountSize = plyTypeSize(countType);
         if (p.CountSize == 0 || countType.find("float") != std::string::npos ||
             countType == "double")
         {
-          return fail(error, words.Line, "list count type '" + countType + "' is not an integer");
+          return fail(error, n, "list count type '" + countType + "' is not an integer");
         }
       }
       p.Size = plyTypeSize(type);
       p.Float = type.find("float") != std::string::npos || type == "double";
       p.Signed = type[0] != 'u';
-      if (p.Size == 0 || !words.Next(p.Name))
+      if (p.Size == 0)
       {
-        return fail(error, words.Line, "property of unknown type '" + type + "'");
+        return fail(error, n, "property of unknown type '" + type + "'");
       }
+      p.Name = line[list ? 4 : 2];
       elements.back().Properties.push_back(p);
     }
     else
     {
-      return fail(error, words.Line, "unknown header keyword '" + word + "'");
+      return fail(error, n, "unknown header keyword '" + keyword + "'");
     }
   }
+  // The end_header line.
+  const int endLine = headerLines + 1;
   if (format.empty())
   {
-    return fail(error, words.Line, "no format line");
+    return fail(error, endLine, "no format line");
   }
   long long vertices = -1;
   for (const auto& e : elements)
   {
     if (e.Count > 0 && e.Properties.empty())
     {
-      return fail(error, words.Line, "element " + e.Name + " has rows but no properties");
+      return fail(error, endLine, "element " + e.Name + " has rows but no properties");
     }
     if (e.Name == "vertex")
     {
@@ -352,13 +383,13 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
       }
       if (xyz != 3)
       {
-        return fail(error, words.Line, "vertex element needs x, y and z");
+        return fail(error, endLine, "vertex element needs x, y and z");
       }
     }
   }
   if (vertices < 0)
   {
-    return fail(error, words.Line, "no vertex element");
+    return fail(error, endLine, "no vertex element");
   }
   for (const auto& e : elements)
   {
@@ -369,7 +400,7 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
     // Asked for even when there are no faces, and missed on standard error.
     if (e.Name == "face" && !corners)
     {
-      return fail(error, words.Line, "face element has no vertex_indices list");
+      return fail(error, endLine, "face element has no vertex_indices list");
     }
   }
   // What the header says, for messages about data that does not fit it.
@@ -392,7 +423,7 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
     // properties need shifts every row after it.
     Words body(data, size);
     body.Pos = std::min(pos, size);
-    body.Line = words.Line + 1;
+    body.Line = endLine + 1;
     std::string token;
     for (const auto& e : elements)
     {

@@ -650,6 +650,11 @@ const PLYMutant plyMutants[] = {
     "vertex 0 holds vertex_index" },
   { "vertex_index_before_more_header_text", 1,
     replaceFirst("property float x", "property float vertex_index_x"), "text after vertex_index" },
+  // VTK's reader takes each header line's words from that line alone.
+  { "property_words_on_the_next_line", 2, replaceFirst("property float y", "property\nfloat y"),
+    "line 7: property needs a type and a name" },
+  { "empty_header_line", 0, replaceFirst("element face", "\nelement face"),
+    "line 9: empty header line" },
   { "control_byte_in_the_header", 1, replaceFirst("element face", "element\vface"),
     "control byte \\x0B in the header" },
   { "ascii_list_count_float", 0, replaceFirst("list uchar int", "list float int"),
