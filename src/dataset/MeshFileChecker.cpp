@@ -25,25 +25,32 @@ bool isSpace(char c)
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// What VTK's PLY reader splits a text line at; other control bytes belong to a word.
+bool isPLYSpace(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 // Word-by-word reader over a buffer, with line numbers for the messages.
 class Words
 {
 public:
-  Words(const char* data, std::size_t size)
+  Words(const char* data, std::size_t size, bool (*space)(char) = isSpace)
     : Data(data)
     , Size(size)
+    , Space(space)
   {
   }
 
   bool Next(std::string& word)
   {
-    while (this->Pos < this->Size && isSpace(this->Data[this->Pos]))
+    while (this->Pos < this->Size && this->Space(this->Data[this->Pos]))
     {
       this->Line += this->Data[this->Pos] == '\n';
       ++this->Pos;
     }
     const std::size_t start = this->Pos;
-    while (this->Pos < this->Size && !isSpace(this->Data[this->Pos]))
+    while (this->Pos < this->Size && !this->Space(this->Data[this->Pos]))
     {
       ++this->Pos;
     }
@@ -84,6 +91,7 @@ public:
   int Line = 1;
   const char* Data;
   std::size_t Size;
+  bool (*Space)(char);
 };
 
 std::string lower(std::string text)
@@ -282,7 +290,7 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
       break;
     }
     ++headerLines;
-    Words words(data + at, eol - at);
+    Words words(data + at, eol - at, isPLYSpace);
     at = eol + 1;
     line.clear();
     for (std::string word; words.Next(word);)
@@ -458,7 +466,7 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
             e.Name + " " + std::to_string(row) + " is longer than " + std::to_string(MaxPLYLine) +
               " bytes");
         }
-        Words values(text.data(), text.size());
+        Words values(text.data(), text.size(), isPLYSpace);
         std::size_t used = 0;
         for (const auto& p : e.Properties)
         {

@@ -636,6 +636,9 @@ const PLYMutant plyMutants[] = {
   // VTK's reader reads rows as C strings of at most 4095 bytes.
   { "ascii_nul_in_a_row", 0, replaceFirst("\n0 0 ", std::string("\n0\0 0 ", 7)),
     "vertex 0 holds a NUL byte" },
+  // A vertical tab is no separator to VTK's reader: "0\v0" is one value, and the row is short.
+  { "ascii_vertical_tab_between_values", 0, replaceFirst("\n0 0 ", "\n0\v0 "),
+    "vertex 0 has fewer values than its properties" },
   { "ascii_row_longer_than_a_line", 0,
     replaceFirst("\n0 0 ", "\n0 " + std::string(5000, ' ') + "0 "),
     "vertex 0 is longer than 4093 bytes" },
