@@ -5,4 +5,5 @@ set(nori_classes
   NetworkConversions
   TouchstoneReader
   NetworkCurves
-  NetworkTextWriter)
+  NetworkTextWriter
+  OnePortNetwork)

@@ -5,4 +5,5 @@ set(nori_classes
   PolarCoordinateSystemDataProvider
   PolarCoordinateSystemActorGenerator
   CubicSpline
-  PatternMetrics)
+  PatternMetrics
+  NecOutputReader)
