@@ -201,8 +201,11 @@ bool Parser::run(std::vector<NecOutputReader::Frequency>& out)
       return this->fail("results before the first FREQUENCY block");
     }
     NecOutputReader::Frequency& frequency = this->Frequencies.back();
-    if ((sources && !this->readSources(frequency)) || (pattern && !this->readPattern(frequency)) ||
-        (average && !this->readAverageGain(frequency)))
+    // One section per line; each reader moves on through the lines of its own section.
+    const bool read =
+      sources ? this->readSources(frequency)
+              : (pattern ? this->readPattern(frequency) : this->readAverageGain(frequency));
+    if (!read)
     {
       return false;
     }
@@ -288,8 +291,8 @@ bool Parser::readSources(NecOutputReader::Frequency& frequency)
     {
       ok = parseNumber(std::string_view(this->Line).substr(11 + 12 * k, 12), v[k]);
     }
-    if (!ok || std::string_view(this->Line).size() > kSourceLength &&
-                 !trim(std::string_view(this->Line).substr(kSourceLength)).empty())
+    if (!ok || (std::string_view(this->Line).size() > kSourceLength &&
+                 !trim(std::string_view(this->Line).substr(kSourceLength)).empty()))
     {
       return this->fail("input parameter row is not a tag, a segment and nine numbers");
     }
@@ -517,7 +520,12 @@ bool Parser::readAverageGain(NecOutputReader::Frequency& frequency)
     return this->fail("AVERAGE POWER GAIN without a pattern before it");
   }
   std::string_view text = trim(this->Line);
-  text.remove_prefix(std::string_view("AVERAGE POWER GAIN:").size());
+  const std::string_view key("AVERAGE POWER GAIN:");
+  if (text.rfind(key, 0) != 0)
+  {
+    return this->fail("AVERAGE POWER GAIN line is not a gain and a solid angle");
+  }
+  text.remove_prefix(key.size());
   const size_t dash = text.find(" - ");
   const size_t open = text.find('(');
   const size_t close = text.find(")*PI");

@@ -593,3 +593,21 @@ TEST(NecOutputReader, LooksLikeNecOutput)
 }
 
 } // namespace
+
+namespace
+{
+
+// Inputs the fuzz target found, kept as they were: each is refused or read safely (the sanitizer
+// build checks the reads stay in bounds).
+TEST(NecOutputReader, FuzzFindingsRefusedOrReadSafely)
+{
+  for (const char* name : { "nec-section-heading-in-average-line.out" })
+  {
+    SCOPED_TRACE(name);
+    const std::string text = readAll(std::string(NORI_TEST_DATA_DIR) + "/pattern/" + name);
+    ASSERT_FALSE(text.empty());
+    expectRefusedOrConsistent(text, "finding.out");
+  }
+}
+
+} // namespace
