@@ -189,6 +189,24 @@ TEST(NoriMetrics, PartialSphereHasNullDirectivity)
   EXPECT_NE(table.out.find("do not cover the sphere"), std::string::npos) << table.out;
 }
 
+// A dB column read as the default linear power: the directivity line says the values look like
+// dB instead of claiming the pattern radiates nothing; read as dB it has its directivity.
+TEST(NoriMetrics, DbTableReadAsPowerSaysItLooksLikeDb)
+{
+  const RunResult table =
+    runMetrics({ sample("sweep_sample.csv"), "--value", "Directivity", "--hold", "Freq=2.45" });
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_NE(table.out.find("directivity   - (negative power samples: the values look like dB, so "
+                           "read them as dB)"),
+    std::string::npos)
+    << table.out;
+  EXPECT_EQ(table.out.find("radiates no power"), std::string::npos) << table.out;
+  const RunResult asDb = runMetrics({ sample("sweep_sample.csv"), "--value", "Directivity",
+    "--quantity", "db", "--hold", "Freq=2.45" });
+  ASSERT_EQ(asDb.exitCode, 0) << asDb.err;
+  EXPECT_EQ(asDb.out.find("directivity   -"), std::string::npos) << asDb.out;
+}
+
 struct RefusedCase
 {
   const char* name;
