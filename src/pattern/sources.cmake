@@ -6,4 +6,5 @@ set(nori_classes
   PolarCoordinateSystemActorGenerator
   CubicSpline
   PatternMetrics
-  NecOutputReader)
+  NecOutputReader
+  OpenEmsFarFieldReader)
