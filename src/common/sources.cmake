@@ -3,5 +3,6 @@
 set(nori_classes
   CommonFunction
   HeaderNumber
+  PhiTitle
   SharedDisplay
   Version)

@@ -1,6 +1,7 @@
 #include "DatasetFileReader.h"
 
 #include "DatasetPieceMerger.h"
+#include "FileKindDetector.h"
 
 #include "LegacyVTKFileChecker.h"
 #include "MeshFileChecker.h"
@@ -116,21 +117,6 @@ bool runReader(vtkAlgorithm* algorithm, std::string& error)
     return false;
   }
   return true;
-}
-
-std::string lower(std::string text)
-{
-  std::transform(text.begin(), text.end(), text.begin(),
-    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-// A legacy file's first line, whatever its case: the legacy pre-check then reads the header the
-// way VTK's readers do.
-bool looksLegacy(const char* data, std::size_t size)
-{
-  const std::string head = lower(std::string(data, std::min<std::size_t>(size, 22)));
-  return head == "# vtk datafile version";
 }
 
 vtkSmartPointer<vtkAlgorithm> serialXMLReader(const std::string& type)
@@ -326,32 +312,25 @@ bool DatasetFileReader::Update()
   {
     return this->Fail(error);
   }
-  const bool legacy = looksLegacy(data, size);
-  const bool xml = XMLVTKFileChecker::LooksLikeXML(data, size);
-  const bool ply = MeshFileChecker::LooksLikePLY(data, size);
-  std::string stlError;
-  const bool stl = !legacy && !xml && !ply && STLFileChecker::CheckBuffer(data, size, stlError);
-  const bool obj = !legacy && !xml && !ply && !stl && MeshFileChecker::LooksLikeOBJ(data, size);
+  std::string kindError;
+  FileKindDetector::Container container = FileKindDetector::Container::None;
+  FileKindDetector::DetectBuffer(
+    data, size, static_cast<long long>(size), path, kindError, &container);
   file.close();
-  if (legacy)
+  switch (container)
   {
-    return this->ReadLegacy(path);
-  }
-  if (xml)
-  {
-    return this->ReadXML(path);
-  }
-  if (stl)
-  {
-    return this->ReadMesh(path, Format::STL);
-  }
-  if (ply)
-  {
-    return this->ReadMesh(path, Format::PLY);
-  }
-  if (obj)
-  {
-    return this->ReadMesh(path, Format::OBJ);
+    case FileKindDetector::Container::LegacyVTK:
+      return this->ReadLegacy(path);
+    case FileKindDetector::Container::XMLVTK:
+      return this->ReadXML(path);
+    case FileKindDetector::Container::STL:
+      return this->ReadMesh(path, Format::STL);
+    case FileKindDetector::Container::PLY:
+      return this->ReadMesh(path, Format::PLY);
+    case FileKindDetector::Container::OBJ:
+      return this->ReadMesh(path, Format::OBJ);
+    case FileKindDetector::Container::None:
+      break;
   }
   return this->Fail("not a VTK dataset, STL, PLY or OBJ file");
 }

@@ -26,5 +26,6 @@ set(nori_classes
   XMLVTKFileChecker
   MeshFileChecker
   DatasetPieceMerger
+  FileKindDetector
   DatasetFileReader
   DatasetSummary)

@@ -2,7 +2,9 @@
 
 #include "CubicSpline.h"
 #include "FastDelimitedTextReader.h"
+#include "PhiTitle.h"
 #include "TextFileParser.h"
+#include "TitleRule.h"
 
 #include <vtkAbstractArray.h>
 #include <vtkDataArray.h>
@@ -741,33 +743,6 @@ bool sortAngles(
   return true;
 }
 
-// The phi of a pattern table column named name=phi (spaces allowed around the number); the
-// parse is the C locale's whatever the process's locale.
-bool phiOfColumnName(const char* name, double& value)
-{
-  const char* equals = std::strrchr(name, '=');
-  if (!equals)
-  {
-    return false;
-  }
-  const char* first = equals + 1;
-  const char* last = first + std::strlen(first);
-  while (first < last && std::isspace(static_cast<unsigned char>(*first)))
-  {
-    ++first;
-  }
-  while (last > first && std::isspace(static_cast<unsigned char>(last[-1])))
-  {
-    --last;
-  }
-  if (first < last && *first == '+')
-  {
-    ++first;
-  }
-  const std::from_chars_result parsed = std::from_chars(first, last, value);
-  return parsed.ec == std::errc() && parsed.ptr == last && first < last && std::isfinite(value);
-}
-
 // Index of the first highest of VALUES[0..COUNT): the largest value by independent running
 // maxima (a loop the compiler vectorises), then its first position.
 size_t highestSample(const double* values, size_t count)
@@ -1212,12 +1187,17 @@ bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
   std::vector<double> phi;
   for (vtkIdType c = 1; c < columns; ++c)
   {
-    const char* raw = table->GetColumnName(c);
+    const std::string title = TitleRule::ColumnName(table, static_cast<int>(c));
     double value = 0;
-    if (!raw || !phiOfColumnName(raw, value))
+    if (PhiTitle::Read(title, value) != PhiTitle::Status::Ok)
     {
       return d->fail("column " + QString::number(c) + " is not named name=phi: \"" +
-                     QString::fromUtf8(raw ? raw : "") + "\"");
+                     QString::fromStdString(title) + "\"");
+    }
+    if (!std::isfinite(value))
+    {
+      return d->fail("column " + QString::number(c) + " has no finite phi: \"" +
+                     QString::fromStdString(title) + "\"");
     }
     phi.push_back(value);
   }

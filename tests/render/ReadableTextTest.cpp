@@ -133,7 +133,7 @@ TEST_P(ScalarBarText, NumbersReadAtFullSizeAndInThe400PixelCopy)
   vtkSmartPointer<vtkImageData> before = nori::test::grabImage(this->scene.Window);
   const int fitted = median(textBandHeights(before, x0, x1));
 
-  nori::gallery::makeScalarBarReadable(this->bar, this->scene.Renderer, width);
+  nori::app::makeScalarBarReadable(this->bar, this->scene.Renderer, width);
   vtkSmartPointer<vtkImageData> image = nori::test::grabImage(this->scene.Window);
   nori::test::writePng(image, std::string("readable_bar_") + GetParam().label);
   const std::vector<int> bands = textBandHeights(image, x0, x1);
@@ -143,7 +143,7 @@ TEST_P(ScalarBarText, NumbersReadAtFullSizeAndInThe400PixelCopy)
   EXPECT_GE(full, 13) << "label digits " << full << " pixels high at full size";
   EXPECT_GE(full, 2 * fitted) << "VTK's fitted labels were " << fitted << " pixels high";
 
-  vtkSmartPointer<vtkImageData> thumbnail = nori::gallery::scaledToWidth(image, 400);
+  vtkSmartPointer<vtkImageData> thumbnail = nori::app::scaledToWidth(image, 400);
   const int small = median(textBandHeights(thumbnail, x0 * 400 / width, x1 * 400 / width));
   EXPECT_GE(small, 7) << "label digits " << small << " pixels high in the 400-pixel copy";
 
@@ -160,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Places, ScalarBarText,
 TEST(ReadableText, FontSizeReadsAt400Pixels)
 {
   // 11 pixels once scaled to 400 wide, at least 12.
-  EXPECT_EQ(nori::gallery::readableFontSize(400), 12);
-  EXPECT_EQ(nori::gallery::readableFontSize(200), 12);
-  EXPECT_EQ(nori::gallery::readableFontSize(800), 22);
-  EXPECT_EQ(nori::gallery::readableFontSize(700), 20); // 19.25 rounded up
+  EXPECT_EQ(nori::app::readableFontSize(400), 12);
+  EXPECT_EQ(nori::app::readableFontSize(200), 12);
+  EXPECT_EQ(nori::app::readableFontSize(800), 22);
+  EXPECT_EQ(nori::app::readableFontSize(700), 20); // 19.25 rounded up
 }
 
 // Pixels that differ between A and B.
@@ -231,7 +231,7 @@ TEST(ReadableText, PolarAxisTitleStaysClearOfTheAngleLabels)
   // VTK's place for the title, as the gallery had it: over "0.0 deg".
   EXPECT_GT(titleOnAngleLabels([](vtkPolarAxesActor*) {}), 20);
   EXPECT_EQ(titleOnAngleLabels(
-              [](vtkPolarAxesActor* actor) { nori::gallery::placePolarAxisTitle(actor, "Gain"); }),
+              [](vtkPolarAxesActor* actor) { nori::app::placePolarAxisTitle(actor, "Gain"); }),
     0);
 }
 

@@ -1,0 +1,15 @@
+// nori-info FILE [--json]: what a file holds (kind, dataset class, counts, arrays), on standard
+// output; needs no display.
+#include "InfoCommand.h"
+
+#include <QCoreApplication>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+  QCoreApplication application(argc, argv);
+  return nori::info::runInfo(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

@@ -1,0 +1,138 @@
+// nori-network: prints what a network parameter file holds, as CSV or as a summary. A thin host:
+// the reading, the conversions to S and the text come from the library.
+
+#include "FileKindDetector.h"
+#include "NetworkTextWriter.h"
+#include "OptionTable.h"
+#include "ToolArgs.h"
+#include "TouchstoneReader.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const char* const kTool = "nori-network";
+
+void printHelp(const nori::app::OptionTable& table)
+{
+  std::cout
+    << "usage: " << kTool << " FILE [--csv | --noise-csv] [--ports N]\n\n"
+    << "Reads a network parameter file (version 1 .s1p ... .sNp, or version 2) and prints a\n"
+    << "summary (ports, points, range, parameter, format, reference), or CSV.\n\n"
+    << table.describe(16);
+  std::cout << "\nErrors: one line '" << kTool << ": error: FILE:LINE: reason', exit status 1; a\n"
+            << "wrong command line gives exit status 2.\n";
+}
+
+int usage(const std::string& message)
+{
+  std::cerr << kTool << ": error: " << message << " (see --help)\n";
+  return nori::app::ExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--version")
+  {
+    std::cout << nori::app::versionLine(kTool);
+    return nori::app::ExitOk;
+  }
+  bool csv = false, noiseCsv = false, help = false;
+  int ports = 0;
+  nori::app::OptionTable table;
+  table.flag("--csv", "",
+    "print the S parameters as CSV: freq_hz, then S<i>_<j>_re,S<i>_<j>_im for i, j = 1..N in "
+    "row-major order (S2_1: from port 1 to port 2), referenced to the file's reference "
+    "impedances, 17 significant digits",
+    csv);
+  table.flag("--noise-csv", "",
+    "print the noise parameters as CSV: freq_hz,nfmin_db,gamma_opt_mag,gamma_opt_deg,rn (rn as "
+    "the file gives it: normalised to the file's reference resistance R)",
+    noiseCsv);
+  table.add({ "--ports", "", "N", "port count of version 1 data in a file not named .sNp",
+    [&ports](const std::string& v, std::string& e)
+    {
+      if (!nori::app::toInt(v, ports) || ports < 1)
+      {
+        e = "--ports needs a whole number of at least 1";
+        return false;
+      }
+      return true;
+    } });
+  table.flag("--help", "-h", "print this help", help);
+  table.add({ "--version", "", "", "print the version", nullptr });
+  std::vector<std::string> files;
+  std::string error;
+  if (!table.parse(args, files, error))
+  {
+    return usage(error);
+  }
+  if (help)
+  {
+    printHelp(table);
+    return nori::app::ExitOk;
+  }
+  if (files.size() > 1)
+  {
+    return usage("one file only");
+  }
+  const std::string file = files.empty() ? std::string() : files.front();
+  if (file.empty())
+  {
+    return usage("no file given");
+  }
+  if (csv && noiseCsv)
+  {
+    return usage("--csv and --noise-csv exclude each other");
+  }
+
+  // A file of another known kind is named as such; one of no known kind is left to the reader,
+  // whose message names the line at fault.
+  std::string kindError;
+  const nori::FileKind kind = nori::FileKindDetector::Detect(file, kindError);
+  if (kind != nori::FileKind::Unknown && kind != nori::FileKind::Network)
+  {
+    std::cerr << kTool << ": error: " << file << " is a " << nori::FileKindDetector::Name(kind)
+              << " file, not a network parameter file\n";
+    return nori::app::ExitError;
+  }
+  nori::TouchstoneReader reader;
+  reader.SetFileName(file);
+  reader.SetPortCount(ports);
+  if (!reader.Update())
+  {
+    std::cerr << kTool << ": error: " << reader.GetErrorMessage() << '\n';
+    return nori::app::ExitError;
+  }
+  std::ios::sync_with_stdio(false);
+  if (csv)
+  {
+    nori::NetworkTextWriter::writeScatteringCsv(reader.GetNetwork(), std::cout);
+  }
+  else if (noiseCsv)
+  {
+    if (reader.GetNetwork().noise().empty())
+    {
+      std::cerr << kTool << ": " << file << " holds no noise data\n";
+    }
+    nori::NetworkTextWriter::writeNoiseCsv(reader.GetNetwork(), std::cout);
+  }
+  else
+  {
+    nori::NetworkTextWriter::writeSummary(reader.GetNetwork(), file, std::cout);
+  }
+  std::cout.flush();
+  if (!std::cout)
+  {
+    std::cerr << kTool << ": error: cannot write the output\n";
+    return nori::app::ExitError;
+  }
+  return nori::app::ExitOk;
+}

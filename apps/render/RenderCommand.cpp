@@ -1,0 +1,287 @@
+#include "RenderCommand.h"
+
+#include "DisplayCheck.h"
+#include "RenderProgress.h"
+#include "RenderScenes.h"
+#include "ToolArgs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace nori::render
+{
+namespace
+{
+// With -q, the library's own lines (standard output and Qt's debug output) are held back and
+// shown only when the render fails, where they tell why.
+class HeldBackOutput
+{
+public:
+  explicit HeldBackOutput(bool hold)
+    : Hold(hold)
+  {
+    if (this->Hold)
+    {
+      this->Previous = std::cout.rdbuf(this->Text.rdbuf());
+      held() = &this->Text;
+      this->PreviousHandler = qInstallMessageHandler(&HeldBackOutput::message);
+    }
+  }
+  ~HeldBackOutput() { this->release(false); }
+  HeldBackOutput(const HeldBackOutput&) = delete;
+  HeldBackOutput& operator=(const HeldBackOutput&) = delete;
+
+  // Stops holding; SHOW writes what was held to standard error.
+  void release(bool show)
+  {
+    if (!this->Hold)
+    {
+      return;
+    }
+    this->Hold = false;
+    std::cout.rdbuf(this->Previous);
+    qInstallMessageHandler(this->PreviousHandler);
+    held() = nullptr;
+    if (show)
+    {
+      std::cerr << this->Text.str();
+    }
+  }
+
+private:
+  static std::ostringstream*& held()
+  {
+    static std::ostringstream* text = nullptr;
+    return text;
+  }
+  static void message(QtMsgType, const QMessageLogContext&, const QString& text)
+  {
+    if (held())
+    {
+      *held() << text.toStdString() << "\n";
+    }
+  }
+
+  bool Hold;
+  std::ostringstream Text;
+  std::streambuf* Previous = nullptr;
+  QtMessageHandler PreviousHandler = nullptr;
+};
+
+int fail(const std::string& error, int code)
+{
+  std::cerr << "nori-render: error: " << error << std::endl;
+  return code;
+}
+} // namespace
+
+app::OptionTable renderOptionTable(RenderOptions& options, bool& help)
+{
+  app::OptionTable table;
+  table.text("--output", "-o", "OUT.png", "the image to write (required)", options.output);
+  table.add({ "--size", "", "WxH", "image size in pixels (default 800x600)",
+    [&options](const std::string& v, std::string& e)
+    {
+      const std::vector<std::string> parts = app::split(v, 'x');
+      if (parts.size() != 2 || !app::toInt(parts[0], options.width) ||
+          !app::toInt(parts[1], options.height) || options.width < 16 || options.height < 16 ||
+          options.width > 8192 || options.height > 8192)
+      {
+        e = "--size wants WxH with 16 to 8192 pixels each, not \"" + v + "\"";
+        return false;
+      }
+      return true;
+    } });
+  app::addDisplayOptions(table, options);
+  table.flag("--quiet", "-q", "no progress lines", options.quiet);
+  table.flag("--help", "-h", "this text", help);
+  table.add({ "--version", "", "", "the version", nullptr });
+  return table;
+}
+
+std::string renderUsage()
+{
+  RenderOptions options;
+  bool help = false;
+  return "usage: nori-render FILE [options] -o OUT.png\n"
+         "Draws one graph of FILE offscreen and writes it as PNG. The kind of FILE is found from\n"
+         "its content: a result file (header fields name || unit || KEY|VALUE), a pattern table\n"
+         "(theta, then name=phi columns), a Smith chart data file, a VTK dataset file (legacy,\n"
+         "XML, partitioned .pvt* or multiblock .vtm), a PLY or OBJ mesh, an STL file or a network\n"
+         "parameter file (.s1p ... .sNp).\n"
+         "\n"
+         "options:\n" +
+         renderOptionTable(options, help).describe() +
+         "\n"
+         "Needs an X display; headless: xvfb-run -a nori-render FILE -o OUT.png\n"
+         "Exit status: 0 written, 1 the file cannot be shown or written, 2 bad command line.\n";
+}
+
+bool parseRenderArguments(
+  const std::vector<std::string>& args, RenderOptions& options, bool& help, std::string& error)
+{
+  help = false;
+  std::vector<std::string> files;
+  if (!renderOptionTable(options, help).parse(args, files, error))
+  {
+    return false;
+  }
+  if (help)
+  {
+    return true;
+  }
+  if (files.size() > 1)
+  {
+    error = "one FILE only; \"" + files[1] + "\" is a second one";
+    return false;
+  }
+  if (!app::completeDisplayOptions(options, error))
+  {
+    return false;
+  }
+  if (files.empty())
+  {
+    error = "no FILE given";
+    return false;
+  }
+  options.input = files.front();
+  if (options.output.empty())
+  {
+    error = "no output given (-o OUT.png)";
+    return false;
+  }
+  if (QFileInfo(QString::fromStdString(options.output)).suffix().toLower() != "png")
+  {
+    error = "the output is written as PNG: name it OUT.png, not " + options.output;
+    return false;
+  }
+  return true;
+}
+
+int runRender(const RenderOptions& given)
+{
+  RenderOptions options = given;
+  std::string error;
+  if (!FileKindDetector::CheckInputFile(options.input, error))
+  {
+    return fail(error, app::ExitError);
+  }
+  // The output is checked before the work: a render that cannot be written is wasted.
+  const QFileInfo output(QString::fromStdString(options.output));
+  if (output.isDir())
+  {
+    return fail(options.output + " is a directory; the output must be a file", app::ExitError);
+  }
+  if (!output.absoluteDir().exists())
+  {
+    return fail("cannot write " + options.output + ": folder " +
+                  output.absolutePath().toStdString() + " does not exist",
+      app::ExitError);
+  }
+  if (options.kind == nori::FileKind::Unknown)
+  {
+    options.kind = FileKindDetector::Detect(options.input, error);
+    if (options.kind == nori::FileKind::Unknown)
+    {
+      return fail(error, app::ExitError);
+    }
+  }
+  if (!app::checkDisplayOptions(options.kind, options, error))
+  {
+    return fail(error, app::ExitUsage);
+  }
+  // Every window of the scenes renders through it; closed when they are gone.
+  const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);
+  if (!display)
+  {
+    return fail(error, app::ExitError);
+  }
+
+  RenderProgress progress(options.quiet);
+  if (!options.quiet)
+  {
+    std::cout << "nori-render: " << options.input << " is a "
+              << FileKindDetector::Name(options.kind) << " file" << std::endl;
+  }
+  bool ok = false;
+  bool built = true;
+  HeldBackOutput libraryOutput(options.quiet);
+  switch (options.kind)
+  {
+    case nori::FileKind::Result:
+#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
+      ok = renderResultChart(options, progress, error);
+#else
+      built = false;
+#endif
+      break;
+    case nori::FileKind::Pattern:
+#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_PATTERN)
+      ok = options.view == "polar" ? renderPatternPolar(options, progress, error)
+                                   : renderPatternSurface(options, progress, error);
+#else
+      built = false;
+#endif
+      break;
+    case nori::FileKind::Smith:
+#ifdef NORI_HAS_SMITH
+      ok = renderSmithChart(options, progress, error);
+#else
+      built = false;
+#endif
+      break;
+    case nori::FileKind::VTKDataset:
+    case nori::FileKind::Mesh:
+#if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
+      ok = renderDataset(options, progress, error);
+#else
+      built = false;
+#endif
+      break;
+    case nori::FileKind::STL:
+#ifdef NORI_HAS_DATASET
+      ok = renderStl(options, progress, error);
+#else
+      built = false;
+#endif
+      break;
+    case nori::FileKind::Network:
+#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
+  defined(NORI_HAS_CHART)
+      ok = renderNetwork(options, progress, error);
+#else
+      built = false;
+#endif
+      break;
+    case nori::FileKind::Unknown:
+      built = false;
+      break;
+  }
+  libraryOutput.release(!ok);
+  if (!built)
+  {
+    return fail(std::string("this nori-render was built without the classes for ") +
+                  FileKindDetector::Name(options.kind) + " files",
+      app::ExitError);
+  }
+  if (!ok)
+  {
+    return fail(error, app::ExitError);
+  }
+  if (!options.quiet)
+  {
+    std::cout << "nori-render: wrote " << options.output << " (" << options.width << "x"
+              << options.height << ")" << std::endl;
+  }
+  return app::ExitOk;
+}
+
+} // namespace nori::render

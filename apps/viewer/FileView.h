@@ -1,0 +1,121 @@
+#pragma once
+// The base of the viewer's views: a side panel, render panes, reading in a worker.
+
+#include "DisplayOptions.h"
+#include "LoadProgress.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <vtkNew.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QVBoxLayout;
+class QVTKOpenGLNativeWidget;
+class vtkContextView;
+class vtkGenericOpenGLRenderWindow;
+class vtkRenderWindowInteractor;
+class vtkRenderer;
+
+namespace nori
+{
+class ChartXYPlot;
+}
+
+namespace nori::viewer
+{
+
+// One render area of a view: the Qt widget, its VTK window and one renderer on white.
+struct RenderPane
+{
+  QVTKOpenGLNativeWidget* widget = nullptr;
+  vtkNew<vtkGenericOpenGLRenderWindow> window;
+  vtkNew<vtkRenderer> renderer;
+
+  vtkRenderWindowInteractor* interactor() const;
+  // Renders now (the widget repaints on its own; this is for a picture wanted at once).
+  void render();
+  // What the pane shows, as its framebuffer.
+  QImage grab();
+};
+
+// A tab of the viewer: one file of one kind. The window makes the view, runs read() in a worker
+// thread, then present() in the GUI thread. A view owns the library objects that draw its file
+// and the side panel of its choices; the library objects die before the panes they draw in.
+class FileView : public QWidget
+{
+  Q_OBJECT
+public:
+  explicit FileView(const QString& path, QWidget* parent = nullptr);
+  ~FileView() override;
+
+  QString path() const { return this->Path; }
+  // "result file", "pattern", ... for the status bar and the tab.
+  virtual QString kindName() const = 0;
+
+  // Reads the file; runs in a worker thread and so touches no render window, renderer or
+  // widget. False with ERROR (the library's message) when the file is refused.
+  virtual bool read(QString& error) = 0;
+  // Builds the scene and the side panel from what read() got; GUI thread.
+  virtual bool present(QString& error) = 0;
+  // What was read, one line for the status bar.
+  virtual QString summary() const = 0;
+
+  // What the command line asks this view to show (nori-render's display options), set before
+  // read(). honouredOptions() names the options the view takes; the window refuses the others.
+  void setDisplayOptions(const app::DisplayOptions& options) { this->Display = options; }
+  const app::DisplayOptions& displayOptions() const { return this->Display; }
+  virtual std::vector<std::string> honouredOptions() const { return { "--kind" }; }
+
+  LoadProgress& progress() { return this->Progress; }
+  const std::vector<std::unique_ptr<RenderPane>>& panes() const { return this->Panes; }
+  // Renders every pane.
+  void renderAll();
+  // The whole view (side panel and panes) as the user sees it.
+  QImage picture();
+
+Q_SIGNALS:
+  // The scene changed after a choice of the user; the panes have rendered.
+  void sceneChanged();
+
+protected:
+  // Fits the cameras of flat scenes to the panes' new shape; called when a pane is resized.
+  virtual void reframe() {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  RenderPane* addPane();
+  // Puts PLOT's chart in PANE through VIEW (the pane's own renderer makes way for the view's),
+  // its interactor style taking the pane's mouse: a left press picks, a right press drops.
+  static void showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& plot);
+  // The layout of the side panel, for the view's choices.
+  QVBoxLayout* panel() const { return this->PanelLayout; }
+  // Where the panes go, right of the panel.
+  QWidget* content() const { return this->Content; }
+  // A line under the choices saying why a choice was refused; empty hides it.
+  void setNote(const QString& text);
+  // Renders every pane and says so.
+  void changed();
+  // Everything in RENDERER seen from the front right and above, z up: the usual frame of a
+  // simulation model.
+  static void frameOblique(vtkRenderer* renderer);
+  // A flat scene seen face on down the z axis, parallel projection, framing HALFHEIGHT around
+  // the origin in PANE (wider panes show more sideways).
+  static void frameFlat(RenderPane* pane, double halfHeight);
+  // The file name of PATH, without its folder.
+  static QString fileName(const QString& path);
+
+private:
+  QString Path;
+  app::DisplayOptions Display;
+  LoadProgress Progress;
+  std::vector<std::unique_ptr<RenderPane>> Panes;
+  QVBoxLayout* PanelLayout = nullptr;
+  QWidget* Content = nullptr;
+  QLabel* Note = nullptr;
+};
+
+} // namespace nori::viewer

@@ -1,0 +1,238 @@
+// The viewer's network view: Smith chart with marker readouts, dB / phase / VSWR chart.
+#include "NetworkView.h"
+
+#include "MouseInteractorStyle.h"
+#include "NetworkCurves.h"
+#include "NetworkData.h"
+#include "PolarCuts.h"
+#include "SmithChartReadoutValues.h"
+#include "vtkMyChartXY.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkActor.h>
+#include <vtkAssembly.h>
+#include <vtkContextScene.h>
+#include <vtkContextView.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkInteractorStyleImage.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkTable.h>
+#include <vtkTextActor.h>
+
+namespace nori::viewer
+{
+
+NetworkView::NetworkView(const QString& path, QWidget* parent)
+  : FileView(path, parent)
+{
+}
+
+NetworkView::~NetworkView()
+{
+  this->Readout.removeCurves();
+  this->Readout.setInteractor(nullptr);
+  this->Plot.GetInteractorStyle()->SetScene(nullptr);
+}
+
+bool NetworkView::read(QString& error)
+{
+  this->Reader.SetFileName(this->path().toStdString());
+  if (!this->Reader.Update())
+  {
+    error = QString::fromStdString(this->Reader.GetErrorMessage());
+    return false;
+  }
+  if (this->Reader.GetNetwork().frequencyCount() == 0)
+  {
+    error = this->path() + " holds no frequencies to draw";
+    return false;
+  }
+  return true;
+}
+
+QString NetworkView::summary() const
+{
+  const NetworkData& network = this->Reader.GetNetwork();
+  return QString("%1: network, %2 ports, %3 frequencies")
+    .arg(fileName(this->path()))
+    .arg(network.portCount())
+    .arg(network.frequencyCount());
+}
+
+bool NetworkView::present(QString& error)
+{
+  Q_UNUSED(error);
+  RenderPane* smith = this->addPane();
+  RenderPane* chart = this->addPane();
+  smith->renderer->AddActor(this->Grid.getAssembly());
+  vtkNew<vtkInteractorStyleImage> flat;
+  smith->interactor()->SetInteractorStyle(flat);
+  this->Readout.setRenderer(smith->renderer);
+  this->Readout.setInteractor(smith->interactor());
+
+  showChart(chart, this->ContextView, this->Plot);
+
+  // Every S parameter; S11, and S21 of a two-port or more, checked.
+  const int ports = this->Reader.GetNetwork().portCount();
+  this->Parameters = new QListWidget(this);
+  this->Parameters->setObjectName("parameters");
+  for (int to = 0; to < ports; ++to)
+  {
+    for (int from = 0; from < ports; ++from)
+    {
+      const QString name = ports < 10 ? QString("S%1%2").arg(to + 1).arg(from + 1)
+                                      : QString("S%1_%2").arg(to + 1).arg(from + 1);
+      auto* item = new QListWidgetItem(name, this->Parameters);
+      item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+      item->setData(Qt::UserRole, QList<QVariant>{ to, from });
+      const bool shown = (to == 0 && from == 0) || (to == 1 && from == 0);
+      item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+  this->Parameters->setMaximumHeight(160);
+  this->Quantity = new QComboBox(this);
+  this->Quantity->setObjectName("quantity");
+  this->Quantity->addItems({ "Magnitude (dB)", "Phase (deg)", "VSWR" });
+  this->Admittance = new QCheckBox("Admittance grid", this);
+  this->Admittance->setObjectName("admittance");
+  this->VswrCircles = new QCheckBox("VSWR circles", this);
+  this->VswrCircles->setObjectName("vswrCircles");
+  auto* box = new QGroupBox("Parameters", this);
+  auto* form = new QFormLayout(box);
+  form->addRow(this->Parameters);
+  form->addRow("Chart", this->Quantity);
+  form->addRow(this->Admittance);
+  form->addRow(this->VswrCircles);
+  this->panel()->addWidget(box);
+
+  auto* marker = new QGroupBox("Marker", this);
+  auto* markerLayout = new QVBoxLayout(marker);
+  this->ReadoutText = new QLabel("Left press near a marker of the chart to read it.", marker);
+  this->ReadoutText->setObjectName("readout");
+  this->ReadoutText->setWordWrap(true);
+  this->ReadoutText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  markerLayout->addWidget(this->ReadoutText);
+  this->panel()->addWidget(marker);
+  this->panel()->addStretch(1);
+
+  connect(&this->Readout, &SmithChartReadout::readoutChanged, this,
+    [this](const SmithChartReadoutValues& values)
+    {
+      this->ReadoutText->setText(QString::fromStdString(formatSmithChartReadout(values)));
+      this->changed();
+    });
+  connect(&this->Readout, &SmithChartReadout::readoutCleared, this,
+    [this]
+    {
+      this->ReadoutText->setText("Left press near a marker of the chart to read it.");
+      this->changed();
+    });
+  connect(this->Parameters, &QListWidget::itemChanged, this, &NetworkView::rebuild);
+  connect(this->Quantity, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    &NetworkView::rebuild);
+  connect(this->Admittance, &QCheckBox::toggled, this,
+    [this](bool on)
+    {
+      this->Grid.setFamilyVisible(SmithChartGrid::Admittance, on);
+      this->changed();
+    });
+  connect(this->VswrCircles, &QCheckBox::toggled, this,
+    [this](bool on)
+    {
+      this->Grid.setFamilyVisible(SmithChartGrid::Vswr, on);
+      this->changed();
+    });
+  this->rebuild();
+  return true;
+}
+
+void NetworkView::rebuild()
+{
+  const NetworkData& network = this->Reader.GetNetwork();
+  RenderPane* smith = this->smithPane();
+  this->Readout.clear();
+  this->Readout.removeCurves();
+  for (const auto& reflection : this->Reflections)
+  {
+    smith->renderer->RemoveActor(reflection->getCurveActor());
+    smith->renderer->RemoveActor(reflection->getMarkersActor());
+  }
+  this->Reflections.clear();
+
+  static const NetworkCurves::Quantity quantities[] = { NetworkCurves::MagnitudeDb,
+    NetworkCurves::PhaseDeg, NetworkCurves::Vswr };
+  const int chosen = std::max(0, this->Quantity->currentIndex());
+  std::vector<NetworkCurves::Curve> curves;
+  QString note;
+  for (int i = 0; i < this->Parameters->count(); ++i)
+  {
+    QListWidgetItem* item = this->Parameters->item(i);
+    if (item->checkState() != Qt::Checked)
+    {
+      continue;
+    }
+    const QList<QVariant> ports = item->data(Qt::UserRole).toList();
+    const int to = ports.value(0).toInt();
+    const int from = ports.value(1).toInt();
+    if (to == from)
+    {
+      // A reflection goes on the chart, in its own colour.
+      auto reflection = std::make_unique<SmithChartNetworkProvider>();
+      reflection->setNetwork(network, to);
+      reflection->setName(item->text().toStdString());
+      const double* colour = app::PolarCuts::cutColour(static_cast<int>(this->Reflections.size()));
+      reflection->setCurveColor(colour[0], colour[1], colour[2]);
+      reflection->setMarkerColor(colour[0], colour[1], colour[2]);
+      reflection->setMarkerSize(network.frequencyCount() > 100 ? 4.0 : 7.0);
+      reflection->setCurveWidth(2.0);
+      smith->renderer->AddActor(reflection->getCurveActor());
+      smith->renderer->AddActor(reflection->getMarkersActor());
+      this->Readout.addCurve(reflection.get());
+      this->Reflections.push_back(std::move(reflection));
+    }
+    else if (quantities[chosen] == NetworkCurves::Vswr)
+    {
+      note = "VSWR is a reflection's: " + item->text() + " is left out of the chart.";
+      continue;
+    }
+    curves.push_back({ to, from, quantities[chosen] });
+  }
+
+  std::string why;
+  this->CurveTable = curves.empty() ? nullptr : NetworkCurves::makeTable(network, curves, why);
+  if (this->CurveTable)
+  {
+    this->Plot.SetInputTable(this->CurveTable);
+    this->Plot.UpdateInnerData();
+    this->Plot.UpdatePlot();
+    this->Plot.SetChartTitle(fileName(this->path()));
+    this->Plot.ChangeXAxisTitle(NetworkCurves::frequencyColumnName());
+    this->Plot.ChangeYAxisTitle(this->Quantity->currentText());
+    this->Plot.SetLegendOn(true);
+  }
+  else
+  {
+    note = curves.empty() ? "Check at least one parameter." : QString::fromStdString(why);
+  }
+  this->setNote(note);
+  this->changed();
+}
+
+void NetworkView::reframe()
+{
+  if (!this->panes().empty())
+  {
+    frameFlat(this->smithPane(), 1.12);
+  }
+}
+
+} // namespace nori::viewer

@@ -1,0 +1,400 @@
+// The viewer's pattern view: 3D surface, polar cuts and metrics of a pattern table.
+#include "PatternView.h"
+
+#include "PatternOverlay.h"
+#include "ReadableText.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkDelimitedTextWriter.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkInteractorStyleImage.h>
+#include <vtkNew.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkTable.h>
+#include <vtkVariant.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace nori::viewer
+{
+namespace
+{
+// The surface's dynamic range: a copy of IN with every value below the largest finite one less
+// RANGEDB raised to that level. False when the table has no positive value.
+bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out)
+{
+  double peak = 0;
+  for (vtkIdType c = 1; c < in->GetNumberOfColumns(); ++c)
+  {
+    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
+    {
+      const double v = in->GetValue(r, c).ToDouble();
+      peak = std::isfinite(v) ? std::max(peak, v) : peak;
+    }
+  }
+  if (!(peak > 0))
+  {
+    return false;
+  }
+  const double floor = peak * std::pow(10.0, -rangeDb / 10);
+  out->Initialize();
+  app::mapPatternValues(in, out, [floor](double v) { return std::max(v, floor); });
+  return true;
+}
+} // namespace
+
+PatternView::PatternView(const QString& path, QWidget* parent)
+  : FileView(path, parent)
+{
+}
+
+PatternView::~PatternView()
+{
+  this->Cuts.clear();
+}
+
+bool PatternView::read(QString& error)
+{
+  this->Surface.setInputFileName(this->path());
+  this->SurfaceSource = this->path();
+  if (!this->Surface.readerDelimitedTextFromLocal())
+  {
+    error = "cannot read the pattern table " + this->path();
+    return false;
+  }
+  this->progress().report(50);
+  this->Table.SetFilePath(this->path());
+  this->Table.SetFieldDelimiterCharacters(",");
+  this->Table.SetHaveHeaders(true);
+  if (!this->Table.Update() || !this->Table.GetOutput() ||
+      this->Table.GetOutput()->GetNumberOfColumns() < 2)
+  {
+    error = "cannot read the pattern table " + this->path();
+    return false;
+  }
+#ifdef NORI_VIEWER_HAS_METRICS
+  // Metrics the samples do not allow leave the view as it is; the panel says why.
+  this->MetricsReady =
+    this->Metrics.setPatternTable(this->Table.GetOutput()) && this->Metrics.update();
+#endif
+  this->progress().report(100);
+  return true;
+}
+
+QString PatternView::summary() const
+{
+  vtkTable* table = const_cast<DelimitedTextReader&>(this->Table).GetOutput();
+  return QString("%1: pattern, %2 theta rows, %3 phi columns")
+    .arg(fileName(this->path()))
+    .arg(table->GetNumberOfRows())
+    .arg(table->GetNumberOfColumns() - 1);
+}
+
+bool PatternView::present(QString& error)
+{
+  RenderPane* surface = this->addPane();
+  RenderPane* polar = this->addPane();
+  // The cuts are flat: pan and zoom them, never turn them.
+  vtkNew<vtkInteractorStyleImage> flat;
+  polar->interactor()->SetInteractorStyle(flat);
+  this->Surface.setInteractor(surface->interactor());
+
+  // The phi columns, for the list; 0 and 90 checked, or the first when the table lacks them.
+  PolarCoordinateSystemDataProvider columns;
+  columns.setInputTable(this->Table.GetOutput());
+  try
+  {
+    columns.update();
+  }
+  catch (const std::exception& e)
+  {
+    error = this->path() + " has a phi header that is not a number (" + e.what() + ")";
+    return false;
+  }
+  const std::vector<double> phis = columns.getPhiHeadersValues();
+  if (phis.empty())
+  {
+    error = this->path() + " has no phi columns";
+    return false;
+  }
+  std::vector<double> drawn;
+  const std::vector<double>& asked = this->displayOptions().phis;
+  for (double phi : asked)
+  {
+    if (std::find(phis.begin(), phis.end(), phi) == phis.end())
+    {
+      error = this->path() + " has no column phi=" + QString::number(phi);
+      return false;
+    }
+    drawn.push_back(phi);
+  }
+  for (double phi : { 0.0, 90.0 })
+  {
+    if (asked.empty() && std::find(phis.begin(), phis.end(), phi) != phis.end())
+    {
+      drawn.push_back(phi);
+    }
+  }
+  if (drawn.empty())
+  {
+    drawn.push_back(phis.front());
+  }
+
+  this->PhiList = new QListWidget(this);
+  this->PhiList->setObjectName("phis");
+  for (double phi : phis)
+  {
+    auto* item = new QListWidgetItem(QString::number(phi), this->PhiList);
+    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    item->setData(Qt::UserRole, phi);
+    const bool shown = std::find(drawn.begin(), drawn.end(), phi) != drawn.end();
+    item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+  }
+  auto* phiBox =
+    new QGroupBox(QString("Polar cuts: phi (at most %1)").arg(app::PolarCuts::maximumCuts()), this);
+  new QVBoxLayout(phiBox);
+  phiBox->layout()->addWidget(this->PhiList);
+  this->panel()->addWidget(phiBox);
+
+  this->Log = new QCheckBox("Log view (dB)", this);
+  this->Log->setObjectName("log");
+  this->Range = new QDoubleSpinBox(this);
+  this->Range->setObjectName("range");
+  this->Range->setRange(3, 120);
+  this->Range->setValue(40);
+  this->Range->setSuffix(" dB");
+  this->Range->setDecimals(0);
+  this->Range->setEnabled(false);
+  const app::DisplayOptions& display = this->displayOptions();
+  if (display.range > 0)
+  {
+    if (display.range < this->Range->minimum() || display.range > this->Range->maximum())
+    {
+      error = QString("--range takes %1 to %2 dB in the viewer")
+                .arg(this->Range->minimum())
+                .arg(this->Range->maximum());
+      return false;
+    }
+    this->Range->setValue(display.range);
+  }
+  this->Log->setChecked(display.log);
+  this->Range->setEnabled(display.log);
+  auto* form = new QFormLayout();
+  form->addRow(this->Log);
+  form->addRow("Dynamic range", this->Range);
+  this->panel()->addLayout(form);
+#ifdef NORI_VIEWER_HAS_METRICS
+  auto* metricsBox = new QGroupBox("Metrics of the chosen cuts", this);
+  auto* metricsLayout = new QVBoxLayout(metricsBox);
+  this->MetricsSummary = new QLabel(metricsBox);
+  this->MetricsSummary->setObjectName("metricsSummary");
+  this->MetricsSummary->setWordWrap(true);
+  this->MetricsTable = new QTableWidget(0, 7, metricsBox);
+  this->MetricsTable->setObjectName("metrics");
+  this->MetricsTable->setHorizontalHeaderLabels(
+    { "phi", "peak at", "peak dB", "HPBW", "FNBW", "SLL dB", "F/B dB" });
+  this->MetricsTable->verticalHeader()->hide();
+  this->MetricsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  this->MetricsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  this->MetricsTable->setMinimumHeight(150);
+  metricsLayout->addWidget(this->MetricsSummary);
+  metricsLayout->addWidget(this->MetricsTable);
+  this->panel()->addWidget(metricsBox);
+  if (this->MetricsReady)
+  {
+    const PatternMetrics::Peak peak = this->Metrics.getPeak();
+    const auto directivity = this->Metrics.getDirectivityDbi();
+    this->MetricsSummary->setText(
+      QString("Peak %1 dB at theta %2, phi %3; directivity %4")
+        .arg(peak.db, 0, 'f', 2)
+        .arg(peak.theta, 0, 'f', 1)
+        .arg(peak.phi, 0, 'f', 1)
+        .arg(directivity ? QString::number(*directivity, 'f', 2) + " dBi"
+                         : this->Metrics.getDirectivityReason()));
+  }
+  else
+  {
+    this->MetricsSummary->setText("No metrics: " + this->Metrics.getErrorMessage());
+  }
+#endif
+  this->panel()->addStretch(1);
+
+  connect(this->PhiList, &QListWidget::itemChanged, this, &PatternView::rebuild);
+  connect(this->Log, &QCheckBox::toggled, this,
+    [this](bool on)
+    {
+      this->Range->setEnabled(on);
+      this->rebuild();
+    });
+  connect(
+    this->Range, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &PatternView::rebuild);
+  this->rebuild();
+  return true;
+}
+
+void PatternView::rebuild()
+{
+  const bool log = this->Log->isChecked();
+  QString note;
+  // The surface reads a file: over a dynamic range it reads a clamped copy of the table.
+  QString source = this->path();
+  if (log)
+  {
+    source = this->Scratch.filePath(QString("range_%1.csv").arg(this->Range->value()));
+    if (!QFileInfo::exists(source))
+    {
+      vtkNew<vtkTable> clamped;
+      vtkNew<vtkDelimitedTextWriter> writer;
+      writer->SetFieldDelimiter(",");
+      writer->SetUseStringDelimiter(false);
+      writer->SetFileName(source.toLocal8Bit().constData());
+      writer->SetInputData(clamped);
+      if (!this->Scratch.isValid() ||
+          !clampBelowPeak(this->Table.GetOutput(), this->Range->value(), clamped) ||
+          !writer->Write())
+      {
+        note = "The surface's dynamic range cannot be applied; it shows every value.";
+        source = this->path();
+      }
+    }
+  }
+  if (source != this->SurfaceSource)
+  {
+    this->Surface.setInputFileName(source);
+    this->Surface.readerDelimitedTextFromLocal();
+    this->SurfaceSource = source;
+  }
+  this->Surface.setLogTheData(log);
+  bool built = false;
+  try
+  {
+    built = this->Surface.update();
+  }
+  catch (const std::exception& e)
+  {
+    note = QString("The surface cannot be built: ") + e.what();
+  }
+  RenderPane* surface = this->surfacePane();
+  if (built && !this->SurfaceShown)
+  {
+    surface->renderer->AddActor(this->Surface.getGainGraphActor());
+    vtkCamera* camera = surface->renderer->GetActiveCamera();
+    camera->SetFocalPoint(0, 0, 0);
+    camera->SetPosition(5, -7, 4);
+    camera->SetViewUp(0, 0, 1);
+    surface->renderer->ResetCamera();
+    camera->Zoom(1.2);
+    this->SurfaceShown = true;
+  }
+  else if (!built && note.isEmpty())
+  {
+    note = "The surface cannot be built in this view.";
+  }
+  if (built)
+  {
+    // Shown at the screen's own pixel size: the text size of a 400-pixel picture reads there.
+    app::makeScalarBarReadable(this->Surface.getScalarBarActor(), surface->renderer, 400);
+  }
+
+  app::PolarCutRequest request;
+  for (int i = 0; i < this->PhiList->count(); ++i)
+  {
+    if (this->PhiList->item(i)->checkState() == Qt::Checked)
+    {
+      request.phis.push_back(this->PhiList->item(i)->data(Qt::UserRole).toDouble());
+    }
+  }
+  request.log = log;
+  request.dynamicRangeDb = log ? this->Range->value() : 0;
+  RenderPane* polar = this->polarPane();
+  request.width = std::max(1, polar->widget->width());
+  request.height = std::max(1, polar->widget->height());
+  this->fillMetrics(request.phis);
+  std::string why;
+  if (request.phis.empty())
+  {
+    note += (note.isEmpty() ? "" : "\n") + QString("Check at least one phi.");
+  }
+  else if (!this->Cuts.build(this->Table.GetOutput(), request, polar->renderer, why))
+  {
+    note +=
+      (note.isEmpty() ? "" : "\n") + QString("The cuts: the table ") + QString::fromStdString(why);
+  }
+  this->setNote(note);
+  this->reframe();
+  this->changed();
+}
+
+void PatternView::fillMetrics(const std::vector<double>& phis)
+{
+#ifdef NORI_VIEWER_HAS_METRICS
+  if (!this->MetricsTable)
+  {
+    return;
+  }
+  this->MetricsTable->setRowCount(0);
+  if (!this->MetricsReady)
+  {
+    return;
+  }
+  // Fixed decimals, without the "-0.0" of a value that rounds to zero from below.
+  const auto fixed = [](double value, int decimals)
+  {
+    const QString text = QString::number(value, 'f', decimals);
+    const bool negativeZero =
+      text.startsWith('-') && QString(text).remove(QRegularExpression("[-.0]")).isEmpty();
+    return negativeZero ? text.mid(1) : text;
+  };
+  const auto text = [&fixed](const std::optional<double>& value)
+  { return value ? fixed(*value, 2) : QString("-"); };
+  for (double phi : phis)
+  {
+    PatternMetrics::Cut cut;
+    const int row = this->MetricsTable->rowCount();
+    this->MetricsTable->insertRow(row);
+    QStringList cells = { QString::number(phi) };
+    if (this->Metrics.computeCut(PatternMetrics::PhiCut, phi, cut))
+    {
+      cells << fixed(cut.peakAngle, 1) << fixed(cut.peakDb, 2) << text(cut.hpbw) << text(cut.fnbw)
+            << text(cut.sllDb) << text(cut.fbDb);
+    }
+    else
+    {
+      cells << this->Metrics.getErrorMessage();
+    }
+    for (int c = 0; c < cells.size(); ++c)
+    {
+      this->MetricsTable->setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+  }
+#else
+  Q_UNUSED(phis);
+#endif
+}
+
+void PatternView::reframe()
+{
+  if (this->panes().size() == 2 && this->Cuts.axisMaximum() > this->Cuts.axisMinimum())
+  {
+    frameFlat(this->polarPane(), 1.15 * (this->Cuts.axisMaximum() - this->Cuts.axisMinimum()));
+  }
+}
+
+} // namespace nori::viewer

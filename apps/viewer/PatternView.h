@@ -1,0 +1,88 @@
+#pragma once
+// The viewer's pattern view: 3D surface, polar cuts and metrics of a pattern table.
+
+#include "FileView.h"
+
+#include "DelimitedTextReader.h"
+#include "GainGraphGenerator3D.h"
+#include "PolarCuts.h"
+
+#include <QTemporaryDir>
+#ifdef NORI_VIEWER_HAS_METRICS
+#include "PatternMetrics.h"
+#endif
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QListWidget;
+class QTableWidget;
+
+namespace nori::viewer
+{
+
+// A pattern table (theta, then name=phi columns): the 3D gain surface and the polar cuts side
+// by side, with the phi list, the log view and its dynamic range in the side panel, and the
+// pattern's metrics (peak, directivity, and per chosen cut its beamwidths, side lobe and
+// front-to-back ratio) when the library has them.
+class PatternView : public FileView
+{
+  Q_OBJECT
+public:
+  explicit PatternView(const QString& path, QWidget* parent = nullptr);
+  ~PatternView() override;
+
+  QString kindName() const override { return "pattern"; }
+  bool read(QString& error) override;
+  bool present(QString& error) override;
+  QString summary() const override;
+  // The surface and the cuts are always both shown, so --view picks no pane.
+  std::vector<std::string> honouredOptions() const override
+  {
+    return { "--kind", "--view", "--phi", "--log", "--range", "--metrics" };
+  }
+
+  GainGraphGenerator3D& surface() { return this->Surface; }
+  const app::PolarCuts& cuts() const { return this->Cuts; }
+  RenderPane* surfacePane() const { return this->panes().at(0).get(); }
+  RenderPane* polarPane() const { return this->panes().at(1).get(); }
+
+  // The side panel's choices.
+  QListWidget* phiList() const { return this->PhiList; }
+  QCheckBox* logBox() const { return this->Log; }
+  // The dynamic range of the log view, dB below the peak (default 40), of the surface and the
+  // cuts.
+  QDoubleSpinBox* rangeBox() const { return this->Range; }
+  // One row per chosen cut: phi, peak angle, peak (dB), HPBW, FNBW, SLL (dB), F/B (dB); null
+  // when the library has no pattern metrics.
+  QTableWidget* metricsTable() const { return this->MetricsTable; }
+  // The peak and directivity line above the table, or why there are no metrics.
+  QLabel* metricsSummary() const { return this->MetricsSummary; }
+
+protected:
+  void reframe() override;
+
+private:
+  void rebuild();
+  void fillMetrics(const std::vector<double>& phis);
+
+  GainGraphGenerator3D Surface;
+  DelimitedTextReader Table;
+  app::PolarCuts Cuts;
+  bool SurfaceShown = false;
+  // The surface's table with a dynamic range is a clamped copy written here; the file the
+  // surface was last read from.
+  QTemporaryDir Scratch;
+  QString SurfaceSource;
+  QListWidget* PhiList = nullptr;
+  QCheckBox* Log = nullptr;
+  QDoubleSpinBox* Range = nullptr;
+  QTableWidget* MetricsTable = nullptr;
+  QLabel* MetricsSummary = nullptr;
+#ifdef NORI_VIEWER_HAS_METRICS
+  PatternMetrics Metrics;
+  bool MetricsReady = false;
+#endif
+};
+
+} // namespace nori::viewer

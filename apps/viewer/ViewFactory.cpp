@@ -1,0 +1,57 @@
+// The viewer's choice of view for the kind of a file.
+#include "ViewFactory.h"
+
+#include "DatasetView.h"
+#ifdef NORI_VIEWER_HAS_NETWORK
+#include "NetworkView.h"
+#endif
+#include "PartView.h"
+#include "PatternView.h"
+#include "ResultView.h"
+#include "SmithView.h"
+
+#include <string>
+
+namespace nori::viewer
+{
+
+FileView* createView(nori::FileKind kind, const QString& path, QWidget* parent)
+{
+  // By the kind's name, which stays when kinds are added or renamed.
+  const std::string name = FileKindDetector::Name(kind);
+  if (name == "result")
+  {
+    return new ResultView(path, parent);
+  }
+  if (name == "pattern")
+  {
+    return new PatternView(path, parent);
+  }
+  if (name == "smith")
+  {
+    return new SmithView(path, parent);
+  }
+  if (name == "vtk")
+  {
+    return new DatasetView(path, parent);
+  }
+  if (name == "stl")
+  {
+    return new PartView(path, PartView::Stl, parent);
+  }
+#ifdef NORI_VIEWER_HAS_DATASET_READER
+  if (name == "mesh")
+  {
+    return new PartView(path, PartView::Mesh, parent);
+  }
+#endif
+#ifdef NORI_VIEWER_HAS_NETWORK
+  if (name == "network")
+  {
+    return new NetworkView(path, parent);
+  }
+#endif
+  return nullptr;
+}
+
+} // namespace nori::viewer
