@@ -446,7 +446,8 @@ TEST_F(NoriRenderErrors, FilesItCannotShow)
   this->expectFailure({ QString::fromStdString(notes) }, 1,
     notes +
       ": unsupported file: not a result file, a pattern table, a Smith chart data file, a VTK "
-      "dataset file, a mesh, an STL file or a network parameter file (--kind names the kind)");
+      "dataset file, a mesh, an STL file, a network parameter file, a NEC-2 output, an openEMS far "
+      "field or an openEMS port signal (--kind names the kind)");
 
   const std::string binary = this->Dir.writeStd("blob.bin", QByteArray("\x01\x02\x00\x7f", 4));
   this->expectFailure({ QString::fromStdString(binary) }, 1,
