@@ -67,3 +67,14 @@ theta = np.arange(0.0, 181.0, 5.0)
 phi = np.arange(0.0, 356.0, 5.0)
 nf2ff.CalcNF2FF(sim_path, [f0, 2.1e9], theta, phi, center=[0, 0, sub_h * unit],
                 outfile='nf2ff.h5')
+
+# openEMS's own reading of the port, for comparison: S11 against the port's 50 ohms and the input
+# impedance over the excited band.
+freq = np.linspace(f0 - fc * 0.8, f0 + fc * 0.8, 81)
+port.CalcPort(sim_path, freq)
+s11 = port.uf_ref / port.uf_inc
+zin = port.uf_tot / port.if_tot
+with open(os.path.join(sim_path, 'port_1_openems.txt'), 'w') as out:
+    out.write('% openEMS CalcPort of port 1: f/Hz, Re S11, Im S11, Re Zin, Im Zin\n')
+    for row in zip(freq, s11.real, s11.imag, zin.real, zin.imag):
+        out.write('\t'.join('%.12g' % v for v in row) + '\n')

@@ -6,4 +6,5 @@ set(nori_classes
   TouchstoneReader
   NetworkCurves
   NetworkTextWriter
-  OnePortNetwork)
+  OnePortNetwork
+  OpenEmsPortReader)

@@ -583,9 +583,4 @@ bool NecOutputReader::read(std::istream& in, const std::string& name)
   return true;
 }
 
-bool NecOutputReader::looksLikeNecOutput(const char* head, size_t size)
-{
-  return std::string_view(head, size).find(kBanner) != std::string_view::npos;
-}
-
 } // namespace nori

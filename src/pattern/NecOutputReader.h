@@ -123,10 +123,6 @@ public:
   /// The frequency blocks of the last successful read, in file order.
   const std::vector<Frequency>& frequencies() const { return this->Frequencies; }
 
-  /// True when HEAD, the first bytes of a file, carry the banner NEC-2 prints at the top of its
-  /// output.
-  static bool looksLikeNecOutput(const char* head, size_t size);
-
 private:
   bool read(std::istream& in, const std::string& name);
 

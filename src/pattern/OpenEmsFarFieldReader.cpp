@@ -461,30 +461,4 @@ bool OpenEmsFarFieldReader::readBuffer(const char* data, size_t size, const std:
   return this->conclude(true, result, std::string());
 }
 
-bool OpenEmsFarFieldReader::isFarFieldFile(const std::string& fileName)
-{
-  char head[8] = {};
-  FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (!f)
-  {
-    return false;
-  }
-  const size_t got = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  if (!isHdf5(head, got))
-  {
-    return false;
-  }
-  silenceHdf5();
-  try
-  {
-    H5::H5File file(fileName, H5F_ACC_RDONLY);
-    return file.nameExists("/Mesh") && file.nameExists("/nf2ff");
-  }
-  catch (const H5::Exception&)
-  {
-    return false;
-  }
-}
-
 } // namespace nori

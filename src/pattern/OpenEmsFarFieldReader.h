@@ -70,10 +70,6 @@ public:
   /// One entry per frequency, in the file's order.
   const std::vector<Frequency>& frequencies() const { return this->Frequencies; }
 
-  /// True when the file opens as HDF5 and holds the groups of a far-field file (/Mesh and
-  /// /nf2ff). Reads no data.
-  static bool isFarFieldFile(const std::string& fileName);
-
 private:
   struct Result;
   bool conclude(bool ok, Result& result, const std::string& error);

@@ -583,15 +583,6 @@ TEST(NecOutputReader, MutatedCopiesRefusedOrReadSafely)
   EXPECT_GT(refused, 0u);
 }
 
-TEST(NecOutputReader, LooksLikeNecOutput)
-{
-  const std::string shipped = readAll(solverFile("dipole.out"));
-  EXPECT_TRUE(
-    NecOutputReader::looksLikeNecOutput(shipped.data(), std::min<size_t>(4096, shipped.size())));
-  const std::string csv = "theta,Gain=0\n0,1\n";
-  EXPECT_FALSE(NecOutputReader::looksLikeNecOutput(csv.data(), csv.size()));
-}
-
 } // namespace
 
 namespace

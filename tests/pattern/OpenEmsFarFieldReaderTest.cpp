@@ -273,7 +273,6 @@ TEST(OpenEmsFarFieldReader, SmallFileLayout)
   ASSERT_TRUE(fromMemory.readBuffer(bytes.data(), bytes.size(), "memory.h5"))
     << fromMemory.errorMessage();
   EXPECT_EQ(fromMemory.frequencies().at(0).eTheta, s.eTheta);
-  EXPECT_TRUE(OpenEmsFarFieldReader::isFarFieldFile(reader.fileName()));
 }
 
 struct BrokenFarField
