@@ -1,11 +1,10 @@
 // nori-network: prints what a network parameter file holds, as CSV or as a summary. A thin host:
 // the reading, the conversions to S and the text come from the library.
 
-#include "FileKindDetector.h"
+#include "NetworkFileReader.h"
 #include "NetworkTextWriter.h"
 #include "OptionTable.h"
 #include "ToolArgs.h"
-#include "TouchstoneReader.h"
 
 #include <cstdio>
 #include <iostream>
@@ -21,8 +20,10 @@ void printHelp(const nori::app::OptionTable& table)
 {
   std::cout
     << "usage: " << kTool << " FILE [--csv | --noise-csv] [--ports N]\n\n"
-    << "Reads a network parameter file (version 1 .s1p ... .sNp, or version 2) and prints a\n"
-    << "summary (ports, points, range, parameter, format, reference), or CSV.\n\n"
+    << "Reads a network parameter file (version 1 .s1p ... .sNp, or version 2), the impedance\n"
+    << "sweep of a NEC-2 output or an openEMS port (port_ut_N with port_it_N beside it) and\n"
+    << "prints a summary (ports, points, range, parameter, format, reference), or CSV. A\n"
+    << "solver's input impedances are a one-port against 50 ohms.\n\n"
     << table.describe(16);
   std::cout << "\nErrors: one line '" << kTool << ": error: FILE:LINE: reason', exit status 1; a\n"
             << "wrong command line gives exit status 2.\n";
@@ -93,40 +94,30 @@ int main(int argc, char** argv)
     return usage("--csv and --noise-csv exclude each other");
   }
 
-  // A file of another known kind is named as such; one of no known kind is left to the reader,
-  // whose message names the line at fault.
-  std::string kindError;
-  const nori::FileKind kind = nori::FileKindDetector::Detect(file, kindError);
-  if (kind != nori::FileKind::Unknown && kind != nori::FileKind::Network)
+  nori::NetworkFileReader reader;
+  reader.setFileName(file);
+  reader.setPortCount(ports);
+  if (!reader.update())
   {
-    std::cerr << kTool << ": error: " << file << " is a " << nori::FileKindDetector::Name(kind)
-              << " file, not a network parameter file\n";
-    return nori::app::ExitError;
-  }
-  nori::TouchstoneReader reader;
-  reader.SetFileName(file);
-  reader.SetPortCount(ports);
-  if (!reader.Update())
-  {
-    std::cerr << kTool << ": error: " << reader.GetErrorMessage() << '\n';
+    std::cerr << kTool << ": error: " << reader.errorMessage() << '\n';
     return nori::app::ExitError;
   }
   std::ios::sync_with_stdio(false);
   if (csv)
   {
-    nori::NetworkTextWriter::writeScatteringCsv(reader.GetNetwork(), std::cout);
+    nori::NetworkTextWriter::writeScatteringCsv(reader.network(), std::cout);
   }
   else if (noiseCsv)
   {
-    if (reader.GetNetwork().noise().empty())
+    if (reader.network().noise().empty())
     {
       std::cerr << kTool << ": " << file << " holds no noise data\n";
     }
-    nori::NetworkTextWriter::writeNoiseCsv(reader.GetNetwork(), std::cout);
+    nori::NetworkTextWriter::writeNoiseCsv(reader.network(), std::cout);
   }
   else
   {
-    nori::NetworkTextWriter::writeSummary(reader.GetNetwork(), file, std::cout);
+    nori::NetworkTextWriter::writeSummary(reader.network(), file, std::cout);
   }
   std::cout.flush();
   if (!std::cout)

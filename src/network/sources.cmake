@@ -7,4 +7,5 @@ set(nori_classes
   NetworkCurves
   NetworkTextWriter
   OnePortNetwork
-  OpenEmsPortReader)
+  OpenEmsPortReader
+  NetworkFileReader)
