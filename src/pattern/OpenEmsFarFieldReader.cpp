@@ -205,8 +205,8 @@ private:
   double FileBytes;
 };
 
-// Angles in radians within LOW..HIGH (float32 slack allowed), as degrees clamped into the range:
-// float32 rounds pi to 180.000005 degrees, which is 180.
+// Angles in radians within LOW..HIGH (float32 slack allowed), as degrees clamped into the range
+// (float32 rounds pi to 180.000005 degrees, which is 180).
 std::vector<double> degrees(
   const std::vector<double>& radians, double low, double high, const char* what)
 {
@@ -218,7 +218,8 @@ std::vector<double> degrees(
     {
       refuse(std::string(what) + " outside its range in radians");
     }
-    out.push_back(std::clamp(r, low, high) * kDegree);
+    // Float32 radians carry about 3e-5 degree; rounded to 1e-4 degree, 5 degrees reads 5.
+    out.push_back(std::round(std::clamp(r, low, high) * kDegree * 1e4) / 1e4);
   }
   for (size_t k = 1; k < out.size(); ++k)
   {

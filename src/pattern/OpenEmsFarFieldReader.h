@@ -61,7 +61,8 @@ public:
   /// "FILE: reason" of the last failure; empty after a success.
   const std::string& errorMessage() const { return this->ErrorMessage; }
 
-  /// Theta of the grid in degrees, ascending as the file holds it.
+  /// Theta of the grid in degrees, ascending as the file holds it, rounded to 1e-4 degree (the
+  /// file's float32 radians hold no more).
   const std::vector<double>& theta() const { return this->Theta; }
   /// Phi of the grid in degrees.
   const std::vector<double>& phi() const { return this->Phi; }

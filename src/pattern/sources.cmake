@@ -7,4 +7,5 @@ set(nori_classes
   CubicSpline
   PatternMetrics
   NecOutputReader
-  OpenEmsFarFieldReader)
+  OpenEmsFarFieldReader
+  SolverPatterns)

@@ -79,9 +79,12 @@ TEST(OpenEmsFarFieldReader, ShippedPatchGridAndFrequencies)
   EXPECT_TRUE(reader.errorMessage().empty());
   ASSERT_EQ(reader.theta().size(), 37u);
   ASSERT_EQ(reader.phi().size(), 72u);
-  EXPECT_NEAR(reader.theta().back(), 180.0, 1e-4);
-  EXPECT_NEAR(reader.phi()[1], 5.0, 1e-4);
-  EXPECT_NEAR(reader.phi().back(), 355.0, 1e-4);
+  // Float32 radians, held in degrees to the 1e-4 they carry: the cuts are at whole degrees.
+  EXPECT_EQ(reader.theta().back(), 180.0);
+  EXPECT_EQ(reader.theta()[18], 90.0);
+  EXPECT_EQ(reader.phi()[1], 5.0);
+  EXPECT_EQ(reader.phi()[18], 90.0);
+  EXPECT_EQ(reader.phi().back(), 355.0);
   EXPECT_DOUBLE_EQ(reader.radius(), 1.0);
   ASSERT_EQ(reader.frequencies().size(), 2u);
   EXPECT_DOUBLE_EQ(reader.frequencies()[0].hertz, 2e9);
