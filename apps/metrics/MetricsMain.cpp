@@ -372,7 +372,7 @@ void printTable(const PatternMetrics& metrics, const std::vector<PatternMetrics:
 {
   if (solver)
   {
-    std::printf("pattern       %s\n", solver->label.c_str());
+    std::printf("pattern       %s, levels in %s\n", solver->label.c_str(), solver->levels.c_str());
   }
   const PatternMetrics::Peak peak = metrics.getPeak();
   std::printf("peak          %s dB at theta %s, phi %s\n", tableNumber(peak.db).c_str(),

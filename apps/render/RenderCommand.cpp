@@ -3,10 +3,14 @@
 #include "DisplayCheck.h"
 #include "RenderProgress.h"
 #include "RenderScenes.h"
+#ifdef NORI_HAS_PATTERN
+#include "SolverPatterns.h"
+#endif
 #include "ToolArgs.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -194,10 +198,28 @@ int runRender(const RenderOptions& given)
       return fail(error, app::ExitError);
     }
   }
-  if (!app::checkDisplayOptions(options.kind, options, error))
+  const nori::FileKind shownAs = app::displayedAs(options.kind, options.view);
+  if (!app::checkDisplayOptions(shownAs, options, error))
   {
     return fail(error, app::ExitUsage);
   }
+#ifdef NORI_HAS_PATTERN
+  // A solver's far field is drawn as the pattern table of its first pattern, written under the
+  // input's own name so that titles name the input.
+  QTemporaryDir solverTable;
+  if (shownAs == nori::FileKind::Pattern && options.kind != nori::FileKind::Pattern)
+  {
+    nori::SolverPatterns patterns;
+    const std::string table =
+      solverTable.filePath(QFileInfo(QString::fromStdString(options.input)).fileName())
+        .toStdString();
+    if (!patterns.read(options.input) || !patterns.writePatternTable(0, table, error))
+    {
+      return fail(error.empty() ? patterns.errorMessage() : error, app::ExitError);
+    }
+    options.input = table;
+  }
+#endif
   // Every window of the scenes renders through it; closed when they are gone.
   const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);
   if (!display)
@@ -214,7 +236,7 @@ int runRender(const RenderOptions& given)
   bool ok = false;
   bool built = true;
   HeldBackOutput libraryOutput(options.quiet);
-  switch (options.kind)
+  switch (shownAs)
   {
     case nori::FileKind::Result:
 #if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
@@ -261,6 +283,9 @@ int runRender(const RenderOptions& given)
       built = false;
 #endif
       break;
+    case nori::FileKind::NecOutput:
+    case nori::FileKind::FarField:
+    case nori::FileKind::PortSignal:
     case nori::FileKind::Unknown:
       built = false;
       break;

@@ -30,7 +30,7 @@
 #ifdef NORI_HAS_NETWORK
 #include "NetworkCurves.h"
 #include "NetworkData.h"
-#include "TouchstoneReader.h"
+#include "NetworkFileReader.h"
 #endif
 #if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH)
 #include "SmithChartNetworkProvider.h"
@@ -1148,17 +1148,17 @@ bool renderNetworkCurves(const RenderOptions& options, const NetworkData& networ
 
 bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
-  TouchstoneReader reader;
-  reader.SetFileName(options.input);
+  NetworkFileReader reader;
+  reader.setFileName(options.input);
   progress.begin("reading network parameters " + baseName(options.input));
-  const bool read = reader.Update();
+  const bool read = reader.update();
   progress.end();
   if (!read)
   {
-    error = reader.GetErrorMessage();
+    error = reader.errorMessage();
     return false;
   }
-  const NetworkData& network = reader.GetNetwork();
+  const NetworkData& network = reader.network();
   if (network.frequencyCount() == 0)
   {
     error = options.input + " holds no frequencies to draw";

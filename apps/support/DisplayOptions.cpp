@@ -12,7 +12,7 @@ namespace nori::app
 void addDisplayOptions(OptionTable& table, DisplayOptions& o)
 {
   table.add({ "--kind", "", "KIND",
-    "result, pattern, smith, vtk, mesh, stl or network: skips the detection",
+    "result, pattern, smith, vtk, mesh, stl, network, nec, farfield or port: skips the detection",
     [&o](const std::string& v, std::string& e)
     {
       o.kind = FileKindDetector::FromName(v);
@@ -146,6 +146,21 @@ bool completeDisplayOptions(DisplayOptions& options, std::string& error)
     options.view = "cut";
   }
   return true;
+}
+
+FileKind displayedAs(FileKind kind, const std::string& view)
+{
+  const bool networkView =
+    view == "smith" || view == "db" || view == "phase" || view == "vswr" || view == "delay";
+  if (kind == FileKind::PortSignal || (kind == FileKind::NecOutput && networkView))
+  {
+    return FileKind::Network;
+  }
+  if (kind == FileKind::NecOutput || kind == FileKind::FarField)
+  {
+    return FileKind::Pattern;
+  }
+  return kind;
 }
 
 bool checkDisplayOptions(FileKind kind, const DisplayOptions& options, std::string& error)

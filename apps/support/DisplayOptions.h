@@ -61,6 +61,11 @@ bool completeDisplayOptions(DisplayOptions& options, std::string& error);
 // only"). False with ERROR, a command-line error.
 bool checkDisplayOptions(FileKind kind, const DisplayOptions& options, std::string& error);
 
+/// The kind of view a file of KIND opens in with --view VIEW: a solver's far field is drawn as a
+/// pattern table, an openEMS port and (with a network view) a NEC-2 output's impedance sweep as
+/// a network; every other kind as itself.
+FileKind displayedAs(FileKind kind, const std::string& view);
+
 // The display options OPTIONS sets, by name ("--phi", "--log", ...), in the table's order; a
 // host that honours only some of them refuses the others.
 std::vector<std::string> givenDisplayOptions(const DisplayOptions& options);

@@ -68,6 +68,7 @@ bool SolverPatterns::read(const std::string& path)
         out.phi = p.phi;
         out.eTheta = p.eTheta;
         out.ePhi = p.ePhi;
+        out.levels = "dBi of power gain";
         // NEC's directivity figure: its peak gain over its average gain, when it averaged over
         // the whole sphere (the field-based peak, as the levels are).
         if (p.averageGain && p.averagingSolidAngle && *p.averageGain > 0 &&
@@ -115,6 +116,35 @@ bool SolverPatterns::read(const std::string& path)
       {
         out.statedDirectivityDbi = 10 * std::log10(*f.dmax);
         out.statedBy = "openEMS Dmax";
+      }
+      // openEMS's field is in V/m for its excitation, often 1e-12 V/m and less: the levels are
+      // made the directivity, from the sphere integral where the grid covers the sphere and
+      // from the file's radiated power where it does not.
+      double scale = 0;
+      PatternMetrics metrics;
+      if (metrics.setFieldSamples(out.theta, out.phi, out.eTheta, out.ePhi) && metrics.update() &&
+          metrics.getDirectivityDbi() && metrics.getPeak().power > 0)
+      {
+        scale = std::pow(10.0, *metrics.getDirectivityDbi() / 10) / metrics.getPeak().power;
+      }
+      else if (f.prad && *f.prad > 0)
+      {
+        const double z0 = 376.730313668;
+        scale = 4 * kPi * reader.radius() * reader.radius() / (2 * z0 * *f.prad);
+      }
+      if (scale > 0 && std::isfinite(scale))
+      {
+        const double amplitude = std::sqrt(scale);
+        for (size_t s = 0; s < out.eTheta.size(); ++s)
+        {
+          out.eTheta[s] *= amplitude;
+          out.ePhi[s] *= amplitude;
+        }
+        out.levels = "dBi of directivity";
+      }
+      else
+      {
+        out.levels = "dB of |E|^2 in V^2/m^2";
       }
       patterns.push_back(std::move(out));
     }

@@ -19,8 +19,8 @@ class PatternMetrics;
 /**
  * The far-field patterns a solver's output holds, as one list every host chooses from: each
  * radiation pattern of a NEC-2 output (NecOutputReader, levels in dBi of power gain) or each
- * frequency of an openEMS far-field file (OpenEmsFarFieldReader). The kind is the one
- * FileKindDetector tells.
+ * frequency of an openEMS far-field file (OpenEmsFarFieldReader, levels in dBi of directivity).
+ * The kind is the one FileKindDetector tells.
  *
  * Host sequence: read (check the result), then count / label / frequency, find to choose one by
  * frequency, and setMetrics or patternTable for the chosen one.
@@ -42,6 +42,10 @@ public:
     std::optional<double> statedDirectivityDbi;
     /// Where statedDirectivityDbi comes from ("NEC average power gain", "openEMS Dmax").
     std::string statedBy;
+    /// What 10 log10 (|E_theta|^2 + |E_phi|^2) reads as: NEC's "dBi of power gain"; for openEMS
+    /// "dBi of directivity" (the field scaled by the sphere integral of its power, or by the
+    /// file's Prad for a partial grid), or its raw "dB of |E|^2 in V^2/m^2" when neither exists.
+    std::string levels;
   };
 
   /// Reads PATH, a NEC-2 output or an openEMS far-field file. False, with a one-line reason
@@ -62,8 +66,7 @@ public:
   /// when METRICS refuses them.
   bool setMetrics(size_t k, PatternMetrics& metrics) const;
   /// Pattern K as a pattern table (column 0 "Theta", one column "Gain=PHI" per phi) of the
-  /// linear power |E_theta|^2 + |E_phi|^2: for NEC the linear power gain, for openEMS in V^2/m^2
-  /// at the file's radius. TABLE is cleared first.
+  /// linear power |E_theta|^2 + |E_phi|^2, as levels says. TABLE is cleared first.
   void patternTable(size_t k, vtkTable* table) const;
   /// The same table as a comma-separated file, for hosts that draw a pattern file.
   bool writePatternTable(size_t k, const std::string& path, std::string& error) const;

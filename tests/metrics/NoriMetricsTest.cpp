@@ -232,7 +232,9 @@ TEST(NoriMetrics, SolverFarFields)
 
   run = runMetrics({ sample("solvers/patch/nf2ff.h5") });
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("pattern       2000 MHz\n"), std::string::npos) << run.out;
+  EXPECT_NE(
+    run.out.find("pattern       2000 MHz, levels in dBi of directivity\n"), std::string::npos)
+    << run.out;
   EXPECT_NE(run.out.find("stated        5.9954 dBi (openEMS Dmax)\n"), std::string::npos)
     << run.out;
   run = runMetrics({ sample("solvers/patch/nf2ff.h5"), "--frequency", "2.1e9", "--json" });

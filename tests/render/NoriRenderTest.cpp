@@ -256,6 +256,17 @@ INSTANTIATE_TEST_SUITE_P(BundledSamples, NoriRenderSamples,
       "network,smith,tabular,chart", cutBlue, 300 },
     SampleCase{ "network_one_port", "antenna_feed.s1p", { "--param", "s11" }, 500, 500, "network",
       "network,smith,tabular,chart", cutRed, 300 },
+    // The solvers' outputs: far fields drawn as patterns, impedance sweeps as one-ports.
+    SampleCase{ "nec_dipole_surface", "solvers/dipole.out", {}, 600, 500, "nec", "tabular,pattern",
+      tableRed, 50 },
+    SampleCase{ "nec_dipole_polar", "solvers/dipole.out", { "--view", "polar", "--metrics" }, 500,
+      500, "nec", "tabular,pattern", cutBlue, 100 },
+    SampleCase{ "nec_yagi_smith", "solvers/yagi.out", { "--view", "smith" }, 500, 500, "nec",
+      "network,smith,tabular,chart", cutRed, 50 },
+    SampleCase{ "openems_patch_surface", "solvers/patch/nf2ff.h5", { "--log", "--range", "30" },
+      600, 500, "farfield", "tabular,pattern", tableRed, 50 },
+    SampleCase{ "openems_port_smith", "solvers/patch/port_ut_1", {}, 500, 500, "port",
+      "network,smith,tabular,chart", cutRed, 300 },
     // The XY views draw through ChartXYPlot, whose first curve is red.
     SampleCase{ "network_db", "bandpass_filter.s2p", { "--view", "db" }, 640, 480, "network",
       "network,smith,tabular,chart", tableRed, 300 },
@@ -452,8 +463,9 @@ TEST_F(NoriRenderErrors, FilesItCannotShow)
   const std::string binary = this->Dir.writeStd("blob.bin", QByteArray("\x01\x02\x00\x7f", 4));
   this->expectFailure({ QString::fromStdString(binary) }, 1,
     binary + ": unsupported file: not a result file, a pattern table, a Smith chart data file, a "
-             "VTK dataset file, a mesh, an STL file or a network parameter file (binary data; "
-             "--kind names the kind)");
+             "VTK dataset file, a mesh, an STL file, a network parameter file, a NEC-2 output, "
+             "an openEMS far field or an openEMS port signal (binary data; --kind names the "
+             "kind)");
 
   const std::string empty = this->Dir.writeStd("empty.csv", "");
   this->expectFailure({ QString::fromStdString(empty) }, 1, empty + " is empty");
