@@ -1,5 +1,6 @@
 #include "ChartView.h"
 #include "Gallery.h"
+#include "LibraryOutput.h"
 #include "ReadableText.h"
 
 #include "ChartXYPlot.h"
@@ -145,7 +146,8 @@ void runChartGallery(Gallery& gallery)
 #ifndef NORI_HAS_TABULAR
   // The lines come from the tabular subsystem's parser; a chart-only build has none.
   (void)gallery;
-  std::cout << "chart section skipped: built without the tabular subsystem" << std::endl;
+  app::LibraryOutput::programOut()
+    << "chart section skipped: built without the tabular subsystem" << std::endl;
 #else
   TextFileParser parser;
   parser.SetFileName(QString::fromStdString(gallery.dataPath("sweep_sample.csv")));

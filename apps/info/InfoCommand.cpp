@@ -3,7 +3,9 @@
 #include "DatasetFileReader.h"
 #include "DatasetSummary.h"
 #include "FileKindDetector.h"
+#include "LibraryOutput.h"
 #include "OptionTable.h"
+#include "PhiTitle.h"
 #include "SmithChartDataProvider.h"
 #include "TextFileParser.h"
 #include "ToolArgs.h"
@@ -38,23 +40,6 @@ namespace nori::info
 namespace
 {
 using nori::FileKind;
-
-// The library's readers may talk on standard output; the summary owns it, so they are sent to
-// standard error while they run.
-class StdoutToStderr
-{
-public:
-  StdoutToStderr()
-    : Previous(std::cout.rdbuf(std::cerr.rdbuf()))
-  {
-  }
-  ~StdoutToStderr() { std::cout.rdbuf(this->Previous); }
-  StdoutToStderr(const StdoutToStderr&) = delete;
-  StdoutToStderr& operator=(const StdoutToStderr&) = delete;
-
-private:
-  std::streambuf* Previous;
-};
 
 QJsonValue number(double value)
 {
@@ -170,8 +155,9 @@ bool describeTable(
     QJsonArray phis;
     for (int i = 1; i < names.size(); ++i)
     {
-      const QString name = names[i].toString();
-      phis.append(name.mid(name.indexOf('=') + 1).toDouble());
+      double phi = 0;
+      PhiTitle::Read(names[i].toString().toStdString(), phi);
+      phis.append(phi);
     }
     summary["phi"] = phis;
   }
@@ -345,7 +331,6 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
     }
     return false;
   }
-  StdoutToStderr quiet;
   const nori::FileKind kind = FileKindDetector::Detect(path, error);
   switch (kind)
   {
@@ -444,7 +429,9 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   bool json = false;
   bool help = false;
   app::OptionTable table;
+  bool verbose = false;
   table.flag("--json", "", "one JSON object instead of the table", json);
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
   table.flag("--help", "-h", "this text", help);
   table.add({ "--version", "", "", "the version", nullptr });
   std::vector<std::string> files;
@@ -481,7 +468,12 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   const std::string& file = files.front();
   QJsonObject summary;
-  if (!describeFile(file, summary, error))
+  bool described = false;
+  {
+    const app::LibraryOutput libraryLines(app::LibraryOutput::standardError(verbose));
+    described = describeFile(file, summary, error);
+  }
+  if (!described)
   {
     err << "nori-info: error: " << file << ": " << error << "\n";
     return app::ExitError;

@@ -1,6 +1,7 @@
 // nori-metrics FILE [options]: the peak, directivity, cut metrics and polarisation of a far-field
 // pattern (PatternMetrics), as a readable table or one JSON object.
 #include "FileKindDetector.h"
+#include "LibraryOutput.h"
 #include "OptionTable.h"
 #include "PatternMetrics.h"
 #include "SolverPatterns.h"
@@ -10,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
-
-#include <vtkObject.h>
 
 #include <cmath>
 #include <cstdio>
@@ -43,6 +42,7 @@ struct Options
   PatternMetrics::Ludwig3Reference reference = PatternMetrics::ReferenceX;
   std::vector<std::pair<PatternMetrics::CutKind, double>> cuts;
   bool json = false;
+  bool verbose = false;
   bool help = false;
 };
 
@@ -172,6 +172,12 @@ app::OptionTable optionTable(Options& o)
       [&o](const std::string&, std::string&)
       {
         o.json = true;
+        return true;
+      } },
+    { "--verbose", "-v", "", "also the library's own lines, on standard error",
+      [&o](const std::string&, std::string&)
+      {
+        o.verbose = true;
         return true;
       } },
     { "--version", "", "", "the version", nullptr },
@@ -418,11 +424,12 @@ int fail(const std::string& message)
   return app::ExitError;
 }
 
-// The library's own debug lines are not for the user of the command.
-void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 int run(const Options& options)
 {
+  // The library's own lines are not the tool's: on standard error with --verbose only, and held
+  // until the results are printed.
+  std::optional<app::LibraryOutput> libraryLines(
+    std::in_place, app::LibraryOutput::standardError(options.verbose));
   std::string kind = options.kind;
   std::string error;
   if (!detectKind(options.input, kind, error))
@@ -512,6 +519,7 @@ int run(const Options& options)
     }
     cuts.push_back(cut);
   }
+  libraryLines.reset();
   if (options.json)
   {
     printJson(metrics, cuts);
@@ -527,8 +535,6 @@ int run(const Options& options)
 int main(int argc, char** argv)
 {
   QCoreApplication application(argc, argv);
-  qInstallMessageHandler(quietMessages);
-  vtkObject::GlobalWarningDisplayOff();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--version")
   {

@@ -1,6 +1,7 @@
 // nori-network: prints what a network parameter file holds, as CSV or as a summary. A thin host:
 // the reading, the conversions to S and the text come from the library.
 
+#include "LibraryOutput.h"
 #include "NetworkFileReader.h"
 #include "NetworkTextWriter.h"
 #include "OptionTable.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
     std::cout << nori::app::versionLine(kTool);
     return nori::app::ExitOk;
   }
-  bool csv = false, noiseCsv = false, help = false;
+  bool csv = false, noiseCsv = false, help = false, verbose = false;
   int ports = 0;
   nori::app::OptionTable table;
   table.flag("--csv", "",
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
       }
       return true;
     } });
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
   table.flag("--help", "-h", "print this help", help);
   table.add({ "--version", "", "", "print the version", nullptr });
   std::vector<std::string> files;
@@ -97,7 +99,12 @@ int main(int argc, char** argv)
   nori::NetworkFileReader reader;
   reader.setFileName(file);
   reader.setPortCount(ports);
-  if (!reader.update())
+  bool read = false;
+  {
+    const nori::app::LibraryOutput libraryLines(nori::app::LibraryOutput::standardError(verbose));
+    read = reader.update();
+  }
+  if (!read)
   {
     std::cerr << kTool << ": error: " << reader.errorMessage() << '\n';
     return nori::app::ExitError;

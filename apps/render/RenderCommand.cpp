@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 
 #include "DisplayCheck.h"
+#include "LibraryOutput.h"
 #include "RenderProgress.h"
 #include "RenderScenes.h"
 #ifdef NORI_HAS_PATTERN
@@ -18,68 +19,11 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 namespace nori::render
 {
 namespace
 {
-// With -q, the library's own lines (standard output and Qt's debug output) are held back and
-// shown only when the render fails, where they tell why.
-class HeldBackOutput
-{
-public:
-  explicit HeldBackOutput(bool hold)
-    : Hold(hold)
-  {
-    if (this->Hold)
-    {
-      this->Previous = std::cout.rdbuf(this->Text.rdbuf());
-      held() = &this->Text;
-      this->PreviousHandler = qInstallMessageHandler(&HeldBackOutput::message);
-    }
-  }
-  ~HeldBackOutput() { this->release(false); }
-  HeldBackOutput(const HeldBackOutput&) = delete;
-  HeldBackOutput& operator=(const HeldBackOutput&) = delete;
-
-  // Stops holding; SHOW writes what was held to standard error.
-  void release(bool show)
-  {
-    if (!this->Hold)
-    {
-      return;
-    }
-    this->Hold = false;
-    std::cout.rdbuf(this->Previous);
-    qInstallMessageHandler(this->PreviousHandler);
-    held() = nullptr;
-    if (show)
-    {
-      std::cerr << this->Text.str();
-    }
-  }
-
-private:
-  static std::ostringstream*& held()
-  {
-    static std::ostringstream* text = nullptr;
-    return text;
-  }
-  static void message(QtMsgType, const QMessageLogContext&, const QString& text)
-  {
-    if (held())
-    {
-      *held() << text.toStdString() << "\n";
-    }
-  }
-
-  bool Hold;
-  std::ostringstream Text;
-  std::streambuf* Previous = nullptr;
-  QtMessageHandler PreviousHandler = nullptr;
-};
-
 int fail(const std::string& error, int code)
 {
   std::cerr << "nori-render: error: " << error << std::endl;
@@ -106,6 +50,7 @@ app::OptionTable renderOptionTable(RenderOptions& options, bool& help)
     } });
   app::addDisplayOptions(table, options);
   table.flag("--quiet", "-q", "no progress lines", options.quiet);
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", options.verbose);
   table.flag("--help", "-h", "this text", help);
   table.add({ "--version", "", "", "the version", nullptr });
   return table;
@@ -227,15 +172,17 @@ int runRender(const RenderOptions& given)
     return fail(error, app::ExitError);
   }
 
+  // The library's own lines are not the tool's: shown on standard error with --verbose only.
+  const app::LibraryOutput libraryLines(app::LibraryOutput::standardError(options.verbose));
   RenderProgress progress(options.quiet);
   if (!options.quiet)
   {
-    std::cout << "nori-render: " << options.input << " is a "
-              << FileKindDetector::Name(options.kind) << " file" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << given.input << " is a " << FileKindDetector::Name(options.kind)
+      << " file" << std::endl;
   }
   bool ok = false;
   bool built = true;
-  HeldBackOutput libraryOutput(options.quiet);
   switch (shownAs)
   {
     case nori::FileKind::Result:
@@ -290,7 +237,6 @@ int runRender(const RenderOptions& given)
       built = false;
       break;
   }
-  libraryOutput.release(!ok);
   if (!built)
   {
     return fail(std::string("this nori-render was built without the classes for ") +
@@ -303,8 +249,8 @@ int runRender(const RenderOptions& given)
   }
   if (!options.quiet)
   {
-    std::cout << "nori-render: wrote " << options.output << " (" << options.width << "x"
-              << options.height << ")" << std::endl;
+    app::LibraryOutput::programOut() << "nori-render: wrote " << options.output << " ("
+                                     << options.width << "x" << options.height << ")" << std::endl;
   }
   return app::ExitOk;
 }

@@ -19,6 +19,7 @@ struct RenderOptions : app::DisplayOptions
   int width = 800;
   int height = 600;
   bool quiet = false;
+  bool verbose = false; // the library's own lines on standard error
 };
 
 // The options of nori-render, writing into OPTIONS; HELP is set by -h or --help.

@@ -1,11 +1,14 @@
 #include "RenderScenes.h"
 
+#include "LibraryOutput.h"
 #include "OffscreenImage.h"
 #include "ReadableText.h"
 #include "RenderProgress.h"
 
 #ifdef NORI_HAS_TABULAR
 #include "DelimitedTextReader.h"
+#include "LevelTransforms.h"
+#include "ResultLineSelection.h"
 #include "TextFileParser.h"
 #endif
 #ifdef NORI_HAS_CHART
@@ -80,7 +83,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -164,23 +166,6 @@ struct Scene
   }
 };
 
-bool sameValue(double a, double b)
-{
-  return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
-}
-
-int indexOfValue(const std::vector<double>& values, double wanted)
-{
-  for (size_t i = 0; i < values.size(); ++i)
-  {
-    if (sameValue(values[i], wanted))
-    {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
 std::vector<std::string> numbers(const std::vector<double>& values)
 {
   std::vector<std::string> out;
@@ -199,34 +184,6 @@ constexpr int paletteSize = sizeof(palette) / sizeof(palette[0]);
 #if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
 namespace
 {
-// Position of NAME among NAMES, or of a column given by its number.
-int columnIndex(const QList<QString>& names, const std::string& name)
-{
-  const int byName = names.indexOf(QString::fromStdString(name));
-  if (byName >= 0)
-  {
-    return byName;
-  }
-  char* end = nullptr;
-  const long position = std::strtol(name.c_str(), &end, 10);
-  if (!name.empty() && end == name.c_str() + name.size() && position >= 0 &&
-      position < names.size())
-  {
-    return static_cast<int>(position);
-  }
-  return -1;
-}
-
-std::vector<std::string> toStd(const QList<QString>& names)
-{
-  std::vector<std::string> out;
-  for (const QString& name : names)
-  {
-    out.push_back(name.toStdString());
-  }
-  return out;
-}
-
 std::string axisTitle(const QString& name, const QString& unit)
 {
   return unit.isEmpty() ? name.toStdString() : name.toStdString() + "(" + unit.toStdString() + ")";
@@ -259,106 +216,27 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
     error = "cannot read the result file " + options.input + (why.empty() ? "" : ": " + why);
     return false;
   }
-  const QList<QString> keys = parser.getEachColNameOfKey();
-  const QList<QString> values = parser.getEachColNameOfValue();
-  const QList<QList<double>> keyData = parser.getEachColDataOfKey();
-  if (keys.isEmpty() || values.isEmpty() || keyData.size() != keys.size())
-  {
-    error = options.input + " has " + std::to_string(keys.size()) + " key and " +
-            std::to_string(values.size()) +
-            " value columns; an XY chart needs at least one of each";
-    return false;
-  }
-
-  // The scan parameter: named, or the key column with the most distinct values.
-  int scan = 0;
+  ResultLineSelection selection;
+  ResultLineSelection::Request request;
   if (!options.scan.empty())
   {
-    scan = columnIndex(keys, options.scan);
-    if (scan < 0)
-    {
-      error = "no key column \"" + options.scan + "\" in " + options.input +
-              "; key columns: " + join(toStd(keys));
-      return false;
-    }
+    request.ScanKeys.push_back(options.scan);
   }
-  else
+  request.Holds = options.holds;
+  request.Values = options.values;
+  if (!selection.SelectFrom(parser, request, options.input))
   {
-    for (int k = 1; k < keys.size(); ++k)
-    {
-      scan = keyData[k].size() > keyData[scan].size() ? k : scan;
-    }
+    error = selection.errorMessage();
+    return false;
   }
-
-  // Every other key column: the values asked for, each of which must be in the file (a value
-  // that is not would give a curve of NaN), or its first value.
-  QList<QList<double>> held;
-  for (int k = 0; k < keys.size(); ++k)
-  {
-    if (k == scan)
-    {
-      continue;
-    }
-    const std::vector<double> present(keyData[k].begin(), keyData[k].end());
-    QList<double> wanted;
-    bool named = false;
-    for (const auto& hold : options.holds)
-    {
-      if (columnIndex(keys, hold.first) != k)
-      {
-        continue;
-      }
-      named = true;
-      for (double v : hold.second)
-      {
-        const int at = indexOfValue(present, v);
-        if (at < 0)
-        {
-          error = "key column " + keys[k].toStdString() + " has no value " + number(v) +
-                  "; its values: " + join(numbers(present));
-          return false;
-        }
-        wanted.append(present[static_cast<size_t>(at)]);
-      }
-    }
-    if (!named && !present.empty())
-    {
-      wanted.append(present.front());
-    }
-    held.append(wanted);
-  }
-  for (const auto& hold : options.holds)
-  {
-    const int k = columnIndex(keys, hold.first);
-    if (k < 0 || k == scan)
-    {
-      error = k < 0
-                ? "no key column \"" + hold.first + "\" to hold; key columns: " + join(toStd(keys))
-                : "--hold " + hold.first + " names the scan column";
-      return false;
-    }
-  }
-
-  QList<int> chosen;
-  for (const std::string& name : options.values)
-  {
-    const int v = columnIndex(values, name);
-    if (v < 0)
-    {
-      error = "no value column \"" + name + "\" in " + options.input +
-              "; value columns: " + join(toStd(values));
-      return false;
-    }
-    chosen.append(v);
-  }
-  if (chosen.isEmpty())
-  {
-    chosen.append(0);
-  }
+  const QList<QString> keys = parser.getEachColNameOfKey();
+  const QList<QString> values = parser.getEachColNameOfValue();
+  const int scan = selection.ScanKeys().front();
+  const QList<int> chosen = selection.Values();
 
   progress.begin("cutting lines along " + keys[scan].toStdString());
   parser.setScanParameterIndex(scan);
-  parser.setOtherKeyParameter(held);
+  parser.setOtherKeyParameter(selection.Held());
   vtkNew<vtkTable> lines;
   parser.getChosenLinesFromKey(chosen, lines);
   progress.end();
@@ -396,9 +274,21 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
     }
   }
 
+  // Each curve normalised to its peak as its value column's unit says: dB data minus the peak,
+  // linear data divided by it.
+  vtkNew<vtkTable> normalised;
+  if (options.normalize)
+  {
+    const QList<QString> units = parser.getEachColUnitOfValue();
+    std::vector<LevelTransforms::Scale> scales;
+    for (int v : chosen)
+    {
+      scales.push_back(LevelTransforms::ScaleOfUnit(units.value(v).toStdString()));
+    }
+    LevelTransforms::NormaliseColumns(lines, scales, normalised);
+  }
   ChartXYPlot plot;
-  plot.SetInputTable(lines);
-  plot.SetNormalizeTheData(options.normalize);
+  plot.SetInputTable(options.normalize ? normalised.GetPointer() : lines.GetPointer());
   plot.SetLogTheData(options.log);
   plot.SetLogFactory(10.0);
   plot.UpdateInnerData();
@@ -421,8 +311,9 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
 
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << lines->GetNumberOfColumns() - 1 << " curve(s) of "
-              << lines->GetNumberOfRows() << " points" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << lines->GetNumberOfColumns() - 1 << " curve(s) of "
+      << lines->GetNumberOfRows() << " points" << std::endl;
   }
   return finishChart(plot, options, progress, error);
 }
@@ -434,19 +325,17 @@ bool renderPatternSurface(
 {
   // A dynamic range: the surface is drawn from a copy of the table with the weak values raised
   // to the floor, so that its log view starts there.
-  QTemporaryDir scratch;
-  std::string input = options.input;
   double smallest = 0;
+  vtkNew<vtkTable> clamped;
   if (options.range > 0 || options.metrics)
   {
     DelimitedTextReader reader;
     reader.SetFilePath(QString::fromStdString(options.input));
     reader.SetFieldDelimiterCharacters(",");
     reader.SetHaveHeaders(true);
-    vtkNew<vtkTable> clamped;
     if (!reader.Update() || !reader.GetOutput() || reader.GetOutput()->GetNumberOfColumns() < 2 ||
-        !app::clampBelowPeak(
-          reader.GetOutput(), options.range > 0 ? options.range : 1e300, clamped))
+        !LevelTransforms::ClampBelowPeak(reader.GetOutput(),
+          options.range > 0 ? options.range : 1e300, LevelTransforms::Scale::Linear, clamped))
     {
       error = "cannot read the pattern table " + options.input + " (or it holds no positive value)";
       return false;
@@ -460,20 +349,19 @@ bool renderPatternSurface(
         smallest = v > 0 ? std::min(smallest, v) : smallest;
       }
     }
-    if (options.range > 0)
-    {
-      input = scratch.filePath("clamped.csv").toStdString();
-      if (!scratch.isValid() || !app::writePatternTable(clamped, input))
-      {
-        error = "cannot write the clamped copy of " + options.input;
-        return false;
-      }
-    }
   }
   GainGraphGenerator3D generator;
-  generator.setInputFileName(QString::fromStdString(input));
   progress.begin("reading pattern table " + baseName(options.input));
-  const bool read = generator.readerDelimitedTextFromLocal();
+  bool read = false;
+  if (options.range > 0)
+  {
+    read = generator.setInputTable(clamped);
+  }
+  else
+  {
+    generator.setInputFileName(QString::fromStdString(options.input));
+    read = generator.readerDelimitedTextFromLocal();
+  }
   progress.end();
   if (!read)
   {
@@ -515,8 +403,9 @@ bool renderPatternSurface(
     scene.renderer->AddActor(app::peakMarker(peak, distance));
     if (!progress.quiet())
     {
-      std::cout << "nori-render: peak " << number(peak.db) << " dB at theta " << number(peak.theta)
-                << ", phi " << number(peak.phi) << std::endl;
+      app::LibraryOutput::programOut()
+        << "nori-render: peak " << number(peak.db) << " dB at theta " << number(peak.theta)
+        << ", phi " << number(peak.phi) << std::endl;
     }
   }
   vtkCamera* camera = scene.renderer->GetActiveCamera();
@@ -547,7 +436,8 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
   vtkNew<vtkTable> clamped;
   if (options.range > 0)
   {
-    if (!app::clampBelowPeak(table, options.range, clamped))
+    if (!LevelTransforms::ClampBelowPeak(
+          table, options.range, LevelTransforms::Scale::Linear, clamped))
     {
       error = "the log view needs positive values; the pattern has none";
       return false;
@@ -638,8 +528,8 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
   SmithChartGrid::frameChart(scene.renderer);
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points"
-              << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points" << std::endl;
   }
   return finish(scene.window, options, progress, error);
 }
@@ -871,9 +761,10 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   }
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << DatasetFileReader::FormatName(reader.GetFormat()) << " "
-              << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
-              << data->GetNumberOfCells() << " cells" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << DatasetFileReader::FormatName(reader.GetFormat()) << " "
+      << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
+      << data->GetNumberOfCells() << " cells" << std::endl;
   }
 
   // Host objects first, so that they outlive the generator whose bar widgets use them.
@@ -978,7 +869,7 @@ bool renderStl(const RenderOptions& options, RenderProgress& progress, std::stri
   progress.end();
   if (!read)
   {
-    error = "cannot read the STL file " + options.input + " (see the reader's message above)";
+    error = "cannot read the STL file " + options.input + " (--verbose shows the reader's message)";
     return false;
   }
   Scene scene(options);
@@ -1082,8 +973,8 @@ bool renderNetworkSmith(const RenderOptions& options, const NetworkData& network
   SmithChartGrid::frameChart(scene.renderer);
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << pairs.size() << " reflection(s) of " << network.frequencyCount()
-              << " frequencies" << std::endl;
+    app::LibraryOutput::programOut() << "nori-render: " << pairs.size() << " reflection(s) of "
+                                     << network.frequencyCount() << " frequencies" << std::endl;
   }
   return finish(scene.window, options, progress, error);
 }
@@ -1139,8 +1030,8 @@ bool renderNetworkCurves(const RenderOptions& options, const NetworkData& networ
   plot.SetLegendOn(true);
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << curves.size() << " curve(s) of " << network.frequencyCount()
-              << " frequencies" << std::endl;
+    app::LibraryOutput::programOut() << "nori-render: " << curves.size() << " curve(s) of "
+                                     << network.frequencyCount() << " frequencies" << std::endl;
   }
   return finishChart(plot, options, progress, error);
 }

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -15,6 +16,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -64,6 +67,30 @@ MainWindow::MainWindow(QWidget* parent)
   file->addSeparator();
   file->addAction("&Quit", this, &QWidget::close, QKeySequence::Quit);
 
+  this->Messages = new QPlainTextEdit(this);
+  this->Messages->setObjectName("messages");
+  this->Messages->setReadOnly(true);
+  this->Messages->setMaximumBlockCount(5000);
+  this->MessagesDock = new QDockWidget("Messages", this);
+  this->MessagesDock->setObjectName("messagesDock");
+  this->MessagesDock->setWidget(this->Messages);
+  this->addDockWidget(Qt::BottomDockWidgetArea, this->MessagesDock);
+  this->MessagesDock->hide();
+  QMenu* view = this->menuBar()->addMenu("&View");
+  view->addAction(this->MessagesDock->toggleViewAction());
+  // Lines may come from the reading thread: they reach the pane through the event loop.
+  QPointer<QPlainTextEdit> pane = this->Messages;
+  this->LibraryLines = std::make_unique<app::LibraryOutput>(
+    [pane](const std::string& line)
+    {
+      const QString text = QString::fromStdString(line);
+      if (pane)
+      {
+        QMetaObject::invokeMethod(
+          pane.data(), [pane, text] { pane->appendPlainText(text); }, Qt::QueuedConnection);
+      }
+    });
+
   this->Reading = new QLabel(this);
   this->Progress = new QProgressBar(this);
   this->Progress->setRange(0, 100);
@@ -89,6 +116,14 @@ MainWindow::~MainWindow()
     this->Current->watcher.waitForFinished();
     delete this->Current->view;
   }
+  // The views' library objects may print as they die.
+  while (this->Tabs->count() > 0)
+  {
+    QWidget* tab = this->Tabs->widget(0);
+    this->Tabs->removeTab(0);
+    delete tab;
+  }
+  this->LibraryLines.reset();
 }
 
 void MainWindow::openFiles(const QStringList& paths)

@@ -1,6 +1,7 @@
 // The viewer's pattern view: 3D surface, polar cuts and metrics of a pattern table.
 #include "PatternView.h"
 
+#include "LevelTransforms.h"
 #include "PatternOverlay.h"
 #include "ReadableText.h"
 
@@ -19,7 +20,6 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
 #include <vtkCamera.h>
-#include <vtkDelimitedTextWriter.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkInteractorStyleImage.h>
 #include <vtkNew.h>
@@ -34,31 +34,6 @@
 
 namespace nori::viewer
 {
-namespace
-{
-// The surface's dynamic range: a copy of IN with every value below the largest finite one less
-// RANGEDB raised to that level. False when the table has no positive value.
-bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out)
-{
-  double peak = 0;
-  for (vtkIdType c = 1; c < in->GetNumberOfColumns(); ++c)
-  {
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      peak = std::isfinite(v) ? std::max(peak, v) : peak;
-    }
-  }
-  if (!(peak > 0))
-  {
-    return false;
-  }
-  const double floor = peak * std::pow(10.0, -rangeDb / 10);
-  out->Initialize();
-  app::mapPatternValues(in, out, [floor](double v) { return std::max(v, floor); });
-  return true;
-}
-} // namespace
 
 PatternView::PatternView(const QString& path, QWidget* parent)
   : FileView(path, parent)
@@ -73,7 +48,6 @@ PatternView::~PatternView()
 bool PatternView::read(QString& error)
 {
   this->Surface.setInputFileName(this->path());
-  this->SurfaceSource = this->path();
   if (!this->Surface.readerDelimitedTextFromLocal())
   {
     error = "cannot read the pattern table " + this->path();
@@ -253,33 +227,27 @@ void PatternView::rebuild()
 {
   const bool log = this->Log->isChecked();
   QString note;
-  // The surface reads a file: over a dynamic range it reads a clamped copy of the table.
-  QString source = this->path();
-  if (log)
+  // Over a dynamic range the surface draws a clamped copy of the table, made in memory.
+  const double range = log ? this->Range->value() : 0;
+  if (range != this->SurfaceRange)
   {
-    source = this->Scratch.filePath(QString("range_%1.csv").arg(this->Range->value()));
-    if (!QFileInfo::exists(source))
+    vtkNew<vtkTable> clamped;
+    if (range > 0 && LevelTransforms::ClampBelowPeak(
+                       this->Table.GetOutput(), range, LevelTransforms::Scale::Linear, clamped))
     {
-      vtkNew<vtkTable> clamped;
-      vtkNew<vtkDelimitedTextWriter> writer;
-      writer->SetFieldDelimiter(",");
-      writer->SetUseStringDelimiter(false);
-      writer->SetFileName(source.toLocal8Bit().constData());
-      writer->SetInputData(clamped);
-      if (!this->Scratch.isValid() ||
-          !clampBelowPeak(this->Table.GetOutput(), this->Range->value(), clamped) ||
-          !writer->Write())
+      this->Surface.setInputTable(clamped);
+      this->SurfaceRange = range;
+    }
+    else
+    {
+      if (range > 0)
       {
         note = "The surface's dynamic range cannot be applied; it shows every value.";
-        source = this->path();
       }
+      this->Surface.setInputFileName(this->path());
+      this->Surface.readerDelimitedTextFromLocal();
+      this->SurfaceRange = 0;
     }
-  }
-  if (source != this->SurfaceSource)
-  {
-    this->Surface.setInputFileName(source);
-    this->Surface.readerDelimitedTextFromLocal();
-    this->SurfaceSource = source;
   }
   this->Surface.setLogTheData(log);
   bool built = false;

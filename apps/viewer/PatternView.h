@@ -7,7 +7,6 @@
 #include "GainGraphGenerator3D.h"
 #include "PolarCuts.h"
 
-#include <QTemporaryDir>
 #ifdef NORI_VIEWER_HAS_METRICS
 #include "PatternMetrics.h"
 #endif
@@ -72,8 +71,7 @@ private:
   bool SurfaceShown = false;
   // The surface's table with a dynamic range is a clamped copy written here; the file the
   // surface was last read from.
-  QTemporaryDir Scratch;
-  QString SurfaceSource;
+  double SurfaceRange = 0; // the dynamic range the surface shows; 0 the whole table
   QListWidget* PhiList = nullptr;
   QCheckBox* Log = nullptr;
   QDoubleSpinBox* Range = nullptr;

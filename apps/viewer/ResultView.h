@@ -4,6 +4,7 @@
 #include "FileView.h"
 
 #include "ChartXYPlot.h"
+#include "ResultLineSelection.h"
 #include "TableViewWidget.h"
 #include "TextFileParser.h"
 
@@ -36,6 +37,11 @@ public:
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
+  // The lines of --scan, --hold and --value are chosen as nori-render chooses them.
+  std::vector<std::string> honouredOptions() const override
+  {
+    return { "--kind", "--scan", "--hold", "--value", "--log", "--normalize" };
+  }
 
   ChartXYPlot& plot() { return this->Plot; }
   // The lines drawn: column 0 the scan key, one column per curve (before the log or normalised
@@ -59,6 +65,7 @@ public:
 
 private:
   void rebuildHeldLists();
+  void checkSelection(const ResultLineSelection& selection);
   void rebuildChart();
   bool exportTable(vtkTable* table, const QString& path, QString& error);
   void exportDialog(bool picks);
@@ -68,6 +75,7 @@ private:
   std::unique_ptr<TableViewWidget> Picked;
   vtkNew<vtkContextView> ContextView;
   vtkNew<vtkTable> Lines;
+  vtkNew<vtkTable> NormalisedLines; // Lines normalised to each curve's peak, when asked
   QString ReadError;
 
   QComboBox* Scan = nullptr;

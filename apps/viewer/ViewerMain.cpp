@@ -180,8 +180,7 @@ int main(int argc, char** argv)
     {
       kind = nori::FileKindDetector::Detect(operands.front(), why);
     }
-    if (kind != nori::FileKind::Unknown &&
-        !nori::app::checkDisplayOptions(kind, display, why))
+    if (kind != nori::FileKind::Unknown && !nori::app::checkDisplayOptions(kind, display, why))
     {
       return usageError(why);
     }

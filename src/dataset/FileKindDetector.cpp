@@ -1,5 +1,6 @@
 #include "FileKindDetector.h"
 
+#include "LegacyVTKFileChecker.h"
 #include "MeshFileChecker.h"
 #include "PhiTitle.h"
 #include "XMLVTKFileChecker.h"
@@ -123,15 +124,6 @@ bool isPatternHeader(const std::vector<std::string>& fields)
 {
   return fields.size() >= 2 &&
          PhiTitle::AllPhiTitles(std::vector<std::string>(fields.begin() + 1, fields.end()));
-}
-
-// A legacy file's first line, whatever its case, as VTK's legacy reader compares it.
-bool looksLegacy(const std::string& head)
-{
-  std::string start = head.substr(0, 22);
-  std::transform(start.begin(), start.end(), start.begin(),
-    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return start == "# vtk datafile version";
 }
 
 // The first line that is not blank or a comment ("!") opens a network file: a version 2
@@ -412,7 +404,7 @@ FileKind FileKindDetector::DetectBuffer(const char* data, std::size_t size, long
   const std::string& path, std::string& error, Container* container)
 {
   const std::string head(data, std::min<std::size_t>(size, static_cast<std::size_t>(headBytes)));
-  if (looksLegacy(head))
+  if (LegacyVTKFileChecker::LooksLikeLegacy(head.data(), head.size()))
   {
     return found(FileKind::VTKDataset, Container::LegacyVTK, container);
   }

@@ -27,13 +27,14 @@ enum class FileKind
 /// The one detection of what a file holds, used by DatasetFileReader, every tool and the viewer.
 ///
 /// The content decides first, as VTK's readers judge it: the first line of a legacy VTK file
-/// (any case), the VTKFile element of an XML one, a PLY header, a binary STL whose size fits its
-/// triangle count or an ASCII STL solid, then for text a network option line or [Version]
-/// keyword, a result header, a pattern header, a Smith table and OBJ statements. The solvers'
-/// outputs are told by content too: NEC-2's banner, openEMS's port signal heading, and an HDF5
-/// file's groups (opened for that, from PATH or from DATA when it holds the whole file). Only a
-/// file whose content matches none of them is judged by its name (Kinds() gives the patterns), so a
-/// broken .vtk, .stl or .s2p file still reaches the reader that says what is wrong with it.
+/// (LegacyVTKFileChecker::LooksLikeLegacy), the VTKFile element of an XML one, a PLY header, a
+/// binary STL whose size fits its triangle count or an ASCII STL solid, then for text a network
+/// option line or [Version] keyword, a result header, a pattern header, a Smith table and OBJ
+/// statements. The solvers' outputs are told by content too: NEC-2's banner, openEMS's port
+/// signal heading, and an HDF5 file's groups (opened for that, from PATH or from DATA when it
+/// holds the whole file). Only a file whose content matches none of them is judged by its name
+/// (Kinds() gives the patterns), so a broken .vtk, .stl or .s2p file still reaches the reader that
+/// says what is wrong with it.
 class NORI_EXPORT FileKindDetector
 {
 public:

@@ -11,6 +11,7 @@
 #include "LegacyStructuredPointsGeometry.h"
 #include "LegacyUnstructuredGridGeometry.h"
 #include "LegacyValueTypes.h"
+#include "RegularFile.h"
 
 #include <QFile>
 
@@ -111,26 +112,10 @@ bool LegacyVTKFileChecker::Check(const std::string& path, std::string& error)
 bool LegacyVTKFileChecker::Check(const std::string& path, std::string& error, DatasetType& type)
 {
   type = DatasetType::None;
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly))
-  {
-    error = "cannot be opened";
-    return false;
-  }
-  const qint64 size = file.size();
-  if (size == 0)
-  {
-    return CheckBuffer(nullptr, 0, error, type);
-  }
-  // Mapped, not copied: dataset files can be large.
-  const uchar* data = file.map(0, size);
-  if (!data)
-  {
-    error = "cannot be mapped into memory";
-    return false;
-  }
-  return CheckBuffer(
-    reinterpret_cast<const char*>(data), static_cast<std::size_t>(size), error, type);
+  QFile file;
+  const char* data = nullptr;
+  std::size_t size = 0;
+  return mapFile(path, file, data, size, error) && CheckBuffer(data, size, error, type);
 }
 
 bool LegacyVTKFileChecker::CheckBuffer(const char* data, std::size_t size, std::string& error)
@@ -173,6 +158,11 @@ const char* LegacyVTKFileChecker::DatasetClassName(DatasetType type)
       break;
   }
   return "";
+}
+
+bool LegacyVTKFileChecker::LooksLikeLegacy(const char* data, std::size_t size)
+{
+  return LegacyHeader::StartsWithVersion(data, size);
 }
 
 std::string LegacyVTKFileChecker::RefusalMessage(const std::string& path, const std::string& error)

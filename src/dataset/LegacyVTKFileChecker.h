@@ -13,8 +13,9 @@ namespace nori
 /// field data alone, run before VTK's reader sees the file: VTK's legacy readers crash or
 /// allocate without bound on malformed headers, FIELD blocks, lying counts and truncated bodies.
 /// Every section keyword, count and type is checked against what the file really holds; cell
-/// point ids must name existing points, points must be finite and span a box whose diagonal VTK
-/// can compute, and attribute counts must match the geometry; attribute sections other than
+/// point ids must name existing points (a polyhedron's face stream must be whole), points must
+/// be finite and span a box whose diagonal VTK can compute, and attribute counts must match the
+/// geometry; attribute sections other than
 /// FIELD and PEDIGREE_IDS must be numeric. Grids whose reader searches the
 /// file word by word for the grid's extent are also refused when that search would take a name or
 /// data for a FIELD block or for the DIMENSIONS, which crashes VTK even on some files its own
@@ -44,6 +45,10 @@ public:
   /// The same check on bytes in memory; TYPE is what they hold when they pass, None otherwise.
   static bool CheckBuffer(
     const char* data, std::size_t size, std::string& error, DatasetType& type);
+  /// True when the SIZE bytes at DATA start the way VTK's legacy readers require of a file's
+  /// first line: "# vtk DataFile Version", in exactly this case and with nothing before it. The
+  /// one test of whether a file is a legacy VTK file.
+  static bool LooksLikeLegacy(const char* data, std::size_t size);
   /// The one-line message the readers print when they refuse PATH.
   static std::string RefusalMessage(const std::string& path, const std::string& error);
   /// The VTK class VTK's legacy readers make of TYPE ("vtkDataObject" for field data, empty for

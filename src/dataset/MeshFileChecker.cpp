@@ -367,26 +367,24 @@ bool MeshFileChecker::CheckPLY(const char* data, std::size_t size, std::string& 
 
 // --- OBJ --------------------------------------------------------------------------------------
 
+// VTK's OBJ reader passes over every line it does not know (comments, "$" lines, free-form
+// geometry), so only the known statements among the first ones count; an OBJ file is text.
 bool MeshFileChecker::LooksLikeOBJ(const char* data, std::size_t size)
 {
   static const char* const keywords[] = { "v", "vn", "vt", "f", "l", "p", "o", "g", "s", "usemtl",
     "mtllib" };
-  Words words(data, std::min<std::size_t>(size, 4096));
+  const std::size_t head = std::min<std::size_t>(size, 4096);
+  if (std::memchr(data, '\0', head))
+  {
+    return false;
+  }
+  Words words(data, head);
   std::string word;
   int statements = 0;
   while (statements < 3 && words.Next(word))
   {
-    if (word[0] == '#')
-    {
-      words.RestOfLine();
-      continue;
-    }
-    if (std::find_if(std::begin(keywords), std::end(keywords),
-          [&](const char* k) { return word == k; }) == std::end(keywords))
-    {
-      return false;
-    }
-    ++statements;
+    statements += std::find_if(std::begin(keywords), std::end(keywords),
+                    [&](const char* k) { return word == k; }) != std::end(keywords);
     words.RestOfLine();
   }
   return statements > 0;

@@ -25,8 +25,9 @@ public:
   static bool CheckOBJ(const char* data, std::size_t size, std::string& error);
   /// True when DATA starts like a PLY file ("ply" line).
   static bool LooksLikePLY(const char* data, std::size_t size);
-  /// True when DATA reads like OBJ text: its first keyword lines are OBJ statements (v, vn,
-  /// vt, f, l, p, o, g, s, usemtl, mtllib, #).
+  /// True when DATA reads like OBJ text: no NUL byte in its first 4 KiB and, among their lines,
+  /// an OBJ statement (v, vn, vt, f, l, p, o, g, s, usemtl, mtllib); other lines are passed over
+  /// as VTK's OBJ reader passes over them.
   static bool LooksLikeOBJ(const char* data, std::size_t size);
 };
 

@@ -1,7 +1,7 @@
 #include "MutiVTKFilesReader.h"
 
 #include "CommonFunction.h"
-#include "LegacyVTKFileChecker.h"
+#include "LegacyCheckedRead.h"
 #include "RegularFile.h"
 
 #include <QDebug>
@@ -14,7 +14,6 @@
 #include <vtkUnstructuredGrid.h>
 #include <vtkUnstructuredGridReader.h>
 
-#include <exception>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -162,51 +161,26 @@ bool MutiVTKFilesReader::Update()
     this->innerTypeName = "UNKNOWN";
     return false;
   }
-  // VTK's legacy readers crash or allocate without bound on malformed files; a refused file
-  // keeps the earlier state, like a reader exception.
-  std::string error;
-  if (!LegacyVTKFileChecker::Check(path, error))
+  // Poly data with the reader's defaults; the grids with every vectors, scalars and field array.
+  vtkDataReader* reader = this->polyDataReader;
+  const char* name = "vtkPolyData";
+  if (type == UnstructuredGrid)
   {
-    std::cout << LegacyVTKFileChecker::RefusalMessage(path, error) << std::endl;
+    reader = this->unstructuredGridReader;
+    name = "vtkUnstructuredGrid";
+  }
+  else if (type == StructuredGrid)
+  {
+    reader = this->structuredGridReader;
+    name = "vtkStructuredGrid";
+  }
+  // A refused file keeps the earlier state, like a reader exception.
+  if (!LegacyCheckedRead::Run(path, reader, type != PolyData))
+  {
     return false;
   }
-  try
-  {
-    switch (type)
-    {
-      case PolyData:
-        this->polyDataReader->SetFileName(path.c_str());
-        this->polyDataReader->Update();
-        this->innerTypeName = "vtkPolyData";
-        this->output = this->polyDataReader->GetOutput();
-        break;
-      case UnstructuredGrid:
-        this->unstructuredGridReader->SetFileName(path.c_str());
-        this->unstructuredGridReader->ReadAllVectorsOn();
-        this->unstructuredGridReader->ReadAllScalarsOn();
-        this->unstructuredGridReader->ReadAllFieldsOn();
-        this->unstructuredGridReader->Update();
-        this->innerTypeName = "vtkUnstructuredGrid";
-        this->output = this->unstructuredGridReader->GetOutput();
-        break;
-      case StructuredGrid:
-        this->structuredGridReader->SetFileName(path.c_str());
-        this->structuredGridReader->ReadAllVectorsOn();
-        this->structuredGridReader->ReadAllScalarsOn();
-        this->structuredGridReader->ReadAllFieldsOn();
-        this->structuredGridReader->Update();
-        this->innerTypeName = "vtkStructuredGrid";
-        this->output = this->structuredGridReader->GetOutput();
-        break;
-      case Unknown:
-        break;
-    }
-  }
-  catch (const std::exception& e)
-  {
-    std::cout << e.what() << std::endl;
-    return false;
-  }
+  this->innerTypeName = name;
+  this->output = vtkPointSet::SafeDownCast(reader->GetOutputDataObject(0));
   return true;
 }
 

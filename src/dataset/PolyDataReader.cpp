@@ -1,12 +1,11 @@
 #include "PolyDataReader.h"
 
-#include "LegacyVTKFileChecker.h"
+#include "LegacyCheckedRead.h"
 #include "RegularFile.h"
 
 #include <vtkPolyData.h>
 #include <vtkPolyDataReader.h>
 
-#include <exception>
 #include <iostream>
 #include <string>
 
@@ -43,25 +42,7 @@ bool PolyDataReader::Updata()
     std::cout << "file name is " << path << std::endl;
     return false;
   }
-  // VTK's legacy reader crashes or allocates without bound on malformed files.
-  std::string error;
-  if (!LegacyVTKFileChecker::Check(path, error))
-  {
-    std::cout << LegacyVTKFileChecker::RefusalMessage(path, error) << std::endl;
-    return false;
-  }
-  this->polyDataReader->SetFileName(path.c_str());
-  // A failure must reach the host as false, not as an exception through its event loop.
-  try
-  {
-    this->polyDataReader->Update();
-  }
-  catch (const std::exception& e)
-  {
-    std::cout << e.what() << std::endl;
-    return false;
-  }
-  return true;
+  return LegacyCheckedRead::Run(path, this->polyDataReader, false);
 }
 
 vtkPolyData* PolyDataReader::GetOutput()

@@ -25,9 +25,35 @@ inline bool isExistingRegularFile(const std::string& path)
          S_ISREG(info.st_mode);
 }
 
-// Maps the regular file at PATH read-only through FILE, which keeps the mapping while it lives:
-// the checks read whole files without copying them. False with ERROR (missing or not a regular
-// file, unreadable, empty).
+// Maps the file at PATH read-only through FILE, which keeps the mapping while it lives: the checks
+// read whole files without copying them. An empty file gives a null DATA and a SIZE of 0. False
+// with ERROR ("cannot be opened", "cannot be mapped into memory").
+inline bool mapFile(
+  const std::string& path, QFile& file, const char*& data, std::size_t& size, std::string& error)
+{
+  file.setFileName(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly))
+  {
+    error = "cannot be opened";
+    return false;
+  }
+  data = nullptr;
+  size = static_cast<std::size_t>(file.size());
+  if (size == 0)
+  {
+    return true;
+  }
+  data = reinterpret_cast<const char*>(file.map(0, file.size()));
+  if (!data)
+  {
+    error = "cannot be mapped into memory";
+    return false;
+  }
+  return true;
+}
+
+// mapFile for a regular file (or a link to one) that is not empty. False with ERROR (missing or
+// not a regular file, unreadable, empty).
 inline bool mapRegularFile(
   const std::string& path, QFile& file, const char*& data, std::size_t& size, std::string& error)
 {
@@ -36,22 +62,13 @@ inline bool mapRegularFile(
     error = "not an existing regular file";
     return false;
   }
-  file.setFileName(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly))
+  if (!mapFile(path, file, data, size, error))
   {
-    error = "cannot be opened";
     return false;
   }
-  if (file.size() == 0)
+  if (size == 0)
   {
     error = "file is empty";
-    return false;
-  }
-  size = static_cast<std::size_t>(file.size());
-  data = reinterpret_cast<const char*>(file.map(0, file.size()));
-  if (!data)
-  {
-    error = "cannot be mapped";
     return false;
   }
   return true;

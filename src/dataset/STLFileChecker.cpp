@@ -1,5 +1,7 @@
 #include "STLFileChecker.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 
 #include <vtksys/SystemTools.hxx>
@@ -283,27 +285,17 @@ bool checkAs(const char* data, std::size_t size, bool readAsText, std::string& e
 
 bool STLFileChecker::Check(const std::string& path, std::string& error)
 {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly))
+  QFile file;
+  const char* data = nullptr;
+  std::size_t size = 0;
+  if (!mapFile(path, file, data, size, error))
   {
-    error = "cannot be opened";
-    return false;
-  }
-  const qint64 size = file.size();
-  if (size == 0)
-  {
-    return checkAs(nullptr, 0, false, error);
-  }
-  const uchar* data = file.map(0, size);
-  if (!data)
-  {
-    error = "cannot be mapped into memory";
     return false;
   }
   // Decide text or binary exactly as VTK's reader will.
-  const bool text =
-    vtksys::SystemTools::DetectFileType(path.c_str()) == vtksys::SystemTools::FileTypeText;
-  return checkAs(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size), text, error);
+  const bool text = size > 0 && vtksys::SystemTools::DetectFileType(path.c_str()) ==
+                                  vtksys::SystemTools::FileTypeText;
+  return checkAs(data, size, text, error);
 }
 
 bool STLFileChecker::CheckBuffer(const char* data, std::size_t size, std::string& error)

@@ -1,12 +1,11 @@
 #include "UnstructuredGridReader.h"
 
-#include "LegacyVTKFileChecker.h"
+#include "LegacyCheckedRead.h"
 #include "RegularFile.h"
 
 #include <vtkUnstructuredGrid.h>
 #include <vtkUnstructuredGridReader.h>
 
-#include <exception>
 #include <iostream>
 #include <string>
 
@@ -43,26 +42,7 @@ bool UnstructuredGridReader::Update()
     std::cout << "File name is " << path << std::endl;
     return false;
   }
-  std::string error;
-  if (!LegacyVTKFileChecker::Check(path, error))
-  {
-    std::cout << LegacyVTKFileChecker::RefusalMessage(path, error) << std::endl;
-    return false;
-  }
-  this->unstructuredGridReader->SetFileName(path.c_str());
-  this->unstructuredGridReader->ReadAllVectorsOn();
-  this->unstructuredGridReader->ReadAllScalarsOn();
-  this->unstructuredGridReader->ReadAllFieldsOn();
-  try
-  {
-    this->unstructuredGridReader->Update();
-  }
-  catch (const std::exception& e)
-  {
-    std::cout << e.what() << std::endl;
-    return false;
-  }
-  return true;
+  return LegacyCheckedRead::Run(path, this->unstructuredGridReader, true);
 }
 
 vtkUnstructuredGrid* UnstructuredGridReader::GetOutput()

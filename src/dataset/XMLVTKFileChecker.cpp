@@ -1,17 +1,17 @@
 #include "XMLVTKFileChecker.h"
 
+#include "CellTypeRules.h"
+#include "PolyhedronFaceStream.h"
+
 #include "RegularFile.h"
 
 #include <QFile>
 
 #include <vtkBase64Utilities.h>
 #include <vtkCallbackCommand.h>
-#include <vtkCell.h>
 #include <vtkCellArray.h>
 #include <vtkCellType.h>
 #include <vtkCommand.h>
-#include <vtkEmptyCell.h>
-#include <vtkGenericCell.h>
 #include <vtkLZ4DataCompressor.h>
 #include <vtkLZMADataCompressor.h>
 #include <vtkNew.h>
@@ -528,38 +528,6 @@ bool isAsciiValue(const std::string& text, const WordType* type)
   return std::fabs(v) <= largest;
 }
 
-// Points a cell of TYPE must have: >= 0 a fixed count, -1 any count, -2 unknown, -3 refused.
-// Taken from the cells VTK itself instantiates, so the table follows VTK's cell classes.
-int pointsOfCellType(long long type)
-{
-  static const std::vector<int> table = []
-  {
-    std::vector<int> t(256, -2);
-    for (int type = 0; type < 256; ++type)
-    {
-      vtkSmartPointer<vtkCell> cell;
-      cell.TakeReference(vtkGenericCell::InstantiateCell(type));
-      if (type == VTK_EMPTY_CELL)
-      {
-        t[type] = 0;
-      }
-      else if (type == VTK_POLYHEDRON)
-      {
-        t[type] = -3;
-      }
-      else if (cell && !cell->IsA("vtkEmptyCell"))
-      {
-        const bool variable = type == VTK_POLY_VERTEX || type == VTK_POLY_LINE ||
-                              type == VTK_TRIANGLE_STRIP || type == VTK_POLYGON ||
-                              cell->GetNumberOfPoints() == 0;
-        t[type] = variable ? -1 : static_cast<int>(cell->GetNumberOfPoints());
-      }
-    }
-    return t;
-  }();
-  return type >= 0 && type < 256 ? table[static_cast<std::size_t>(type)] : -2;
-}
-
 bool isSerialType(const std::string& type)
 {
   return type == "ImageData" || type == "RectilinearGrid" || type == "StructuredGrid" ||
@@ -1009,40 +977,97 @@ private:
     {
       return true;
     }
-    if (this->NamedArray(*groups[0], "faces") || this->NamedArray(*groups[0], "faceoffsets"))
-    {
-      return this->Fail(error, "polyhedron cells are not supported");
-    }
     const Element* types = this->NamedArray(*groups[0], "types");
     if (!types)
     {
       return this->Fail(error, "<Cells> needs a types array");
     }
     std::vector<int> sizes;
-    if (!this->CellArrays(*groups[0], cells, points, sizes, error))
+    std::vector<long long> faceEnds;
+    if (!this->CellArrays(*groups[0], cells, points, sizes, error) ||
+        !this->PolyhedronFaces(*groups[0], cells, points, faceEnds, error))
     {
       return false;
     }
     std::size_t cell = 0;
     const auto use = [&](long long v)
     {
-      const int wanted = pointsOfCellType(v);
-      if (wanted == -2)
+      std::string why;
+      const bool faces = cell < faceEnds.size() && faceEnds[cell] >= 0;
+      if ((CellTypeRules::Of(v).Kind == CellTypeRules::Size::Polyhedron) != faces)
       {
-        return this->Fail(error, "unknown cell type " + std::to_string(v));
+        return this->Fail(error, "cell " + std::to_string(cell) + " of type " + std::to_string(v) +
+                                   (faces ? " has faces" : " is a polyhedron without faces"));
       }
-      if (wanted == -3)
-      {
-        return this->Fail(error, "polyhedron cells are not supported");
-      }
-      const int size = cell < sizes.size() ? sizes[cell] : -1;
-      ++cell;
-      return wanted < 0 || size == wanted ||
-             this->Fail(error, "cell " + std::to_string(cell - 1) + " of type " +
-                                 std::to_string(v) + " has " + std::to_string(size) +
-                                 " points, not " + std::to_string(wanted));
+      const long long size = cell < sizes.size() ? sizes[cell] : -1;
+      return CellTypeRules::CheckSize(static_cast<long long>(cell++), v, size, why) ||
+             this->Fail(error, why);
     };
     return this->Array(*types, cells, 1, this->CellValues ? ValueUse(use) : ValueUse(), error);
+  }
+
+  // The faces and faceoffsets arrays of polyhedron cells: each cell's face offset (-1 for a cell
+  // without faces) ends its face stream in faces (ENDS), and every stream is whole and names
+  // existing points.
+  bool PolyhedronFaces(const Element& group, long long cells, long long points,
+    std::vector<long long>& ends, std::string& error)
+  {
+    const Element* faces = this->NamedArray(group, "faces");
+    const Element* offsets = this->NamedArray(group, "faceoffsets");
+    if (!faces || !offsets)
+    {
+      return (!faces && !offsets) ||
+             this->Fail(error, "<Cells> needs both faces and faceoffsets arrays");
+    }
+    long long total = 0;
+    const auto end = [&](long long v)
+    {
+      if (v != -1 && v <= total)
+      {
+        return this->Fail(error, "face offsets must grow, or be -1 for a cell without faces");
+      }
+      ends.push_back(v);
+      total = std::max(total, v);
+      return true;
+    };
+    std::size_t cell = 0;
+    long long at = 0;
+    long long start = 0;
+    PolyhedronFaceStream stream;
+    const auto take = [&](long long v)
+    {
+      if (at++ == start)
+      {
+        while (cell < ends.size() && ends[cell] < 0)
+        {
+          ++cell;
+        }
+        if (cell == ends.size())
+        {
+          return this->Fail(error, "faces holds more values than its offsets");
+        }
+        stream.Begin(ends[cell] - start);
+      }
+      stream.Take(v);
+      if (at < ends[cell])
+      {
+        return true;
+      }
+      const PolyhedronFaceStream::Fault fault = stream.End();
+      start = ends[cell];
+      if (fault == PolyhedronFaceStream::Fault::None && stream.MaxId() < points)
+      {
+        ++cell;
+        return true;
+      }
+      const std::string what = fault != PolyhedronFaceStream::Fault::None
+                                 ? PolyhedronFaceStream::Describe(fault)
+                                 : "a face naming point " + std::to_string(stream.MaxId()) +
+                                     " of " + std::to_string(points);
+      return this->Fail(error, "cell " + std::to_string(cell) + " is a polyhedron with " + what);
+    };
+    return this->Array(*offsets, cells, 1, ValueUse(end), error) &&
+           this->Array(*faces, total, 1, ValueUse(take), error);
   }
 
   bool PolyCells(
@@ -1769,21 +1794,24 @@ bool XMLVTKFileChecker::CheckCellValues(vtkDataSet* data, std::string& error)
     error = "cell types and cells differ in number";
     return false;
   }
+  vtkIdTypeArray* locations = grid->GetFaceLocations();
+  if (locations && locations->GetNumberOfValues() != count)
+  {
+    error = "face locations and cells differ in number";
+    return false;
+  }
   for (vtkIdType c = 0; c < count; ++c)
   {
     const int type = types->GetValue(c);
-    const int wanted = pointsOfCellType(type);
-    if (wanted == -2 || wanted == -3)
+    const bool faces = locations && locations->GetValue(c) >= 0;
+    if ((CellTypeRules::Of(type).Kind == CellTypeRules::Size::Polyhedron) != faces)
     {
-      error = wanted == -2 ? "unknown cell type " + std::to_string(type)
-                           : std::string("polyhedron cells are not supported");
+      error = "cell " + std::to_string(c) + " of type " + std::to_string(type) +
+              (faces ? " has faces" : " is a polyhedron without faces");
       return false;
     }
-    if (wanted >= 0 && sizes[static_cast<std::size_t>(c)] != wanted)
+    if (!CellTypeRules::CheckSize(c, type, sizes[static_cast<std::size_t>(c)], error))
     {
-      error = "cell " + std::to_string(c) + " of type " + std::to_string(type) + " has " +
-              std::to_string(sizes[static_cast<std::size_t>(c)]) + " points, not " +
-              std::to_string(wanted);
       return false;
     }
   }

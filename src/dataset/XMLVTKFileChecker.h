@@ -48,7 +48,8 @@ struct NORI_EXPORT XMLVTKCheckOptions
  * really there and against the piece's NumberOfPoints, NumberOfCells or Extent; compressed
  * sizes are bounded by the compressor's largest ratio, so nothing the readers allocate grows
  * faster than the file. Cell connectivity, offsets and types are decoded and must name existing
- * points, never decrease and be known types of the right size. Polyhedron cells are refused.
+ * points, never decrease and be known types of the right size; a polyhedron's face stream (the
+ * faces and faceoffsets arrays) must be whole and name existing points.
  *
  * Partitioned (.pvtu, .pvtp, .pvts, .pvtr, .pvti) and multiblock (.vtm) files are checked as
  * index files: every piece or block path must stay inside the folder of the file (no absolute
@@ -73,7 +74,8 @@ public:
     const XMLVTKCheckOptions& options = {});
   /// The cell checks Check skips when XMLVTKCheckOptions::CellValues is false, run on a read
   /// unstructured grid or poly data: every cell names existing points, and (unstructured) has
-  /// a known, non-polyhedron type with the point count the type needs. True for other types.
+  /// a known type with the point count the type needs, and faces exactly when it is a polyhedron.
+  /// True for other types.
   static bool CheckCellValues(vtkDataSet* data, std::string& error);
   /// True when the first bytes of DATA look like a VTK XML file (an optional XML declaration,
   /// then a VTKFile element).

@@ -6,22 +6,6 @@ set(nori_classes
   MutiVTKFilesReader
   STLActorGenerator
   LegacyVTKFileChecker
-  LegacyValueTypes
-  LegacyCursor
-  LegacyArrayReader
-  LegacyMetaData
-  LegacyFieldSection
-  LegacyAttributeSections
-  LegacyCellSections
-  LegacyHeader
-  LegacyGeometry
-  LegacyPolyDataGeometry
-  LegacyUnstructuredGridGeometry
-  LegacyStructuredGeometry
-  LegacyStructuredGridGeometry
-  LegacyStructuredPointsGeometry
-  LegacyRectilinearGridGeometry
-  LegacyExtentScan
   STLFileChecker
   XMLVTKFileChecker
   MeshFileChecker
@@ -29,3 +13,25 @@ set(nori_classes
   FileKindDetector
   DatasetFileReader
   DatasetSummary)
+# Internal classes, paths relative to this folder: built into the library, their headers not
+# installed (their folders are on the library's private include path only).
+set(nori_internal_classes
+  CellTypeRules
+  PolyhedronFaceStream
+  legacy/LegacyValueTypes
+  legacy/LegacyCursor
+  legacy/LegacyArrayReader
+  legacy/LegacyMetaData
+  legacy/LegacyFieldSection
+  legacy/LegacyAttributeSections
+  legacy/LegacyCellSections
+  legacy/LegacyHeader
+  legacy/LegacyGeometry
+  legacy/LegacyPolyDataGeometry
+  legacy/LegacyUnstructuredGridGeometry
+  legacy/LegacyStructuredGeometry
+  legacy/LegacyStructuredGridGeometry
+  legacy/LegacyStructuredPointsGeometry
+  legacy/LegacyRectilinearGridGeometry
+  legacy/LegacyExtentScan
+  legacy/LegacyCheckedRead)

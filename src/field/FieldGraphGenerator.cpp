@@ -318,26 +318,15 @@ bool FieldGraphGenerator::SetActiveScalarAttribute(int index, StructureType type
   vtkDataSetAttributes* cellData = dataSet ? dataSet->GetCellData() : nullptr;
   this->RemoveExtractedArray(pointData, this->extractedPointArray, this->extractedPointArrayIndex);
   this->RemoveExtractedArray(cellData, this->extractedCellArray, this->extractedCellArrayIndex);
-  if (type != Points && type != Cells)
-  {
-    std::cout << "Wrong structure type" << std::endl;
-    return false;
-  }
-
   const bool cells = type == Cells;
-  vtkDataSetAttributes* data = cells ? cellData : pointData;
   // No dataset counts as no arrays.
-  vtkDataArray* array = FindDataArray(data, index);
-  if (!array)
-  {
-    return false;
-  }
-  vtkDataArray* active = ActivateScalars(
-    data, index, array, component,
+  vtkDataArray* array = nullptr;
+  vtkDataArray* active = ActivateScalarAttribute(
+    type == Points || type == Cells, cells ? cellData : pointData, index, component,
     [this](vtkDataArray* source, int c, vtkDoubleArray* output)
     { return this->GetSingleComponent(source, c, output); },
     cells ? this->extractedCellArray : this->extractedPointArray,
-    cells ? this->extractedCellArrayIndex : this->extractedPointArrayIndex);
+    cells ? this->extractedCellArrayIndex : this->extractedPointArrayIndex, array);
   if (!active)
   {
     return false;

@@ -72,6 +72,21 @@ vtkDataArray* ActivateScalars(vtkDataSetAttributes* data, int index, vtkDataArra
   return single;
 }
 
+vtkDataArray* ActivateScalarAttribute(bool knownType, vtkDataSetAttributes* data, int index,
+  int component, const ComponentExtractor& extract, vtkWeakPointer<vtkDataArray>& extracted,
+  int& extractedIndex, vtkDataArray*& found)
+{
+  found = nullptr;
+  if (!knownType)
+  {
+    std::cout << "Wrong structure type" << std::endl;
+    return nullptr;
+  }
+  found = FindDataArray(data, index);
+  return found ? ActivateScalars(data, index, found, component, extract, extracted, extractedIndex)
+               : nullptr;
+}
+
 int RemoveArrayByIdentity(vtkDataSetAttributes* data, vtkDataArray* array)
 {
   if (!data || !array)

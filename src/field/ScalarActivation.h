@@ -34,6 +34,14 @@ NORI_EXPORT vtkDataArray* ActivateScalars(vtkDataSetAttributes* data, int index,
   vtkDataArray* array, int component, const ComponentExtractor& extract,
   vtkWeakPointer<vtkDataArray>& extracted, int& extractedIndex);
 
+// The steps of SetActiveScalarAttribute after earlier extractions are removed: KNOWNTYPE false
+// (neither points nor cells) writes "Wrong structure type"; otherwise the array at INDEX of DATA
+// (FindDataArray) becomes the active scalars (ActivateScalars with COMPONENT, EXTRACT, EXTRACTED
+// and EXTRACTEDINDEX). Returns the array now active, or null; FOUND is the array at INDEX, or null.
+NORI_EXPORT vtkDataArray* ActivateScalarAttribute(bool knownType, vtkDataSetAttributes* data,
+  int index, int component, const ComponentExtractor& extract,
+  vtkWeakPointer<vtkDataArray>& extracted, int& extractedIndex, vtkDataArray*& found);
+
 // Removes ARRAY from DATA, looked up by identity: a remembered position may by now hold one of the
 // host's arrays. Returns the position it had, or -1 when it is not there (or either is null).
 NORI_EXPORT int RemoveArrayByIdentity(vtkDataSetAttributes* data, vtkDataArray* array);

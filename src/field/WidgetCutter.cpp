@@ -444,26 +444,15 @@ bool WidgetCutter::SetActiveScalarAttribute(int index, StructureType type, int c
   removeExtracted(pointData, this->extractedPointArray);
   removeExtracted(cellData, this->extractedCellArray);
 
-  if (type != Points && type != Cells)
-  {
-    std::cout << "Wrong structure type" << std::endl;
-    return false;
-  }
   const bool cells = type == Cells;
-  vtkDataSetAttributes* data = cells ? cellData : pointData;
-  vtkDataArray* array = FindDataArray(data, index);
-  if (!array)
-  {
-    return false;
-  }
   const std::clock_t start = std::clock();
-
-  vtkDataArray* active = ActivateScalars(
-    data, index, array, component,
+  vtkDataArray* array = nullptr;
+  vtkDataArray* active = ActivateScalarAttribute(
+    type == Points || type == Cells, cells ? cellData : pointData, index, component,
     [this](vtkDataArray* source, int c, vtkDoubleArray* output)
     { return this->GetSingleComponent(source, c, output); },
     cells ? this->extractedCellArray : this->extractedPointArray,
-    cells ? this->extractedCellArrayIndex : this->extractedPointArrayIndex);
+    cells ? this->extractedCellArrayIndex : this->extractedPointArrayIndex, array);
   if (!active)
   {
     return false;

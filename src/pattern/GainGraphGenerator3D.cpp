@@ -239,6 +239,20 @@ bool GainGraphGenerator3D::readerDelimitedTextFromLocal()
   return this->readSucceeded;
 }
 
+bool GainGraphGenerator3D::setInputTable(vtkTable* table)
+{
+  if (!table)
+  {
+    return false;
+  }
+  // The reader's output is the generator's input either way; a later file read replaces it.
+  vtkTable* input = this->textReader->GetOutput(0);
+  input->DeepCopy(table);
+  this->inputTable = input;
+  this->readSucceeded = true;
+  return true;
+}
+
 void GainGraphGenerator3D::setLogTheData(bool logTheDataOn)
 {
   this->logTheData = logTheDataOn;

@@ -4,6 +4,8 @@ set(nori_classes
   DelimitedTextReader
   FastDelimitedTextReader
   TextFileParser
+  ResultLineSelection
+  LevelTransforms
   TableTransposeFilter
   VTKTableToVTKPointsFilter
   TitleRule)

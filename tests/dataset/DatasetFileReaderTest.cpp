@@ -566,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(Contents, RefusedFile,
     BadFile{ "point_id.vtu", triangleGrid("0 1 99", "3", "5"), "names point 99 of 3" },
     BadFile{ "offsets.vtu", triangleGrid("0 1 2 0 1 2", "3 2", "5 5"), "never decrease" },
     BadFile{ "type.vtu", triangleGrid("0 1 2", "3", "200"), "unknown cell type 200" },
-    BadFile{ "type_size.vtu", triangleGrid("0 1 2", "3", "9"), "has 3 points, not 4" }),
+    BadFile{ "type_size.vtu", triangleGrid("0 1 2", "3", "9"), "has 3 points, fewer than its 4" }),
   [](const ::testing::TestParamInfo<BadFile>& info)
   {
     std::string name = info.param.Name;

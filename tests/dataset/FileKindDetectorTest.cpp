@@ -94,9 +94,12 @@ TEST_P(DetectFileKind, FromTheContent)
 INSTANTIATE_TEST_SUITE_P(Kinds, DetectFileKind,
   ::testing::Values(KindCase{ "legacy_vtk", "model.dat", "# vtk DataFile Version 3.0\nx\nASCII\n",
                       FileKind::VTKDataset, "", Container::LegacyVTK },
-    // VTK's legacy reader compares the first line in lower case.
-    KindCase{ "legacy_vtk_any_case", "model.txt", "# VTK DATAFILE VERSION 2.0\nx\nASCII\n",
-      FileKind::VTKDataset, "", Container::LegacyVTK },
+    // VTK's legacy readers take the first line in exactly this case; in another it is no legacy
+    // content, and only a .vtk name still sends the file to the reader that refuses it.
+    KindCase{ "legacy_line_in_other_case", "model.txt", "# VTK DATAFILE VERSION 2.0\nx\nASCII\n",
+      FileKind::Unknown, " (--kind names the kind)" },
+    KindCase{ "legacy_line_in_other_case_named_vtk", "model.vtk",
+      "# vtk datafile version 2.0\nx\nASCII\n", FileKind::VTKDataset, "" },
     KindCase{ "xml_vtk", "model.dat", "<?xml version=\"1.0\"?>\n<VTKFile type=\"PImageData\">\n",
       FileKind::VTKDataset, "", Container::XMLVTK },
     KindCase{ "ply", "part.bin", "ply\nformat binary_little_endian 1.0\n", FileKind::Mesh, "",

@@ -465,7 +465,7 @@ const BadCase BadCases[] = {
   // stream and crashes.
   { "PolyhedronCell",
     "DATASET UNSTRUCTURED_GRID\nPOINTS 1 float\n0 0 0\nCELLS 1 2\n1 0\nCELL_TYPES 1\n42\n",
-    "CELL_TYPES: polyhedron cells are not supported", false },
+    "CELLS: cell 0 is a polyhedron with no faces", false },
   { "TriangleWithFourPoints",
     "DATASET UNSTRUCTURED_GRID\nPOINTS 4 float\n0 0 0 1 0 0 0 1 0 1 1 0\nCELLS 1 5\n4 0 1 2 3\n"
     "CELL_TYPES 1\n5\n",

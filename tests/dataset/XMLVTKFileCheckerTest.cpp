@@ -175,10 +175,15 @@ const Fault faults[] = {
   { "unknown_cell_type", "vtu", 0, [](std::string& t) { replaceInValues(t, "types", "10", "200"); },
     "unknown cell type 200" },
   { "cell_type_of_wrong_size", "vtu", 0,
-    [](std::string& t) { replaceInValues(t, "types", "10", "12"); }, "has 4 points, not 8" },
-  { "polyhedron_faces", "vtu", 0,
-    [](std::string& t) { replaceFirst(t, "Name=\"types\"", "Name=\"faces\""); },
-    "polyhedron cells are not supported" },
+    [](std::string& t) { replaceInValues(t, "types", "10", "12"); },
+    "has 4 points, fewer than its 8" },
+  { "faces_without_faceoffsets", "vtu", 0,
+    [](std::string& t)
+    {
+      replaceFirst(t, "</Cells>",
+        "<DataArray type=\"Int64\" Name=\"faces\" format=\"ascii\">4</DataArray></Cells>");
+    },
+    "<Cells> needs both faces and faceoffsets arrays" },
   { "extent_outside_whole", "vti", 0,
     [](std::string& t) { replaceFirst(t, "Piece Extent=\"0 3", "Piece Extent=\"0 30"); },
     "outside the WholeExtent" },

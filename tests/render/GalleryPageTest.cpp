@@ -99,7 +99,7 @@ TEST_F(GalleryPage, ShowsEveryKindOfImageWithItsCallsAndCaption)
     { "pattern_gain_log.png", "setLogTheData(true)" },
     { "pattern_polar_cuts.png", "PolarCoordinateSystemActorGenerator" },
     { "pattern_polar_metrics.png", "PatternMetrics::setPatternTable" },
-    { "pattern_gain_range.png", "clampBelowPeak" },
+    { "pattern_gain_range.png", "LevelTransforms::ClampBelowPeak" },
     { "smith_resonant_load.png", "SmithChartDataProvider" },
     { "dataset_stl_actor.png", "STLActorGenerator" },
     { "field_geometry.png", "UpdateGeometryActor" },

@@ -500,17 +500,23 @@ TEST_F(NoriRenderErrors, ReaderFailures)
   // An STL named so, holding no triangles.
   const std::string badStl = this->Dir.writeStd("bad.stl", "solid nothing\nthis is not stl\n");
   this->expectFailure({ QString::fromStdString(badStl) }, 1,
-    "cannot read the STL file " + badStl + " (see the reader's message above)");
+    "cannot read the STL file " + badStl + " (--verbose shows the reader's message)");
 
-  // A phi title whose number is a word: refused with the library's line naming the column.
+  // A phi title whose number is a word: refused; the library's line naming the column is shown
+  // on standard error with --verbose only.
   const std::string wordPhi = this->Dir.writeStd("word_phi.csv", "Theta,Phi=0,Phi=east\n0,1,2\n");
   this->expectFailure({ QString::fromStdString(wordPhi), "--kind", "pattern" }, 1,
     "cannot build the gain surface of " + wordPhi +
       " (its header is not theta, then name=phi columns)");
+  const std::string columnLine = "Column 2 \"Phi=east\": \"east\" is not a number;";
   const RunResult word =
     runRender({ QString::fromStdString(wordPhi), "--kind", "pattern", "-o", this->path("w.png") });
-  EXPECT_NE(word.out.find("Column 2 \"Phi=east\": \"east\" is not a number;"), std::string::npos)
-    << word.out;
+  EXPECT_EQ(word.out.find(columnLine), std::string::npos) << word.out;
+  EXPECT_EQ(word.err.find(columnLine), std::string::npos) << word.err;
+  const RunResult verbose = runRender({ QString::fromStdString(wordPhi), "--kind", "pattern",
+    "--verbose", "-o", this->path("w.png") });
+  EXPECT_EQ(verbose.out.find(columnLine), std::string::npos) << verbose.out;
+  EXPECT_NE(verbose.err.find(columnLine), std::string::npos) << verbose.err;
 
   // Smith data whose x column is text.
   const std::string badSmith = this->Dir.writeStd("bad_smith.csv", "f,x,y\n1,abc,0.1\n2,0.2,0.1\n");

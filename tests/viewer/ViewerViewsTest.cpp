@@ -259,6 +259,37 @@ TEST_F(ViewerWindow, ChartLogViewDrawsTenLogTenOfTheValues)
     << note->text().toStdString();
 }
 
+// "Normalised to the peak" follows each value column's unit: a curve in dBi has its peak
+// subtracted, a linear one is divided by its peak.
+TEST_F(ViewerWindow, ChartNormalisedSubtractsTheDbPeakAndDividesLinearOnes)
+{
+  auto* view = this->openAs<ResultView>(sample("sweep_sample.csv"));
+  ASSERT_NE(view, nullptr);
+  // The defaults scan Theta at the first Freq (2.4) and Phi (0); Gain (dBi) is checked, add
+  // GainLinear (no unit).
+  ASSERT_EQ(view->scanChooser()->currentIndex(), 1);
+  setChecked(view->valueList(), 2, true);
+  clickBox(view->normaliseBox());
+  ASSERT_TRUE(view->normaliseBox()->isChecked());
+  vtkTable* drawn = curveLine(view, 0)->GetInput();
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(drawn->GetNumberOfColumns(), 3);
+  vtkIdType at90 = -1;
+  for (vtkIdType r = 0; r < drawn->GetNumberOfRows(); ++r)
+  {
+    at90 = drawn->GetValue(r, 0).ToDouble() == 90 ? r : at90;
+  }
+  ASSERT_GE(at90, 0);
+  // The file's rows at 2.4 GHz, phi 0: theta 0 (the peak of both curves) Gain 2.0746 dBi,
+  // GainLinear 1.61236; theta 90 Gain -6.1778 dBi, GainLinear 0.241113.
+  EXPECT_NEAR(drawn->GetValue(at90, 1).ToDouble(), -6.1778 - 2.0746, 1e-9);
+  EXPECT_NEAR(drawn->GetValue(at90, 2).ToDouble(), 0.241113 / 1.61236, 1e-9);
+  EXPECT_NEAR(drawn->GetValue(0, 1).ToDouble(), 0.0, 1e-12);
+  EXPECT_NEAR(drawn->GetValue(0, 2).ToDouble(), 1.0, 1e-12);
+  // The lines themselves, which the export writes, keep the file's values.
+  EXPECT_NEAR(view->lines()->GetValue(at90, 1).ToDouble(), -6.1778, 1e-9);
+}
+
 TEST_F(ViewerWindow, PatternLogViewAndDynamicRangeSetThePolarAxis)
 {
   auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));

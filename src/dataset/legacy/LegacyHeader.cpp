@@ -4,9 +4,16 @@
 #include "LegacyValueTypes.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace nori
 {
+
+bool LegacyHeader::StartsWithVersion(const char* data, std::size_t size)
+{
+  const std::size_t length = std::strlen(VersionPrefix);
+  return data && size >= length && std::memcmp(data, VersionPrefix, length) == 0;
+}
 
 bool LegacyHeader::Read(LegacyCursor& at, std::string& type)
 {
@@ -20,8 +27,8 @@ bool LegacyHeader::Read(LegacyCursor& at, std::string& type)
   {
     return false;
   }
-  const std::string prefix = "# vtk DataFile Version";
-  if (line.compare(0, prefix.size(), prefix) != 0)
+  const std::string prefix = VersionPrefix;
+  if (!StartsWithVersion(line.data(), line.size()))
   {
     at.ErrorPos = 0;
     return at.Fail("not a legacy VTK file: the first line must start with '" + prefix + "'");

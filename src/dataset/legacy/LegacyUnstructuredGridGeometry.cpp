@@ -37,7 +37,7 @@ bool LegacyUnstructuredGridGeometry::ReadCells(const std::string& word)
     return this->At.Fail("second CELLS section");
   }
   long long cells = 0;
-  if (!this->CellSections.ReadCells(word, cells))
+  if (!this->CellSections.ReadCells(word, cells, true))
   {
     return false;
   }

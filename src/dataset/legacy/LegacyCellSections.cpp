@@ -1,9 +1,9 @@
 #include "LegacyCellSections.h"
 
+#include "CellTypeRules.h"
+
 #include "LegacyCursor.h"
 #include "LegacyValueTypes.h"
-
-#include <vtkCellType.h>
 
 #include <algorithm>
 
@@ -15,117 +15,13 @@ LegacyCellSections::LegacyCellSections(LegacyArrayReader& reader)
 {
 }
 
-int LegacyCellSections::PointsOfCellType(long long type)
+bool LegacyCellSections::ReadCells(const std::string& section, long long& cells, bool polyhedra)
 {
-  switch (type)
-  {
-    case VTK_EMPTY_CELL:
-      return 0;
-    case VTK_VERTEX:
-      return 1;
-    case VTK_LINE:
-      return 2;
-    case VTK_TRIANGLE:
-      return 3;
-    case VTK_PIXEL:
-    case VTK_QUAD:
-    case VTK_TETRA:
-    case VTK_CUBIC_LINE:
-      return 4;
-    case VTK_PYRAMID:
-      return 5;
-    case VTK_WEDGE:
-    case VTK_QUADRATIC_TRIANGLE:
-    case VTK_QUADRATIC_LINEAR_QUAD:
-      return 6;
-    case VTK_BIQUADRATIC_TRIANGLE:
-      return 7;
-    case VTK_VOXEL:
-    case VTK_HEXAHEDRON:
-    case VTK_QUADRATIC_QUAD:
-      return 8;
-    case VTK_BIQUADRATIC_QUAD:
-      return 9;
-    case VTK_PENTAGONAL_PRISM:
-    case VTK_QUADRATIC_TETRA:
-      return 10;
-    case VTK_HEXAGONAL_PRISM:
-    case VTK_QUADRATIC_LINEAR_WEDGE:
-      return 12;
-    case VTK_QUADRATIC_PYRAMID:
-      return 13;
-    case VTK_QUADRATIC_WEDGE:
-      return 15;
-    case VTK_BIQUADRATIC_QUADRATIC_WEDGE:
-      return 18;
-    case VTK_TRIQUADRATIC_PYRAMID:
-      return 19;
-    case VTK_QUADRATIC_HEXAHEDRON:
-      return 20;
-    case VTK_BIQUADRATIC_QUADRATIC_HEXAHEDRON:
-      return 24;
-    case VTK_TRIQUADRATIC_HEXAHEDRON:
-      return 27;
-    case VTK_QUADRATIC_EDGE:
-      return 3;
-    case VTK_POLY_VERTEX:
-    case VTK_POLY_LINE:
-    case VTK_TRIANGLE_STRIP:
-    case VTK_POLYGON:
-    case VTK_QUADRATIC_POLYGON:
-    case VTK_CONVEX_POINT_SET:
-      return -1;
-    case VTK_POLYHEDRON:
-      // Its connectivity is a face stream that VTK trusts without checking.
-      return -3;
-    default:
-      break;
-  }
-  if ((type >= VTK_PARAMETRIC_CURVE && type <= VTK_PARAMETRIC_HEX_REGION) ||
-      (type >= VTK_HIGHER_ORDER_EDGE && type <= VTK_BEZIER_PYRAMID))
-  {
-    return -1;
-  }
-  return -2;
-}
-
-// More ids than the type has points are what converters write for a higher-order cell given the
-// linear type. For these types VTK's cells, surface and geometry extraction, both cutters and the
-// glyphs use only the type's own ids. The others are refused: the surface filters copy every id
-// of vertices, lines, triangles, quads, prisms and the higher-order edges (the display would
-// differ from the cut), and vtkGeometryFilter crashes on a pixel with extra ids.
-bool LegacyCellSections::ExtraIdsIgnored(long long type)
-{
-  switch (type)
-  {
-    case VTK_EMPTY_CELL:
-    case VTK_TETRA:
-    case VTK_VOXEL:
-    case VTK_HEXAHEDRON:
-    case VTK_WEDGE:
-    case VTK_PYRAMID:
-    case VTK_QUADRATIC_TRIANGLE:
-    case VTK_QUADRATIC_QUAD:
-    case VTK_QUADRATIC_TETRA:
-    case VTK_QUADRATIC_HEXAHEDRON:
-    case VTK_QUADRATIC_WEDGE:
-    case VTK_QUADRATIC_PYRAMID:
-    case VTK_BIQUADRATIC_QUAD:
-    case VTK_TRIQUADRATIC_HEXAHEDRON:
-    case VTK_QUADRATIC_LINEAR_QUAD:
-    case VTK_QUADRATIC_LINEAR_WEDGE:
-    case VTK_BIQUADRATIC_QUADRATIC_WEDGE:
-    case VTK_BIQUADRATIC_QUADRATIC_HEXAHEDRON:
-    case VTK_BIQUADRATIC_TRIANGLE:
-    case VTK_TRIQUADRATIC_PYRAMID:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool LegacyCellSections::ReadCells(const std::string& section, long long& cells)
-{
+  this->Polyhedra = polyhedra;
+  this->StreamCell = 0;
+  this->StreamLeft = 0;
+  this->Faults.clear();
+  this->WholeStreams.clear();
   LegacyCursor& at = this->Reader.Cursor();
   long long first = 0;
   long long second = 0;
@@ -178,6 +74,31 @@ bool LegacyCellSections::ReadCellTypes(long long count, const std::vector<long l
 
 bool LegacyCellSections::CheckPointIds(long long points)
 {
+  // A whole face stream's ids count by how CELL_TYPES makes its cell; both lists are in cell
+  // order.
+  auto whole = this->WholeStreams.begin();
+  for (long long cell : this->PolyhedronCells)
+  {
+    const std::size_t c = static_cast<std::size_t>(cell);
+    const auto fault =
+      c < this->Faults.size() ? this->Faults[c] : PolyhedronFaceStream::Fault::None;
+    if (fault != PolyhedronFaceStream::Fault::None)
+    {
+      return this->Reader.Cursor().Fail("CELLS: cell " + std::to_string(cell) +
+                                        " is a polyhedron with " +
+                                        PolyhedronFaceStream::Describe(fault));
+    }
+    for (; whole != this->WholeStreams.end() && whole->Cell <= cell; ++whole)
+    {
+      this->MaxPointId =
+        std::max(this->MaxPointId, whole->Cell == cell ? whole->FaceMax : whole->PlainMax);
+    }
+  }
+  for (; whole != this->WholeStreams.end(); ++whole)
+  {
+    this->MaxPointId = std::max(this->MaxPointId, whole->PlainMax);
+  }
+  this->WholeStreams.clear();
   if (this->MaxPointId >= points)
   {
     return this->Reader.Cursor().Fail("a cell refers to point " + std::to_string(this->MaxPointId) +
@@ -217,11 +138,27 @@ bool LegacyCellSections::Take(long long v, const std::string& section)
         this->Remaining -= v + 1;
         this->CellSizes.push_back(v);
         ++this->CellIndex;
-        return this->CellIndex <= this->CellsDeclared ||
-               at.Fail(section + ": more cells than declared");
+        if (this->CellIndex > this->CellsDeclared)
+        {
+          return at.Fail(section + ": more cells than declared");
+        }
+        this->OpenCell(v);
+        if (v == 0)
+        {
+          this->CloseCell();
+        }
+        return true;
       }
       --this->Expecting;
-      return this->PointId(v, section);
+      if (!this->PointId(v, section))
+      {
+        return false;
+      }
+      if (this->Expecting == 0)
+      {
+        this->CloseCell();
+      }
+      return true;
     case Mode::Offsets:
       if ((this->Previous < 0 && v != 0) || (this->Previous >= 0 && v < this->Previous))
       {
@@ -234,35 +171,40 @@ bool LegacyCellSections::Take(long long v, const std::string& section)
       this->Previous = v;
       return true;
     case Mode::Connectivity:
-      return this->PointId(v, section);
-    case Mode::CellTypes:
-    {
-      const int wanted = PointsOfCellType(v);
-      if (wanted == -2)
+      if (this->Polyhedra)
       {
-        return at.Fail(section + ": unknown cell type " + std::to_string(v));
+        this->OpenEmptyCells();
+        if (this->StreamLeft == 0 && this->StreamCell < this->CellSizes.size())
+        {
+          this->StreamLeft = this->CellSizes[this->StreamCell++];
+          this->OpenCell(this->StreamLeft);
+        }
       }
-      if (wanted == -3)
+      if (!this->PointId(v, section))
       {
-        return at.Fail(section + ": polyhedron cells are not supported");
+        return false;
       }
-      const std::size_t i = static_cast<std::size_t>(this->CellIndex++);
-      if (wanted < 0 || i >= this->CellSizes.size() || this->CellSizes[i] == wanted)
+      if (this->Polyhedra && --this->StreamLeft == 0)
       {
-        return true;
-      }
-      const std::string cell = section + ": cell " + std::to_string(i) + " of type " +
-                               std::to_string(v) + " has " + std::to_string(this->CellSizes[i]);
-      // Fewer ids than a fixed-size cell has points make VTK's cells read past the cell.
-      if (this->CellSizes[i] < wanted)
-      {
-        return at.Fail(cell + " points, fewer than its " + std::to_string(wanted));
-      }
-      if (!ExtraIdsIgnored(v))
-      {
-        return at.Fail(cell + " points, not " + std::to_string(wanted));
+        this->CloseCell();
       }
       return true;
+    case Mode::CellTypes:
+    {
+      const std::size_t i = static_cast<std::size_t>(this->CellIndex++);
+      if (CellTypeRules::Of(v).Kind == CellTypeRules::Size::Polyhedron)
+      {
+        this->PolyhedronCells.push_back(static_cast<long long>(i));
+      }
+      std::string why;
+      if (i < this->CellSizes.size())
+      {
+        return CellTypeRules::CheckSize(static_cast<long long>(i), v, this->CellSizes[i], why) ||
+               at.Fail(section + ": " + why);
+      }
+      // Before CELLS only the type itself is judged.
+      return CellTypeRules::Of(v).Kind != CellTypeRules::Size::Unknown ||
+             at.Fail(section + ": unknown cell type " + std::to_string(v));
     }
   }
   return true;
@@ -271,6 +213,10 @@ bool LegacyCellSections::Take(long long v, const std::string& section)
 bool LegacyCellSections::End(const std::string& section)
 {
   LegacyCursor& at = this->Reader.Cursor();
+  if (this->Reading == Mode::Connectivity && this->Polyhedra)
+  {
+    this->OpenEmptyCells();
+  }
   if (this->Reading == Mode::LegacyCells &&
       (this->Expecting != 0 || this->Remaining != 0 || this->CellIndex != this->CellsDeclared))
   {
@@ -291,8 +237,55 @@ bool LegacyCellSections::PointId(long long id, const std::string& section)
   {
     return this->Reader.Cursor().Fail(section + ": negative point id");
   }
-  this->MaxPointId = std::max(this->MaxPointId, id);
+  if (!this->Polyhedra)
+  {
+    this->MaxPointId = std::max(this->MaxPointId, id);
+    return true;
+  }
+  this->CellMax = std::max(this->CellMax, id);
+  this->Stream.Take(id);
   return true;
+}
+
+void LegacyCellSections::OpenCell(long long size)
+{
+  if (this->Polyhedra)
+  {
+    this->CellMax = -1;
+    this->Stream.Begin(size);
+  }
+}
+
+void LegacyCellSections::CloseCell()
+{
+  if (!this->Polyhedra)
+  {
+    return;
+  }
+  const PolyhedronFaceStream::Fault fault = this->Stream.End();
+  this->Faults.push_back(fault);
+  if (fault == PolyhedronFaceStream::Fault::None)
+  {
+    this->WholeStreams.push_back(WholeStream{
+      static_cast<long long>(this->Faults.size() - 1), this->CellMax, this->Stream.MaxId() });
+  }
+  else
+  {
+    this->MaxPointId = std::max(this->MaxPointId, this->CellMax);
+  }
+}
+
+// Cells of no ids hold no connectivity value: they are passed over before the next value and at
+// the end.
+void LegacyCellSections::OpenEmptyCells()
+{
+  while (this->StreamLeft == 0 && this->StreamCell < this->CellSizes.size() &&
+         this->CellSizes[this->StreamCell] == 0)
+  {
+    ++this->StreamCell;
+    this->OpenCell(0);
+    this->CloseCell();
+  }
 }
 
 } // namespace nori

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace nori
@@ -18,6 +19,11 @@ public:
   /// dataset type word as written, or empty for a file of field data alone, whose FIELD keyword
   /// the cursor has then just passed.
   static bool Read(LegacyCursor& at, std::string& type);
+
+  /// What the version line starts with, case and all: VTK's readers compare it byte for byte.
+  static constexpr const char* VersionPrefix = "# vtk DataFile Version";
+  /// Whether the SIZE bytes at DATA start with VersionPrefix.
+  static bool StartsWithVersion(const char* data, std::size_t size);
 };
 
 } // namespace nori
