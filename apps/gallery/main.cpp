@@ -103,6 +103,9 @@ int main(int argc, char** argv)
 #if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_CHART)
   nori::gallery::runNetworkGallery(gallery);
 #endif
+#if defined(NORI_HAS_PATTERN) && defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH)
+  nori::gallery::runSolverGallery(gallery);
+#endif
 #ifdef NORI_HAS_DATASET
   nori::gallery::runDatasetGallery(gallery);
 #endif
