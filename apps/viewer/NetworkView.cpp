@@ -45,13 +45,13 @@ NetworkView::~NetworkView()
 
 bool NetworkView::read(QString& error)
 {
-  this->Reader.SetFileName(this->path().toStdString());
-  if (!this->Reader.Update())
+  this->Reader.setFileName(this->path().toStdString());
+  if (!this->Reader.update())
   {
-    error = QString::fromStdString(this->Reader.GetErrorMessage());
+    error = QString::fromStdString(this->Reader.errorMessage());
     return false;
   }
-  if (this->Reader.GetNetwork().frequencyCount() == 0)
+  if (this->Reader.network().frequencyCount() == 0)
   {
     error = this->path() + " holds no frequencies to draw";
     return false;
@@ -61,7 +61,7 @@ bool NetworkView::read(QString& error)
 
 QString NetworkView::summary() const
 {
-  const NetworkData& network = this->Reader.GetNetwork();
+  const NetworkData& network = this->Reader.network();
   return QString("%1: network, %2 ports, %3 frequencies")
     .arg(fileName(this->path()))
     .arg(network.portCount())
@@ -82,7 +82,7 @@ bool NetworkView::present(QString& error)
   showChart(chart, this->ContextView, this->Plot);
 
   // Every S parameter; S11, and S21 of a two-port or more, checked.
-  const int ports = this->Reader.GetNetwork().portCount();
+  const int ports = this->Reader.network().portCount();
   this->Parameters = new QListWidget(this);
   this->Parameters->setObjectName("parameters");
   for (int to = 0; to < ports; ++to)
@@ -157,7 +157,7 @@ bool NetworkView::present(QString& error)
 
 void NetworkView::rebuild()
 {
-  const NetworkData& network = this->Reader.GetNetwork();
+  const NetworkData& network = this->Reader.network();
   RenderPane* smith = this->smithPane();
   this->Readout.clear();
   this->Readout.removeCurves();

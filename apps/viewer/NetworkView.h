@@ -4,10 +4,10 @@
 #include "FileView.h"
 
 #include "ChartXYPlot.h"
+#include "NetworkFileReader.h"
 #include "SmithChartGrid.h"
 #include "SmithChartNetworkProvider.h"
 #include "SmithChartReadout.h"
-#include "TouchstoneReader.h"
 
 #include <vtkNew.h>
 #include <vtkTable.h>
@@ -48,7 +48,7 @@ public:
   bool present(QString& error) override;
   QString summary() const override;
 
-  const NetworkData& network() const { return this->Reader.GetNetwork(); }
+  const NetworkData& network() const { return this->Reader.network(); }
   SmithChartReadout& readout() { return this->Readout; }
   ChartXYPlot& plot() { return this->Plot; }
   // The reflections on the chart, in the order of the parameter list.
@@ -75,7 +75,7 @@ protected:
 private:
   void rebuild();
 
-  TouchstoneReader Reader;
+  NetworkFileReader Reader;
   SmithChartGrid Grid;
   std::vector<std::unique_ptr<SmithChartNetworkProvider>> Reflections;
   SmithChartReadout Readout;
