@@ -1,16 +1,26 @@
 // Fuzz target: the openEMS far-field reader on HDF5 file images. Invariants: no exception leaves
 // the reader; a refusal is one line naming the file and keeps the previous result; an accepted
 // file has a non-empty grid and every frequency's arrays of the grid's size, all finite.
-// Malformed HDF5 can fault inside the HDF5 library itself, below the reader's checks; such a
-// finding is the library's, reported upstream, and the seeds keep to well-formed structure.
+// After every read no HDF5 object may be left open: the reader's own handles are all closed.
+//
+// HDF5 1.10 itself leaks a few bytes on some corrupted object headers (found here in
+// H5File::childObjType on a mutated file); leaks whose allocation is inside libhdf5 are
+// suppressed, and the open-object count above keeps the reader's own handles checked.
 
 #include "FuzzSupport.h"
 #include "OpenEmsFarFieldReader.h"
+
+#include <hdf5.h>
 
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <string>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libhdf5_serial.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -24,6 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     nori::OpenEmsFarFieldReader reader;
     const bool ok = reader.readBuffer(reinterpret_cast<const char*>(data), size, "image.h5");
+    // Files, groups, datasets and attributes: the C++ library holds its predefined datatypes
+    // open for the process.
+    if (H5Fget_obj_count(
+          H5F_OBJ_ALL, H5F_OBJ_FILE | H5F_OBJ_DATASET | H5F_OBJ_GROUP | H5F_OBJ_ATTR) > 0)
+    {
+      nori::fuzz::fail("the reader left HDF5 objects open");
+    }
     if (!ok)
     {
       const std::string& message = reader.errorMessage();
