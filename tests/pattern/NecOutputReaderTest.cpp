@@ -31,13 +31,7 @@ std::string solverFile(const std::string& name)
 
 std::string readAll(const std::string& path)
 {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly))
-  {
-    return std::string();
-  }
-  const QByteArray bytes = file.readAll();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+  return nori::test::readFileBytes(path);
 }
 
 double dB(double x)
