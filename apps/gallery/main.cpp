@@ -87,35 +87,17 @@ int main(int argc, char** argv)
   const nori::app::LibraryOutput libraryLines(nori::app::LibraryOutput::standardError(verbose));
   nori::gallery::Gallery gallery(outputDir, dataDir);
   gallery.setThumbnailWidth(thumbnailWidth);
-#ifdef NORI_HAS_TABULAR
   nori::gallery::runDelimitedGallery(gallery);
   nori::gallery::runTabularGallery(gallery);
-#endif
-#ifdef NORI_HAS_CHART
   nori::gallery::runChartGallery(gallery);
-#endif
-#ifdef NORI_HAS_PATTERN
   nori::gallery::runPatternGallery(gallery);
-#endif
-#ifdef NORI_HAS_SMITH
   nori::gallery::runSmithGallery(gallery);
-#endif
-#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_CHART)
   nori::gallery::runNetworkGallery(gallery);
-#endif
-#if defined(NORI_HAS_PATTERN) && defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH)
   nori::gallery::runSolverGallery(gallery);
-#endif
-#ifdef NORI_HAS_DATASET
   nori::gallery::runDatasetGallery(gallery);
-#endif
-#ifdef NORI_HAS_FIELD
   nori::gallery::runFieldGallery(gallery);
   nori::gallery::runCutterGallery(gallery);
-#ifdef NORI_HAS_DATASET
   nori::gallery::runRectilinearGallery(gallery);
-#endif
-#endif
   if (!gallery.writeIndex())
   {
     gallery.fail("cannot write index.html");

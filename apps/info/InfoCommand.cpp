@@ -10,16 +10,12 @@
 #include "TextFileParser.h"
 #include "ToolArgs.h"
 
-#ifdef NORI_HAS_SOLVERS
 #include "NecOutputReader.h"
+#include "NetworkData.h"
 #include "NetworkFileReader.h"
 #include "OpenEmsPortReader.h"
 #include "SolverPatterns.h"
-#endif
-#ifdef NORI_HAS_NETWORK
-#include "NetworkData.h"
 #include "TouchstoneReader.h"
-#endif
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -164,7 +160,6 @@ bool describeTable(
   return true;
 }
 
-#ifdef NORI_HAS_NETWORK
 bool describeNetwork(const std::string& path, QJsonObject& summary, std::string& error)
 {
   TouchstoneReader reader;
@@ -205,9 +200,7 @@ bool describeNetwork(const std::string& path, QJsonObject& summary, std::string&
   summary["noise_points"] = static_cast<double>(network.noise().size());
   return true;
 }
-#endif
 
-#ifdef NORI_HAS_SOLVERS
 // A reader's "PATH:LINE: reason" or "PATH: reason" without the path, which the caller names.
 std::string withoutPath(const std::string& message, const std::string& path)
 {
@@ -293,7 +286,6 @@ bool describePort(const std::string& path, QJsonObject& summary, std::string& er
   summary["reference"] = number(reader.reference());
   return true;
 }
-#endif
 
 void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& list)
 {
@@ -344,27 +336,12 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
     case nori::FileKind::Smith:
       return describeTable(path, kind, summary, error);
     case nori::FileKind::Network:
-#ifdef NORI_HAS_NETWORK
       return describeNetwork(path, summary, error);
-#else
-      error = "a network parameter file, and this build has no network reader";
-      return false;
-#endif
     case nori::FileKind::NecOutput:
     case nori::FileKind::FarField:
-#ifdef NORI_HAS_SOLVERS
       return describeSolverPatterns(path, kind, summary, error);
-#else
-      error = "a solver's far field, and this build has no pattern readers";
-      return false;
-#endif
     case nori::FileKind::PortSignal:
-#ifdef NORI_HAS_SOLVERS
       return describePort(path, summary, error);
-#else
-      error = "an openEMS port signal, and this build has no network readers";
-      return false;
-#endif
     case nori::FileKind::Unknown:
       break;
   }

@@ -4,9 +4,7 @@
 #include "LibraryOutput.h"
 #include "RenderProgress.h"
 #include "RenderScenes.h"
-#ifdef NORI_HAS_PATTERN
 #include "SolverPatterns.h"
-#endif
 #include "ToolArgs.h"
 
 #include <QDir>
@@ -148,7 +146,6 @@ int runRender(const RenderOptions& given)
   {
     return fail(error, app::ExitUsage);
   }
-#ifdef NORI_HAS_PATTERN
   // A solver's far field is drawn as the pattern table of its first pattern, written under the
   // input's own name so that titles name the input.
   QTemporaryDir solverTable;
@@ -164,7 +161,6 @@ int runRender(const RenderOptions& given)
     }
     options.input = table;
   }
-#endif
   // Every window of the scenes renders through it; closed when they are gone.
   const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);
   if (!display)
@@ -182,66 +178,34 @@ int runRender(const RenderOptions& given)
       << " file" << std::endl;
   }
   bool ok = false;
-  bool built = true;
   switch (shownAs)
   {
     case nori::FileKind::Result:
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
       ok = renderResultChart(options, progress, error);
-#else
-      built = false;
-#endif
       break;
     case nori::FileKind::Pattern:
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_PATTERN)
       ok = options.view == "polar" ? renderPatternPolar(options, progress, error)
                                    : renderPatternSurface(options, progress, error);
-#else
-      built = false;
-#endif
       break;
     case nori::FileKind::Smith:
-#ifdef NORI_HAS_SMITH
       ok = renderSmithChart(options, progress, error);
-#else
-      built = false;
-#endif
       break;
     case nori::FileKind::VTKDataset:
     case nori::FileKind::Mesh:
-#if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
       ok = renderDataset(options, progress, error);
-#else
-      built = false;
-#endif
       break;
     case nori::FileKind::STL:
-#ifdef NORI_HAS_DATASET
       ok = renderStl(options, progress, error);
-#else
-      built = false;
-#endif
       break;
     case nori::FileKind::Network:
-#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
-  defined(NORI_HAS_CHART)
       ok = renderNetwork(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case nori::FileKind::NecOutput:
+    case nori::FileKind::NecOutput: // drawn as what displayedAs says
     case nori::FileKind::FarField:
     case nori::FileKind::PortSignal:
-    case nori::FileKind::Unknown:
-      built = false;
+    case nori::FileKind::Unknown: // found or named above
+      error = "the kind of " + options.input + " is unknown";
       break;
-  }
-  if (!built)
-  {
-    return fail(std::string("this nori-render was built without the classes for ") +
-                  FileKindDetector::Name(options.kind) + " files",
-      app::ExitError);
   }
   if (!ok)
   {

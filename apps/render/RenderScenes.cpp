@@ -1,51 +1,36 @@
 #include "RenderScenes.h"
 
 #include "LibraryOutput.h"
+#include "MessageText.h"
 #include "OffscreenImage.h"
 #include "ReadableText.h"
 #include "RenderProgress.h"
 
-#ifdef NORI_HAS_TABULAR
-#include "DelimitedTextReader.h"
-#include "LevelTransforms.h"
-#include "ResultLineSelection.h"
-#include "TextFileParser.h"
-#endif
-#ifdef NORI_HAS_CHART
 #include "ChartView.h"
 #include "ChartXYPlot.h"
-#include "MouseInteractorStyle.h"
-#include "vtkMyChartXY.h"
-#endif
-#ifdef NORI_HAS_PATTERN
+#include "DatasetFileReader.h"
+#include "DelimitedTextReader.h"
+#include "FieldGraphGenerator.h"
 #include "GainGraphGenerator3D.h"
+#include "LevelTransforms.h"
+#include "MouseInteractorStyle.h"
+#include "NetworkCurves.h"
+#include "NetworkData.h"
+#include "NetworkFileReader.h"
 #include "PatternMetrics.h"
 #include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
 #include "PolarCuts.h"
-#endif
-#ifdef NORI_HAS_SMITH
+#include "ResultLineSelection.h"
+#include "STLActorGenerator.h"
 #include "SmithChartCoordinateActor.h"
 #include "SmithChartDataProvider.h"
 #include "SmithChartGrid.h"
-#endif
-#ifdef NORI_HAS_NETWORK
-#include "NetworkCurves.h"
-#include "NetworkData.h"
-#include "NetworkFileReader.h"
-#endif
-#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH)
 #include "SmithChartNetworkProvider.h"
-#endif
-#ifdef NORI_HAS_DATASET
-#include "DatasetFileReader.h"
-#include "STLActorGenerator.h"
-#endif
-#ifdef NORI_HAS_FIELD
-#include "FieldGraphGenerator.h"
+#include "TextFileParser.h"
 #include "WidgetCutter.h"
-#endif
+#include "vtkMyChartXY.h"
 
 #include <vtkActor.h>
 #include <vtkAssembly.h>
@@ -99,23 +84,12 @@ namespace
 {
 std::string number(double value)
 {
-  std::ostringstream out;
-  out << value;
-  return out.str();
+  return MessageText::Number(value);
 }
 
-std::string join(const std::vector<std::string>& items, size_t most = 20)
+std::string join(const std::vector<std::string>& items)
 {
-  std::string text;
-  for (size_t i = 0; i < items.size() && i < most; ++i)
-  {
-    text += (i ? ", " : "") + items[i];
-  }
-  if (items.size() > most)
-  {
-    text += ", ... (" + std::to_string(items.size()) + " in all)";
-  }
-  return text.empty() ? "none" : text;
+  return MessageText::List(items);
 }
 
 std::string baseName(const std::string& path)
@@ -166,22 +140,11 @@ struct Scene
   }
 };
 
-std::vector<std::string> numbers(const std::vector<double>& values)
-{
-  std::vector<std::string> out;
-  for (double v : values)
-  {
-    out.push_back(number(v));
-  }
-  return out;
-}
-
 const double palette[][3] = { { 0.85, 0.1, 0.1 }, { 0.1, 0.25, 0.85 }, { 0.1, 0.6, 0.2 },
   { 0.9, 0.55, 0.0 }, { 0.55, 0.2, 0.7 }, { 0.0, 0.6, 0.65 } };
 constexpr int paletteSize = sizeof(palette) / sizeof(palette[0]);
 } // namespace
 
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
 namespace
 {
 std::string axisTitle(const QString& name, const QString& unit)
@@ -317,9 +280,7 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
   }
   return finishChart(plot, options, progress, error);
 }
-#endif
 
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_PATTERN)
 bool renderPatternSurface(
   const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
@@ -464,7 +425,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
         break;
       case app::PolarCuts::Failure::MissingPhi:
         error = options.input + " has no phi " + number(cuts.missingPhi()) +
-                "; its phi values: " + join(numbers(cuts.phiValues()));
+                "; its phi values: " + MessageText::NumberList(cuts.phiValues());
         break;
       default:
         error = options.input + " " + error;
@@ -504,9 +465,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
 
   return finish(scene.window, options, progress, error);
 }
-#endif
 
-#ifdef NORI_HAS_SMITH
 bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   SmithChartDataProvider data;
@@ -533,9 +492,7 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
   }
   return finish(scene.window, options, progress, error);
 }
-#endif
 
-#if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
 namespace
 {
 struct ChosenArray
@@ -857,9 +814,7 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   generator.SetVectorsScalarBarWidgetInteractor(nullptr);
   return ok;
 }
-#endif
 
-#ifdef NORI_HAS_DATASET
 bool renderStl(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   STLActorGenerator generator;
@@ -877,10 +832,7 @@ bool renderStl(const RenderOptions& options, RenderProgress& progress, std::stri
   scene.frameOblique();
   return finish(scene.window, options, progress, error);
 }
-#endif
 
-#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
-  defined(NORI_HAS_CHART)
 namespace
 {
 // A parameter of the command line with its 0-based ports, "S21" is to = 1, from = 0.
@@ -1061,6 +1013,5 @@ bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::
   }
   return renderNetworkCurves(options, network, progress, error);
 }
-#endif
 
 } // namespace nori::render

@@ -30,7 +30,7 @@ struct DisplayOptions
   // of the log views (0: down to the weakest sample).
   bool metrics = false;
   double range = 0;
-  bool normalize = false; // result charts: every curve divided by its largest value
+  bool normalize = false; // result charts: every curve to its peak (dB minus it, linear over it)
   // Result files: the scan key column, held values per other key column, the value columns.
   std::string scan;
   std::vector<std::pair<std::string, std::vector<double>>> holds;

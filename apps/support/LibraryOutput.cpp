@@ -10,32 +10,35 @@
 #include <vtkOutputWindow.h>
 #include <vtkSmartPointer.h>
 
+#include <algorithm>
 #include <iostream>
 #include <mutex>
 #include <streambuf>
+#include <vector>
 
 namespace nori::app
 {
 namespace
 {
-// One sink at a time: the innermost guard's. Lines come from any thread.
-std::recursive_mutex& sinkMutex()
+// The guards alive, innermost last; lines go to the innermost one's sink. Guards may end in any
+// order (two viewer windows): the channels are taken while any guard lives.
+struct Guards
 {
-  static std::recursive_mutex mutex;
-  return mutex;
-}
-LibraryOutput::Sink*& currentSink()
+  std::recursive_mutex mutex;
+  std::vector<LibraryOutput::Sink*> sinks;
+};
+Guards& guards()
 {
-  static LibraryOutput::Sink* sink = nullptr;
-  return sink;
+  static Guards all;
+  return all;
 }
 
 void deliver(const std::string& line)
 {
-  std::lock_guard<std::recursive_mutex> lock(sinkMutex());
-  if (currentSink() && *currentSink())
+  std::lock_guard<std::recursive_mutex> lock(guards().mutex);
+  if (!guards().sinks.empty() && *guards().sinks.back())
   {
-    (*currentSink())(line);
+    (*guards().sinks.back())(line);
   }
 }
 
@@ -46,7 +49,7 @@ public:
   ~LineBuffer() override { this->flushPartial(); }
   void flushPartial()
   {
-    std::lock_guard<std::recursive_mutex> lock(this->Mutex);
+    std::lock_guard<std::recursive_mutex> lock(guards().mutex);
     if (!this->Line.empty())
     {
       deliver(this->Line);
@@ -66,7 +69,7 @@ protected:
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override
   {
-    std::lock_guard<std::recursive_mutex> lock(this->Mutex);
+    std::lock_guard<std::recursive_mutex> lock(guards().mutex);
     for (std::streamsize i = 0; i < n; ++i)
     {
       if (s[i] == '\n')
@@ -83,7 +86,6 @@ protected:
   }
 
 private:
-  std::recursive_mutex Mutex;
   std::string Line;
 };
 
@@ -128,59 +130,70 @@ void qtMessage(QtMsgType, const QMessageLogContext&, const QString& text)
     deliver(line.toStdString());
   }
 }
+
+// What the first guard took from the channels, given back when the last one ends.
+struct Taken
+{
+  LineBuffer buffer;
+  std::streambuf* cout = nullptr;
+  QtMessageHandler handler = nullptr;
+  vtkSmartPointer<vtkOutputWindow> window;
+};
+Taken*& taken()
+{
+  static Taken* channels = nullptr;
+  return channels;
+}
 } // namespace
 
 struct LibraryOutput::Channels
 {
   Sink Own;
-  Sink* PreviousSink = nullptr;
-  LineBuffer Buffer;
-  std::streambuf* PreviousCout = nullptr;
-  QtMessageHandler PreviousHandler = nullptr;
-  vtkSmartPointer<vtkOutputWindow> PreviousWindow;
 };
 
 LibraryOutput::LibraryOutput(Sink sink)
-  : Held(new Channels)
+  : Held(new Channels{ std::move(sink) })
 {
   programOut(); // bound to the real standard output before it is taken
-  this->Held->Own = std::move(sink);
+  std::lock_guard<std::recursive_mutex> lock(guards().mutex);
+  if (guards().sinks.empty())
   {
-    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
-    this->Held->PreviousSink = currentSink();
-    currentSink() = &this->Held->Own;
-  }
-  std::cout.flush();
-  this->Held->PreviousCout = std::cout.rdbuf(&this->Held->Buffer);
-  this->Held->PreviousHandler = qInstallMessageHandler(&qtMessage);
-  this->Held->PreviousWindow = vtkOutputWindow::GetInstance();
-  vtkNew<SinkOutputWindow> window;
-  vtkOutputWindow::SetInstance(window);
-  // VTK's message macros also log to standard error; the output window above has their text.
-  if (!this->Held->PreviousSink)
-  {
+    Taken* channels = new Taken;
+    std::cout.flush();
+    channels->cout = std::cout.rdbuf(&channels->buffer);
+    channels->handler = qInstallMessageHandler(&qtMessage);
+    channels->window = vtkOutputWindow::GetInstance();
+    vtkNew<SinkOutputWindow> window;
+    vtkOutputWindow::SetInstance(window);
+    // VTK's message macros also log to standard error; the output window above has their text.
     vtkLogger::SetStderrVerbosity(vtkLogger::VERBOSITY_OFF);
+    taken() = channels;
   }
+  guards().sinks.push_back(&this->Held->Own);
 }
 
 LibraryOutput::~LibraryOutput()
 {
-  if (!this->Held->PreviousSink)
+  std::lock_guard<std::recursive_mutex> lock(guards().mutex);
+  std::vector<Sink*>& sinks = guards().sinks;
+  if (!sinks.empty() && sinks.back() == &this->Held->Own)
   {
+    taken()->buffer.flushPartial(); // the unfinished line is this guard's
+  }
+  sinks.erase(std::remove(sinks.begin(), sinks.end(), &this->Held->Own), sinks.end());
+  if (sinks.empty())
+  {
+    Taken* channels = taken();
+    vtkOutputWindow::SetInstance(channels->window);
+    qInstallMessageHandler(channels->handler);
+    std::cout.rdbuf(channels->cout);
     // VTK's default; no host of this library sets another.
     vtkLogger::SetStderrVerbosity(vtkLogger::VERBOSITY_INFO);
-  }
-  vtkOutputWindow::SetInstance(this->Held->PreviousWindow);
-  qInstallMessageHandler(this->Held->PreviousHandler);
-  std::cout.rdbuf(this->Held->PreviousCout);
-  this->Held->Buffer.flushPartial();
-  {
-    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
-    currentSink() = this->Held->PreviousSink;
+    taken() = nullptr;
+    delete channels;
   }
   delete this->Held;
 }
-
 LibraryOutput::Sink LibraryOutput::standardError(bool verbose)
 {
   if (!verbose)

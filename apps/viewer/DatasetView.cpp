@@ -50,7 +50,6 @@ DatasetView::~DatasetView()
 
 bool DatasetView::read(QString& error)
 {
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   this->Reader.SetFileName(this->path().toStdString());
   if (!this->Reader.Update())
   {
@@ -62,21 +61,6 @@ bool DatasetView::read(QString& error)
     error = this->path() + " holds field data only: no points or cells to draw";
     return false;
   }
-#else
-  std::string why;
-  if (!LegacyVTKFileChecker::Check(this->path().toStdString(), why))
-  {
-    error =
-      QString::fromStdString(LegacyVTKFileChecker::RefusalMessage(this->path().toStdString(), why));
-    return false;
-  }
-  this->Reader.SetFileName(this->path());
-  if (!this->Reader.Update() || !this->Reader.GetOutput())
-  {
-    error = "cannot read the legacy VTK file " + this->path();
-    return false;
-  }
-#endif
   return true;
 }
 
@@ -89,13 +73,9 @@ QString DatasetView::summary() const
 {
   auto& reader = const_cast<decltype(this->Reader)&>(this->Reader);
   vtkDataSet* data = reader.GetOutput();
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   const QString type = QString("%1 %2")
                          .arg(DatasetFileReader::FormatName(reader.GetFormat()))
                          .arg(QString::fromStdString(reader.GetDataSetClassName()));
-#else
-  const QString type = reader.GetFileInnerTypeAsStrng();
-#endif
   return QString("%1: dataset, %2, %3 points, %4 cells, %5 point and %6 cell arrays")
     .arg(fileName(this->path()))
     .arg(type)

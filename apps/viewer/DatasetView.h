@@ -3,13 +3,9 @@
 
 #include "FileView.h"
 
+#include "DatasetFileReader.h"
 #include "FieldGraphGenerator.h"
 #include "WidgetCutter.h"
-#ifdef NORI_VIEWER_HAS_DATASET_READER
-#include "DatasetFileReader.h"
-#else
-#include "MutiVTKFilesReader.h"
-#endif
 
 #include <vtkSmartPointer.h>
 
@@ -85,11 +81,7 @@ private:
   void show(vtkProp* prop);
   QString barTitle(const Choice& choice, int component) const;
 
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   DatasetFileReader Reader;
-#else
-  MutiVTKFilesReader Reader;
-#endif
   FieldGraphGenerator Generator;
   WidgetCutter Cutter;
   std::vector<Choice> Arrays;

@@ -26,28 +26,23 @@ PartView::PartView(const QString& path, Source source, QWidget* parent)
   : FileView(path, parent)
   , From(source)
 {
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   this->MeshMapper->ScalarVisibilityOff();
   this->MeshActor->SetMapper(this->MeshMapper);
-#endif
 }
 
 PartView::~PartView() = default;
 
 vtkActor* PartView::actor()
 {
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   if (this->From == Mesh)
   {
     return this->MeshActor;
   }
-#endif
   return this->Part.GetActor();
 }
 
 bool PartView::read(QString& error)
 {
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   if (this->From == Mesh)
   {
     this->MeshReader.SetFileName(this->path().toStdString());
@@ -59,7 +54,6 @@ bool PartView::read(QString& error)
     this->MeshMapper->SetInputData(this->MeshReader.GetOutput());
     return true;
   }
-#endif
   std::string why;
   if (!STLFileChecker::Check(this->path().toStdString(), why))
   {

@@ -3,10 +3,8 @@
 
 #include "FileView.h"
 
-#include "STLActorGenerator.h"
-#ifdef NORI_VIEWER_HAS_DATASET_READER
 #include "DatasetFileReader.h"
-#endif
+#include "STLActorGenerator.h"
 
 #include <QColor>
 
@@ -50,11 +48,9 @@ public:
 private:
   Source From;
   STLActorGenerator Part;
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   DatasetFileReader MeshReader;
   vtkNew<vtkDataSetMapper> MeshMapper;
   vtkNew<vtkActor> MeshActor;
-#endif
   QColor Colour = QColor::fromRgbF(0.8, 0.8, 0.82);
   QPushButton* ColourButton = nullptr;
   QSlider* Opacity = nullptr;

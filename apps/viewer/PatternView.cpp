@@ -5,9 +5,7 @@
 #include "LevelTransforms.h"
 #include "PatternOverlay.h"
 #include "ReadableText.h"
-#ifdef NORI_VIEWER_HAS_METRICS
 #include "SolverPatterns.h"
-#endif
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -52,7 +50,6 @@ PatternView::~PatternView()
 bool PatternView::read(QString& error)
 {
   this->TablePath = this->path();
-#ifdef NORI_VIEWER_HAS_METRICS
   std::string why;
   if (SolverPatterns::holdsPatterns(FileKindDetector::Detect(this->path().toStdString(), why)))
   {
@@ -66,7 +63,6 @@ bool PatternView::read(QString& error)
       return false;
     }
   }
-#endif
   this->Surface.setInputFileName(this->TablePath);
   if (!this->Surface.readerDelimitedTextFromLocal())
   {
@@ -83,11 +79,9 @@ bool PatternView::read(QString& error)
     error = "cannot read the pattern table " + this->path();
     return false;
   }
-#ifdef NORI_VIEWER_HAS_METRICS
   // Metrics the samples do not allow leave the view as it is; the panel says why.
   this->MetricsReady =
     this->Metrics.setPatternTable(this->Table.GetOutput()) && this->Metrics.update();
-#endif
   this->progress().report(100);
   return true;
 }
@@ -194,7 +188,6 @@ bool PatternView::present(QString& error)
   form->addRow(this->Log);
   form->addRow("Dynamic range", this->Range);
   this->panel()->addLayout(form);
-#ifdef NORI_VIEWER_HAS_METRICS
   auto* metricsBox = new QGroupBox("Metrics of the chosen cuts", this);
   auto* metricsLayout = new QVBoxLayout(metricsBox);
   this->MetricsSummary = new QLabel(metricsBox);
@@ -227,7 +220,6 @@ bool PatternView::present(QString& error)
   {
     this->MetricsSummary->setText("No metrics: " + this->Metrics.getErrorMessage());
   }
-#endif
   this->panel()->addStretch(1);
 
   connect(this->PhiList, &QListWidget::itemChanged, this, &PatternView::rebuild);
@@ -332,7 +324,6 @@ void PatternView::rebuild()
 
 void PatternView::fillMetrics(const std::vector<double>& phis)
 {
-#ifdef NORI_VIEWER_HAS_METRICS
   if (!this->MetricsTable)
   {
     return;
@@ -372,9 +363,6 @@ void PatternView::fillMetrics(const std::vector<double>& phis)
       this->MetricsTable->setItem(row, c, new QTableWidgetItem(cells[c]));
     }
   }
-#else
-  Q_UNUSED(phis);
-#endif
 }
 
 void PatternView::reframe()

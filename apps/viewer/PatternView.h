@@ -7,9 +7,7 @@
 #include "GainGraphGenerator3D.h"
 #include "PolarCuts.h"
 
-#ifdef NORI_VIEWER_HAS_METRICS
 #include "PatternMetrics.h"
-#endif
 
 #include <QTemporaryDir>
 
@@ -86,10 +84,8 @@ private:
   QDoubleSpinBox* Range = nullptr;
   QTableWidget* MetricsTable = nullptr;
   QLabel* MetricsSummary = nullptr;
-#ifdef NORI_VIEWER_HAS_METRICS
   PatternMetrics Metrics;
   bool MetricsReady = false;
-#endif
 };
 
 } // namespace nori::viewer

@@ -1,38 +1,16 @@
 #include "ResultLineSelection.h"
 
+#include "MessageText.h"
 #include "TextFileParser.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 namespace nori
 {
 namespace
 {
-std::string number(double value)
-{
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
-
-// At most MOST items, then how many there are in all.
-std::string join(const std::vector<std::string>& items, size_t most = 20)
-{
-  std::string text;
-  for (size_t i = 0; i < items.size() && i < most; ++i)
-  {
-    text += (i ? ", " : "") + items[i];
-  }
-  if (items.size() > most)
-  {
-    text += ", ... (" + std::to_string(items.size()) + " in all)";
-  }
-  return text.empty() ? "none" : text;
-}
-
 std::string joinNames(const QList<QString>& names)
 {
   std::vector<std::string> items;
@@ -40,17 +18,17 @@ std::string joinNames(const QList<QString>& names)
   {
     items.push_back(name.toStdString());
   }
-  return join(items);
+  return MessageText::List(items);
 }
 
 std::string joinNumbers(const QList<double>& values)
 {
-  std::vector<std::string> items;
-  for (double v : values)
-  {
-    items.push_back(number(v));
-  }
-  return join(items);
+  return MessageText::NumberList(std::vector<double>(values.begin(), values.end()));
+}
+
+std::string number(double value)
+{
+  return MessageText::Number(value);
 }
 } // namespace
 

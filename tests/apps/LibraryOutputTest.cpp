@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -146,6 +147,27 @@ TEST(LibraryOutput, InnerGuardTakesOverUntilItEnds)
   EXPECT_EQ(inner.got, (std::vector<std::string>{ "to inner", "inner qt" }));
   EXPECT_EQ(outer.got, (std::vector<std::string>{ "to outer 1", "to outer 2", "outer qt" }));
   EXPECT_EQ(cout.text(), "");
+}
+
+// Two viewer windows may close in either order: the lines go to the guard still alive, and the
+// channels come back when the last one ends.
+TEST(LibraryOutput, GuardsMayEndInAnyOrder)
+{
+  CoutCapture cout;
+  Lines first;
+  Lines second;
+  auto a = std::make_unique<LibraryOutput>(first.sink());
+  auto b = std::make_unique<LibraryOutput>(second.sink());
+  std::cout << "to second\n";
+  a.reset();
+  std::cout << "still to second\n";
+  qDebug("qt to second");
+  b.reset();
+  std::cout << "after";
+  EXPECT_TRUE(first.got.empty());
+  EXPECT_EQ(
+    second.got, (std::vector<std::string>{ "to second", "still to second", "qt to second" }));
+  EXPECT_EQ(cout.text(), "after");
 }
 
 // The viewer reads in a worker thread: its lines reach the sink whole.

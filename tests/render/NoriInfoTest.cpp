@@ -273,7 +273,6 @@ INSTANTIATE_TEST_SUITE_P(Files, NoriInfoRefusal,
       "leaves the folder" }),
   refusalName);
 
-#ifdef NORI_HAS_NETWORK
 namespace
 {
 
@@ -496,7 +495,6 @@ const std::vector<Refusal> networkRefusals = {
 
 INSTANTIATE_TEST_SUITE_P(
   NetworkFiles, NoriInfoRefusal, ::testing::ValuesIn(networkRefusals), refusalName);
-#endif
 
 TEST(NoriInfo, CommandLine)
 {

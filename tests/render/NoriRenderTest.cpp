@@ -126,27 +126,13 @@ void PrintTo(const SampleCase& c, std::ostream* os)
 bool built(const std::string& needs)
 {
   std::set<std::string> have;
-#ifdef NORI_HAS_TABULAR
   have.insert("tabular");
-#endif
-#ifdef NORI_HAS_CHART
   have.insert("chart");
-#endif
-#ifdef NORI_HAS_PATTERN
   have.insert("pattern");
-#endif
-#ifdef NORI_HAS_SMITH
   have.insert("smith");
-#endif
-#ifdef NORI_HAS_DATASET
   have.insert("dataset");
-#endif
-#ifdef NORI_HAS_FIELD
   have.insert("field");
-#endif
-#ifdef NORI_HAS_NETWORK
   have.insert("network");
-#endif
   size_t start = 0;
   while (start < needs.size())
   {

@@ -1,6 +1,8 @@
 // The same file and the same options through every tool and the viewer give one answer: the
 // kind of a pattern table whose phi titles carry a unit, result lines named in any case, and a
 // held key the file does not have.
+#include "FileKindDetector.h"
+#include "MainWindow.h"
 #include "ToolRun.h"
 #include "ViewerTestSupport.h"
 
@@ -90,6 +92,26 @@ TEST(OneAnswer, PhiTitlesWithAUnitAreAPatternEverywhere)
   const ToolRun viewer = runTool(NORI_VIEWER_EXECUTABLE, { "--screenshot", shot, file });
   EXPECT_EQ(viewer.exitCode, 0) << viewer.err;
   EXPECT_TRUE(QFile::exists(shot));
+}
+
+// File > Open lists the kinds the detection knows, one filter each, after all of them together;
+// the files its first filter once hid (.s2p, .vtu, .ply, ...) are in it.
+TEST(OneAnswer, OpenDialogFiltersAreTheKindList)
+{
+  const QStringList filters = MainWindow::openFilters().split(";;");
+  const std::vector<std::string> kinds = FileKindDetector::DialogFilters();
+  ASSERT_EQ(static_cast<size_t>(filters.size()), kinds.size());
+  for (size_t i = 0; i < kinds.size(); ++i)
+  {
+    EXPECT_EQ(filters[static_cast<int>(i)].toStdString(), kinds[i]);
+  }
+  const QString all = filters.front();
+  EXPECT_TRUE(all.startsWith("All supported files (")) << all.toStdString();
+  for (const char* pattern : { "*.s[0-9]p", "*.vtu", "*.vtr", "*.ply", "*.obj", "*.csv" })
+  {
+    EXPECT_TRUE(all.contains(pattern)) << pattern;
+  }
+  EXPECT_EQ(filters.back(), "All files (*)");
 }
 
 struct SelectionCase

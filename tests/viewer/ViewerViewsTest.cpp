@@ -1,13 +1,11 @@
 // Each view's choices driven through the real window: picking chart points, the log views, the
 // cut plane dragged with the mouse, the Smith chart marker, the dataset and part choices.
 #include "DatasetView.h"
-#ifdef NORI_VIEWER_HAS_NETWORK
 #include "NetworkView.h"
-#include "SmithChartReadoutValues.h"
-#endif
 #include "PartView.h"
 #include "PatternView.h"
 #include "ResultView.h"
+#include "SmithChartReadoutValues.h"
 #include "SmithView.h"
 #include "ViewerTestSupport.h"
 
@@ -341,7 +339,6 @@ TEST_F(ViewerWindow, PatternLogViewAndDynamicRangeSetThePolarAxis)
   EXPECT_EQ(note->text().toStdString(), "Check at least one phi.");
 }
 
-#ifdef NORI_VIEWER_HAS_METRICS
 TEST_F(ViewerWindow, PatternMetricsTableFollowsTheChosenCuts)
 {
   auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));
@@ -373,9 +370,7 @@ TEST_F(ViewerWindow, PatternMetricsTableFollowsTheChosenCuts)
   // The E-plane (phi 0) and H-plane (phi 90) of a patch differ in width.
   EXPECT_NE(table->item(0, 3)->text(), table->item(2, 3)->text());
 }
-#endif
 
-#if defined(NORI_VIEWER_HAS_METRICS) && defined(NORI_VIEWER_HAS_NETWORK)
 // The solvers' outputs open in the views of what they are: the NEC-2 dipole's far field in the
 // pattern view with NEC's printed peak (2.14 dBi on the broadside), the openEMS patch's port in
 // the network view as a one-port.
@@ -393,9 +388,7 @@ TEST_F(ViewerWindow, SolverOutputsOpenInTheirViews)
   EXPECT_EQ(network->network().portCount(), 1);
   EXPECT_EQ(network->network().frequencyCount(), 201u);
 }
-#endif
 
-#ifdef NORI_VIEWER_HAS_NETWORK
 TEST_F(ViewerWindow, NetworkMarkerReadoutAndCurves)
 {
   auto* view = this->openAs<NetworkView>(sample("bandpass_filter.s2p"));
@@ -457,7 +450,6 @@ TEST_F(ViewerWindow, NetworkMarkerReadoutAndCurves)
   EXPECT_EQ(view->reflections().size(), 2u);
   EXPECT_EQ(view->curves()->GetNumberOfColumns(), 3);
 }
-#endif
 
 TEST_F(ViewerWindow, DraggingThePlaneMovesTheCut)
 {
@@ -692,7 +684,6 @@ TEST_F(ViewerWindow, SmithMarkerCaptionReadsTheRow)
   EXPECT_GT(differingPixels(withGrid, pane->grab()), 1000);
 }
 
-#ifdef NORI_VIEWER_HAS_NETWORK
 TEST_F(ViewerWindow, SmithDataCurvesAgainstFrequency)
 {
   auto* view = this->openAs<SmithView>(sample("smith_resonant_load.csv"));
@@ -719,7 +710,6 @@ TEST_F(ViewerWindow, SmithDataCurvesAgainstFrequency)
   view->renderAll();
   EXPECT_GT(differingPixels(decibels, view->panes()[1]->grab()), 1000);
 }
-#endif
 
 TEST_F(ViewerWindow, PartTakesTheChosenColourAndOpacity)
 {
@@ -734,7 +724,6 @@ TEST_F(ViewerWindow, PartTakesTheChosenColourAndOpacity)
   EXPECT_NEAR(view->actor()->GetProperty()->GetOpacity(), 0.3, 1e-12);
 }
 
-#ifdef NORI_VIEWER_HAS_DATASET_READER
 TEST_F(ViewerWindow, MeshPartTakesTheChosenColour)
 {
   // A tetrahedron as an OBJ file: four vertices, four faces.
@@ -753,7 +742,6 @@ TEST_F(ViewerWindow, MeshPartTakesTheChosenColour)
   view->setColour(QColor(200, 30, 30));
   EXPECT_GT(countPixels(pane->grab(), reddish), 5000);
 }
-#endif
 
 } // namespace
 } // namespace nori::viewer::test
