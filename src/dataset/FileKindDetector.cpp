@@ -214,29 +214,31 @@ bool isHdf5(const std::string& head)
   return head.size() >= 8 && head.compare(0, 8, "\x89HDF\r\n\x1a\n") == 0;
 }
 
-// Whether the HDF5 file at PATH, or the whole file in DATA when PATH cannot be opened, has the
+// Whether the HDF5 file in DATA (when it holds the whole file) or else the one at PATH has the
 // groups of an openEMS far-field file.
 bool isFarFieldHdf5(const std::string& path, const char* data, std::size_t size, long long fileSize)
 {
   // HDF5 would print its error stack for a file it cannot open; the detection says it itself.
   H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
   hid_t file = H5I_INVALID_HID;
-  if (QFileInfo(QString::fromStdString(path)).isFile())
-  {
-    file = H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
-  }
-  else if (static_cast<long long>(size) == fileSize)
+  if (static_cast<long long>(size) == fileSize)
   {
     const hid_t access = H5Pcreate(H5P_FILE_ACCESS);
     if (access >= 0 && H5Pset_fapl_core(access, 1 << 16, 0) >= 0 &&
         H5Pset_file_image(access, const_cast<char*>(data), size) >= 0)
     {
-      file = H5Fopen(path.c_str(), H5F_ACC_RDONLY, access);
+      // HDF5's memory driver still looks at a file of the name it is given: the image is named
+      // where no file can be.
+      file = H5Fopen((path + "/.in-memory").c_str(), H5F_ACC_RDONLY, access);
     }
     if (access >= 0)
     {
       H5Pclose(access);
     }
+  }
+  else if (QFileInfo(QString::fromStdString(path)).isFile())
+  {
+    file = H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
   }
   if (file < 0)
   {

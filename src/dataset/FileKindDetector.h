@@ -31,8 +31,8 @@ enum class FileKind
 /// binary STL whose size fits its triangle count or an ASCII STL solid, then for text a network
 /// option line or [Version] keyword, a result header, a pattern header, a Smith table and OBJ
 /// statements. The solvers' outputs are told by content too: NEC-2's banner, openEMS's port
-/// signal heading, and an HDF5 file's groups (opened for that, from PATH or from DATA when it
-/// holds the whole file). Only a file whose content matches none of them is judged by its name
+/// signal heading, and an HDF5 file's groups (opened for that, from DATA when it holds the whole
+/// file, else from PATH). Only a file whose content matches none of them is judged by its name
 /// (Kinds() gives the patterns), so a broken .vtk, .stl or .s2p file still reaches the reader that
 /// says what is wrong with it.
 class NORI_EXPORT FileKindDetector

@@ -361,7 +361,10 @@ std::unique_ptr<H5::H5File> openFile(const std::string& name, const char* data, 
   {
     refuse("cannot read the image");
   }
-  return std::make_unique<H5::H5File>(name, H5F_ACC_RDONLY, H5::FileCreatPropList::DEFAULT, access);
+  // HDF5's memory driver still looks at a file of the name it is given: the image is named where
+  // no file can be.
+  return std::make_unique<H5::H5File>(
+    name + "/.in-memory", H5F_ACC_RDONLY, H5::FileCreatPropList::DEFAULT, access);
 }
 
 bool isHdf5(const char* data, size_t size)

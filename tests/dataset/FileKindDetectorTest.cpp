@@ -282,8 +282,14 @@ TEST(DetectFileKindSolvers, OpenEmsFarFieldFromItsGroups)
               bytes.size(), "/nonexistent/nf2ff.h5", error),
     FileKind::FarField)
     << error;
-  // Cut short, it is not a file HDF5 opens.
+  // The bytes decide when they are the whole file, whatever a file of that name holds.
   TempDir dir;
+  const std::string other = dir.writeStd("other.h5", "Theta,Phi=0,Phi=90\n0,1,2\n");
+  EXPECT_EQ(FileKindDetector::DetectBuffer(
+              bytes.constData(), static_cast<size_t>(bytes.size()), bytes.size(), other, error),
+    FileKind::FarField)
+    << error;
+  // Cut short, it is not a file HDF5 opens.
   const std::string cut = dir.writeStd("cut.h5", bytes.left(4096));
   EXPECT_EQ(FileKindDetector::Detect(cut, error), FileKind::Unknown);
 }

@@ -264,11 +264,12 @@ TEST(OpenEmsFarFieldReader, SmallFileLayout)
       EXPECT_DOUBLE_EQ(s.radiatedPower[i * 4 + j], std::norm(eTheta(f, i, j)) + 0.25);
     }
   }
-  // The same bytes from memory.
+  // The same bytes from memory, under a name a file of other content has.
   const std::string bytes = readAll(reader.fileName());
+  nori::test::TempDir other;
   OpenEmsFarFieldReader fromMemory;
-  ASSERT_TRUE(fromMemory.readBuffer(bytes.data(), bytes.size(), "memory.h5"))
-    << fromMemory.errorMessage();
+  const std::string name = other.writeStd("memory.h5", "not HDF5\n");
+  ASSERT_TRUE(fromMemory.readBuffer(bytes.data(), bytes.size(), name)) << fromMemory.errorMessage();
   EXPECT_EQ(fromMemory.frequencies().at(0).eTheta, s.eTheta);
 }
 
