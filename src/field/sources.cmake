@@ -7,4 +7,5 @@ set(nori_classes
   ScalarActivation
   WidgetCutter
   vtkWidgetCall
-  vtkNoriDataSetMapper)
+  vtkNoriDataSetMapper
+  OpenEmsFieldDump)
