@@ -2,6 +2,7 @@
 
 #include "DisplayCheck.h"
 #include "LibraryOutput.h"
+#include "OpenEmsFieldDump.h"
 #include "RenderProgress.h"
 #include "RenderScenes.h"
 #include "SolverPatterns.h"
@@ -11,6 +12,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <vtkNew.h>
+#include <vtkRectilinearGrid.h>
+#include <vtkXMLRectilinearGridWriter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -160,6 +165,29 @@ int runRender(const RenderOptions& given)
       return fail(error.empty() ? patterns.errorMessage() : error, app::ExitError);
     }
     options.input = table;
+  }
+  // An openEMS frequency-domain dump at a phase is drawn as the dataset of its real field,
+  // written under the input's own name.
+  QTemporaryDir phaseField;
+  if (options.hasPhase)
+  {
+    nori::OpenEmsFieldDump dump;
+    dump.setFileName(options.input);
+    if (!dump.update())
+    {
+      return fail(dump.errorMessage(), app::ExitError);
+    }
+    const std::string file =
+      phaseField.filePath(QFileInfo(QString::fromStdString(options.input)).fileName())
+        .toStdString();
+    vtkNew<vtkXMLRectilinearGridWriter> writer;
+    writer->SetFileName(file.c_str());
+    writer->SetInputData(dump.atPhase(options.phase));
+    if (writer->Write() != 1)
+    {
+      return fail("cannot write the field at phase of " + options.input, app::ExitError);
+    }
+    options.input = file;
   }
   // Every window of the scenes renders through it; closed when they are gone.
   const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);

@@ -132,6 +132,18 @@ void addDisplayOptions(OptionTable& table, DisplayOptions& o)
     "vtk: a point of the cut plane (default the centre); implies --view cut", vector(true) });
   table.add({ "--normal", "", "X,Y,Z",
     "vtk: the cut plane's normal (default 0,0,1); implies --view cut", vector(false) });
+  table.add({ "--phase", "", "DEG",
+    "vtk: an openEMS frequency-domain dump (NAME_f=F_abs.vtr) as its real field at this phase",
+    [&o](const std::string& v, std::string& e)
+    {
+      if (!toDouble(v, o.phase) || !std::isfinite(o.phase))
+      {
+        e = "--phase takes an angle in degrees: \"" + v + "\"";
+        return false;
+      }
+      o.hasPhase = true;
+      return true;
+    } });
 }
 
 bool completeDisplayOptions(DisplayOptions& options, std::string& error)
@@ -180,6 +192,11 @@ bool checkDisplayOptions(FileKind kind, const DisplayOptions& options, std::stri
     error = "--view " + view + " does not apply to " + kindName + " files";
     return false;
   }
+  if (options.hasPhase && kind != FileKind::VTKDataset)
+  {
+    error = "--phase applies to openEMS frequency-domain dumps (vtk files) only";
+    return false;
+  }
   if (!options.params.empty() && kind != FileKind::Network)
   {
     error = "--param applies to network files only";
@@ -213,7 +230,7 @@ std::vector<std::string> givenDisplayOptions(const DisplayOptions& o)
     { "--hold", !o.holds.empty() }, { "--value", !o.values.empty() },
     { "--normalize", o.normalize }, { "--phi", !o.phis.empty() }, { "--array", !o.array.empty() },
     { "--cells", o.cells }, { "--component", o.component != defaults.component },
-    { "--origin", o.hasOrigin }, { "--normal", o.hasNormal } };
+    { "--origin", o.hasOrigin }, { "--normal", o.hasNormal }, { "--phase", o.hasPhase } };
   std::vector<std::string> names;
   for (const auto& option : given)
   {

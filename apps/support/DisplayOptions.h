@@ -46,11 +46,15 @@ struct DisplayOptions
   std::array<double, 3> origin = { 0, 0, 0 };
   bool hasNormal = false;
   std::array<double, 3> normal = { 0, 0, 1 };
+  // An openEMS frequency-domain dump (NAME_f=F_abs.vtr with its _arg.vtr): the real field at
+  // this phase in degrees (OpenEmsFieldDump).
+  bool hasPhase = false;
+  double phase = 0;
 };
 
 // Adds --kind, --log, --metrics, --range, --view, --param, --scan, --hold, --value, --normalize,
-// --phi, --array, --cells, --component, --origin and --normal, each writing into OPTIONS (which
-// must outlive TABLE's parse).
+// --phi, --array, --cells, --component, --origin, --normal and --phase, each writing into OPTIONS
+// (which must outlive TABLE's parse).
 void addDisplayOptions(OptionTable& table, DisplayOptions& options);
 
 // After the parse: --origin or --normal without --view means the cut view; a zero normal is

@@ -347,6 +347,60 @@ TEST(NoriRenderPolar, NegativeLevelsStayInsideTheAxes)
 
 // The kind is found from the content, not the name: binary and ASCII STL under other names, a
 // table renamed, and --kind overriding the detection.
+// Pixels of A and B differing by more than 24 in a channel.
+int differing(vtkImageData* a, vtkImageData* b)
+{
+  int dims[3];
+  a->GetDimensions(dims);
+  int count = 0;
+  for (int y = 0; y < dims[1]; ++y)
+  {
+    for (int x = 0; x < dims[0]; ++x)
+    {
+      const auto* p = static_cast<unsigned char*>(a->GetScalarPointer(x, y, 0));
+      const auto* q = static_cast<unsigned char*>(b->GetScalarPointer(x, y, 0));
+      for (int c = 0; c < 3; ++c)
+      {
+        if (std::abs(int(p[c]) - int(q[c])) > 24)
+        {
+          ++count;
+          break;
+        }
+      }
+    }
+  }
+  return count;
+}
+
+// --phase draws an openEMS frequency-domain dump as its real field at that phase: at phase 0 the
+// picture of openEMS's own phase-0 snapshot, at 90 degrees another field.
+TEST(NoriRenderPhase, FrequencyDomainDumpAtAPhase)
+{
+  TempDir dir;
+  const QString dump = sample("solvers/patch/Ef_f=2000000000.000000_abs.vtr");
+  const QString snapshot = sample("solvers/patch/Ef_f=2000000000.000000_p=000.vtr");
+  std::vector<vtkSmartPointer<vtkImageData>> images;
+  const std::vector<QStringList> runs = { { dump, "--phase", "0" }, { snapshot },
+    { dump, "--phase", "90" } };
+  for (size_t k = 0; k < runs.size(); ++k)
+  {
+    const QString out = dir.filePath(QString("phase%1.png").arg(k));
+    const RunResult run = runRender(QStringList(runs[k]) << "--size"
+                                                         << "400x300"
+                                                         << "-o" << out);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    images.push_back(readPng(out));
+    ASSERT_TRUE(images.back());
+  }
+  EXPECT_LT(differing(images[0], images[1]), 40);
+  EXPECT_GT(differing(images[0], images[2]), 400);
+  const RunResult wrong =
+    runRender({ sample("solvers/dipole.out"), "--phase", "10", "-o", dir.filePath("x.png") });
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.err.find("--phase applies to openEMS frequency-domain dumps"), std::string::npos)
+    << wrong.err;
+}
+
 TEST(NoriRenderDetection, FindsTheKindFromTheContent)
 {
   if (!built("tabular,chart,pattern,dataset"))
