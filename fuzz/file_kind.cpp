@@ -11,13 +11,6 @@
 #include <cstdint>
 #include <string>
 
-// The detection opens HDF5 images to tell a far-field file by its groups; HDF5 1.10 leaks a few
-// bytes inside itself on some corrupted headers, which are its own, not the detection's.
-extern "C" const char* __lsan_default_suppressions()
-{
-  return "leak:libhdf5_serial.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   nori::fuzz::silence();

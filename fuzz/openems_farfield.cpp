@@ -17,11 +17,6 @@
 #include <exception>
 #include <string>
 
-extern "C" const char* __lsan_default_suppressions()
-{
-  return "leak:libhdf5_serial.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   nori::fuzz::silence();
