@@ -1,10 +1,13 @@
 #include "Gallery.h"
+#include "GallerySupport.h"
 
+#include "FieldGraphGenerator.h"
 #include "GainGraphGenerator3D.h"
 #include "LevelTransforms.h"
 #include "NecOutputReader.h"
 #include "NetworkData.h"
 #include "NetworkFileReader.h"
+#include "OpenEmsFieldDump.h"
 #include "PatternMetrics.h"
 #include "PatternOverlay.h"
 #include "ReadableText.h"
@@ -15,6 +18,7 @@
 #include <vtkAssembly.h>
 #include <vtkCamera.h>
 #include <vtkNew.h>
+#include <vtkRectilinearGrid.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
@@ -209,6 +213,58 @@ void solverSmith(Gallery& gallery, const std::string& file, const std::string& i
       "above 9.54 dB.");
 }
 
+// The patch's frequency-domain field in the substrate at a phase: E_z, the component between
+// the patch and the ground, from openEMS's magnitude and phase dumps.
+void solverFieldAtPhase(Gallery& gallery, double phaseDeg)
+{
+  const std::string file = "solvers/patch/Ef_f=2000000000.000000_abs.vtr";
+  OpenEmsFieldDump dump;
+  dump.setFileName(gallery.dataPath(file));
+  if (!dump.update())
+  {
+    gallery.fail("solvers: " + dump.errorMessage());
+    return;
+  }
+  vtkSmartPointer<vtkRectilinearGrid> field = dump.atPhase(phaseDeg);
+  WidgetScene scene;
+  vtkCamera* camera = scene.renderer->GetActiveCamera();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(0.02, -0.06, 0.08);
+  camera->SetViewUp(0, 0, 1);
+  FieldGraphGenerator generator;
+  {
+    QuietStdout quiet;
+    generator.SetInputDataSet(field);
+  }
+  generator.SetScalarsScalarBarWidgetInteractor(scene.interactor);
+  generator.SetScalarBarTitle("E_z (V/m)", FieldGraphGenerator::ScalarsField);
+  const int array = arrayIndex(generator.GetPointsArrayIndexAndNames(), "E-Field");
+  if (!generator.SetActiveScalarAttribute(array, FieldGraphGenerator::Points, 2))
+  {
+    gallery.fail("solvers: cannot show E_z of " + file);
+    return;
+  }
+  generator.UpdateScalarFieldActor();
+  app::makeScalarBarReadable(
+    generator.GetScalarsFieldScalarBarActor(), scene.renderer, scene.window->GetSize()[0]);
+  scene.renderer->AddActor(generator.GetScalarsFieldActor());
+  scene.renderer->ResetCamera();
+  gallery.addRender(scene.window, "solvers_openems_field_phase.png",
+    "openEMS patch antenna, E_z in the substrate at a phase",
+    "OpenEmsFieldDump::setFileName, update, atPhase(" + fixed(phaseDeg, 0) +
+      "); FieldGraphGenerator::SetInputDataSet, SetActiveScalarAttribute(E-Field, Points, 2) "
+      "(nori-render " +
+      file + " --phase " + fixed(phaseDeg, 0) + " --component 2)",
+    "The frequency-domain E field openEMS dumped at 2 GHz on the plane half way through the "
+    "substrate (its _abs.vtr and _arg.vtr pair), shown as the real field Re(E e^{j phase}) at "
+    "phase " +
+      fixed(phaseDeg, 0) +
+      " degrees: E_z changes sign from one radiating edge of the patch to the other, and peaks at "
+      "the feed.");
+  scene.renderer->RemoveActor(generator.GetScalarsFieldActor());
+  generator.SetScalarsScalarBarWidgetInteractor(nullptr);
+}
+
 } // namespace
 
 // The solvers engineers run, end to end: NEC-2 (nec2c) and openEMS outputs written by
@@ -232,6 +288,7 @@ void runSolverGallery(Gallery& gallery)
     "openEMS patch antenna, S11 on the Smith chart",
     "The patch's port voltage and current (port_ut_1, port_it_1) turned into S11 over the band "
     "the excitation covered.");
+  solverFieldAtPhase(gallery, 45);
   solverSmith(gallery, "solvers/yagi.out", "solvers_nec_yagi_s11.png",
     "NEC-2 Yagi, input impedance on the Smith chart",
     "The Yagi's input impedance at its five frequencies as NEC printed it, against 50 ohm.");
