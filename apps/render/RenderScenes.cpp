@@ -21,6 +21,7 @@
 #include "MouseInteractorStyle.h"
 #include "NetworkCurves.h"
 #include "NetworkData.h"
+#include "NetworkFileReader.h"
 #include "PatternMetrics.h"
 #include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
@@ -33,7 +34,6 @@
 #include "SmithChartGrid.h"
 #include "SmithChartNetworkProvider.h"
 #include "TextFileParser.h"
-#include "TouchstoneReader.h"
 #include "WidgetCutter.h"
 #include "vtkMyChartXY.h"
 
@@ -1030,17 +1030,17 @@ bool renderNetworkCurves(const RenderOptions& options, const NetworkData& networ
 
 bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
-  TouchstoneReader reader;
-  reader.SetFileName(options.input);
+  NetworkFileReader reader;
+  reader.setFileName(options.input);
   progress.begin("reading network parameters " + baseName(options.input));
-  const bool read = reader.Update();
+  const bool read = reader.update();
   progress.end();
   if (!read)
   {
-    error = reader.GetErrorMessage();
+    error = reader.errorMessage();
     return false;
   }
-  const NetworkData& network = reader.GetNetwork();
+  const NetworkData& network = reader.network();
   if (network.frequencyCount() == 0)
   {
     error = options.input + " holds no frequencies to draw";

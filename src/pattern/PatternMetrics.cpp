@@ -120,6 +120,8 @@ public:
   // Scalar power on the grid (row-major, theta x phi), or the complex components when fields
   // were given.
   std::vector<double> power;
+  // Set when linear power samples hold negative values, which only dB data have.
+  bool negativePower = false;
   std::vector<std::complex<double>> eTheta;
   std::vector<std::complex<double>> ePhi;
   bool fields = false;
@@ -263,6 +265,8 @@ public:
     {
       return this->fail("a sample value is not a finite number");
     }
+    this->negativePower = quantity == Power && std::any_of(this->power.begin(), this->power.end(),
+                                                 [](double v) { return v < 0.0; });
     this->eTheta.clear();
     this->ePhi.clear();
     this->fields = false;
@@ -776,7 +780,11 @@ bool PatternMetrics::update()
     const std::vector<double> total = d->gridValues(Total);
     integral = d->sphereIntegral(total.data());
   }
-  if (integral)
+  if (!d->fields && d->negativePower)
+  {
+    d->directivityReason = "negative power samples: the values look like dB, so read them as dB";
+  }
+  else if (integral)
   {
     if (*integral > 0 && d->peak.power > 0)
     {

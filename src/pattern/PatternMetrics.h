@@ -192,8 +192,9 @@ public:
   /// Valid after a successful update.
   Peak getPeak() const;
   /// Directivity in dBi (4 pi U_max over the integral of the total U over the sphere; for a
-  /// component its partial directivity). Empty when the samples do not cover the sphere, with
-  /// the reason in getDirectivityReason().
+  /// component its partial directivity). Empty when the samples do not cover the sphere or when
+  /// linear power samples are negative (dB values read as power), with the reason in
+  /// getDirectivityReason().
   std::optional<double> getDirectivityDbi() const;
   /// Why there is no directivity; empty when there is one.
   QString getDirectivityReason() const;

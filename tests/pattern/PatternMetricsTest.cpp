@@ -792,6 +792,39 @@ TEST(PatternMetricsErrors, PartialPhiHasNoDirectivity)
   EXPECT_FALSE(cut.fbDb.has_value());
 }
 
+// dB values read as linear power: negative ones have no power, so the directivity is withheld
+// with a reason that names the likely mistake; read as dB, the same values give the directivity
+// of their linear powers.
+TEST(PatternMetricsErrors, NegativePowerLooksLikeDb)
+{
+  const std::vector<double> theta = angles(0, 180, 5, false);
+  const std::vector<double> phi = angles(0, 355, 5, false);
+  const auto linear = [](double t, double) { return shortDipole(t * rad) + 1e-3; };
+  const std::vector<double> power = sample(theta, phi, linear);
+  std::vector<double> db;
+  for (double v : power)
+  {
+    db.push_back(dB(v));
+  }
+  PatternMetrics asPower;
+  ASSERT_TRUE(asPower.setSamples(theta, phi, db, PatternMetrics::Power));
+  ASSERT_TRUE(asPower.update());
+  EXPECT_FALSE(asPower.getDirectivityDbi().has_value());
+  EXPECT_EQ(asPower.getDirectivityReason().toStdString(),
+    "negative power samples: the values look like dB, so read them as dB");
+
+  PatternMetrics asDb;
+  ASSERT_TRUE(asDb.setSamples(theta, phi, db, PatternMetrics::Db));
+  ASSERT_TRUE(asDb.update());
+  PatternMetrics reference;
+  ASSERT_TRUE(reference.setSamples(theta, phi, power, PatternMetrics::Power));
+  ASSERT_TRUE(reference.update());
+  ASSERT_TRUE(asDb.getDirectivityDbi().has_value());
+  ASSERT_TRUE(reference.getDirectivityDbi().has_value());
+  EXPECT_NEAR(*asDb.getDirectivityDbi(), *reference.getDirectivityDbi(), 1e-9);
+  EXPECT_TRUE(reference.getDirectivityReason().isEmpty());
+}
+
 TEST(PatternMetricsErrors, BadSamplesAreRefused)
 {
   PatternMetrics metrics;
