@@ -61,7 +61,7 @@ void solverSurface(Gallery& gallery, const std::string& file, size_t k, const st
   if (!patterns.setMetrics(k, metrics) || !metrics.update() ||
       !metrics.computeCut(PatternMetrics::PhiCut, 0.0, cut))
   {
-    gallery.fail("solvers: " + metrics.getErrorMessage().toStdString());
+    gallery.fail("solvers: " + metrics.errorMessage());
     return;
   }
   // 30 dB below the peak, as nori-render --range 30: the nulls of a wire antenna are zeros,
@@ -147,7 +147,7 @@ void yagiSweep(Gallery& gallery)
     if (!patterns.setMetrics(k, metrics) || !metrics.update() ||
         !metrics.computeCut(PatternMetrics::ThetaCut, 90.0, cut))
     {
-      gallery.fail("solvers: " + metrics.getErrorMessage().toStdString());
+      gallery.fail("solvers: " + metrics.errorMessage());
       return;
     }
     const auto z = nec.frequencies()[k].sources.front().impedance;

@@ -68,7 +68,7 @@ bool describeDataset(const std::string& path, QJsonObject& summary, std::string&
   if (!reader.Update())
   {
     // The reader's message starts with the path; the caller adds it again.
-    error = reader.GetErrorMessage().substr(path.size() + 2);
+    error = reader.errorMessage().substr(path.size() + 2);
     return false;
   }
   const DatasetFileReader::Format format = reader.GetFormat();
@@ -173,7 +173,7 @@ bool describeNetwork(const std::string& path, QJsonObject& summary, std::string&
   {
     // The reader says "PATH:LINE: reason" (or "PATH: reason"); the caller names the path and
     // the line.
-    error = reader.GetErrorMessage();
+    error = reader.errorMessage();
     const std::string prefix =
       path + (reader.GetErrorLine() > 0 ? ":" + std::to_string(reader.GetErrorLine()) : "") + ": ";
     if (error.compare(0, prefix.size(), prefix) == 0)

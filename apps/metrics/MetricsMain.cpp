@@ -475,7 +475,7 @@ int run(const Options& options)
     }
     if (!solver.setMetrics(*chosen, metrics))
     {
-      return fail(options.input + ": " + oneLine(metrics.getErrorMessage()));
+      return fail(options.input + ": " + oneLine(QString::fromStdString(metrics.errorMessage())));
     }
   }
   else if (kind == "pattern")
@@ -488,7 +488,7 @@ int run(const Options& options)
     }
     if (!metrics.readPatternFile(path, options.quantity))
     {
-      return fail(oneLine(metrics.getErrorMessage()));
+      return fail(oneLine(QString::fromStdString(metrics.errorMessage())));
     }
   }
   else
@@ -512,14 +512,14 @@ int run(const Options& options)
     }
     if (!metrics.readResultFile(path, selection))
     {
-      return fail(oneLine(metrics.getErrorMessage()));
+      return fail(oneLine(QString::fromStdString(metrics.errorMessage())));
     }
   }
   metrics.setComponent(options.component);
   metrics.setLudwig3Reference(options.reference);
   if (!metrics.update())
   {
-    return fail(oneLine(metrics.getErrorMessage()));
+    return fail(oneLine(QString::fromStdString(metrics.errorMessage())));
   }
   std::vector<PatternMetrics::Cut> cuts;
   for (const auto& wanted : options.cuts)
@@ -527,7 +527,7 @@ int run(const Options& options)
     PatternMetrics::Cut cut;
     if (!metrics.computeCut(wanted.first, wanted.second, cut))
     {
-      return fail(oneLine(metrics.getErrorMessage()));
+      return fail(oneLine(QString::fromStdString(metrics.errorMessage())));
     }
     cuts.push_back(cut);
   }

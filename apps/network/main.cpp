@@ -462,7 +462,7 @@ int main(int argc, char** argv)
     writer.SetFormat(format);
     if (!writer.Write(network, writeTo))
     {
-      std::cerr << kTool << ": error: " << writer.GetErrorMessage() << '\n';
+      std::cerr << kTool << ": error: " << writer.errorMessage() << '\n';
       return nori::app::ExitError;
     }
   }
@@ -473,7 +473,7 @@ int main(int argc, char** argv)
     writer.SetFormat(format);
     if (!writer.Write(network, std::cout))
     {
-      std::cerr << kTool << ": error: " << file << ": " << writer.GetErrorMessage() << '\n';
+      std::cerr << kTool << ": error: " << file << ": " << writer.errorMessage() << '\n';
       return nori::app::ExitError;
     }
   }

@@ -381,7 +381,7 @@ bool renderPatternSurface(
     PatternMetrics metrics;
     if (!metrics.readPatternFile(QString::fromStdString(options.input)) || !metrics.update())
     {
-      error = options.input + ": " + metrics.getErrorMessage().toStdString();
+      error = options.input + ": " + metrics.errorMessage();
       return false;
     }
     const PatternMetrics::Peak peak = metrics.getPeak();
@@ -470,7 +470,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
     PatternMetrics metrics;
     if (!metrics.setPatternTable(linear) || !metrics.update())
     {
-      error = options.input + ": " + metrics.getErrorMessage().toStdString();
+      error = options.input + ": " + metrics.errorMessage();
       return false;
     }
     std::vector<std::array<double, 2>> points;
@@ -719,7 +719,7 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   progress.end();
   if (!read)
   {
-    error = "cannot read " + reader.GetErrorMessage();
+    error = "cannot read " + reader.errorMessage();
     return false;
   }
   vtkDataSet* data = reader.GetOutput();

@@ -218,7 +218,8 @@ bool PatternView::present(QString& error)
   }
   else
   {
-    this->MetricsSummary->setText("No metrics: " + this->Metrics.getErrorMessage());
+    this->MetricsSummary->setText(
+      "No metrics: " + QString::fromStdString(this->Metrics.errorMessage()));
   }
   this->panel()->addStretch(1);
 
@@ -356,7 +357,7 @@ void PatternView::fillMetrics(const std::vector<double>& phis)
     }
     else
     {
-      cells << this->Metrics.getErrorMessage();
+      cells << QString::fromStdString(this->Metrics.errorMessage());
     }
     for (int c = 0; c < cells.size(); ++c)
     {

@@ -81,7 +81,7 @@ bool NetworkFileReader::update()
   }
   if (!reader.Update())
   {
-    this->ErrorMessage = reader.GetErrorMessage();
+    this->ErrorMessage = reader.errorMessage();
     return false;
   }
   this->Network = reader.GetNetwork();

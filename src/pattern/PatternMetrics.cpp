@@ -141,11 +141,11 @@ public:
   Peak peak;
   std::optional<double> directivity;
   QString directivityReason;
-  QString error;
+  std::string error;
 
   bool fail(const QString& text)
   {
-    this->error = text;
+    this->error = text.toStdString();
     return false;
   }
 
@@ -423,6 +423,7 @@ PatternMetrics::~PatternMetrics() = default;
 bool PatternMetrics::setSamples(const std::vector<double>& theta, const std::vector<double>& phi,
   const std::vector<double>& values, Quantity quantity)
 {
+  d->error.clear();
   const size_t np = phi.size();
   return d->storePower(
     theta, phi, values.size(), false, [&](size_t r, size_t c) { return values[r * np + c]; },
@@ -433,6 +434,7 @@ bool PatternMetrics::setFieldSamples(const std::vector<double>& theta,
   const std::vector<double>& phi, const std::vector<std::complex<double>>& eTheta,
   const std::vector<std::complex<double>>& ePhi)
 {
+  d->error.clear();
   std::vector<size_t> thetaOrder;
   std::vector<size_t> phiOrder;
   if (eTheta.size() != ePhi.size())
@@ -464,6 +466,7 @@ bool PatternMetrics::setCartesianFieldSamples(const std::vector<double>& theta,
   const std::vector<double>& phi, const std::vector<std::complex<double>>& ex,
   const std::vector<std::complex<double>>& ey, const std::vector<std::complex<double>>& ez)
 {
+  d->error.clear();
   if (ex.size() != ey.size() || ex.size() != ez.size() || ex.size() != theta.size() * phi.size())
   {
     d->haveSamples = false;
@@ -490,6 +493,7 @@ bool PatternMetrics::setCartesianFieldSamples(const std::vector<double>& theta,
 
 bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
 {
+  d->error.clear();
   d->haveSamples = false;
   if (!table || table->GetNumberOfColumns() < 2 || table->GetNumberOfRows() < 1)
   {
@@ -591,6 +595,7 @@ bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
 
 bool PatternMetrics::readPatternFile(const QString& fileName, Quantity quantity)
 {
+  d->error.clear();
   d->haveSamples = false;
   const QFileInfo info(fileName);
   if (!info.exists() || !info.isFile() || !info.isReadable())
@@ -606,13 +611,14 @@ bool PatternMetrics::readPatternFile(const QString& fileName, Quantity quantity)
   FastDelimitedTextReader::Update(reader);
   if (!this->setPatternTable(reader->GetOutput(), quantity))
   {
-    return d->fail(fileName + ": " + d->error);
+    return d->fail(fileName + ": " + QString::fromStdString(d->error));
   }
   return true;
 }
 
 bool PatternMetrics::readResultFile(const QString& fileName, const ResultSelection& selection)
 {
+  d->error.clear();
   d->haveSamples = false;
   const QFileInfo info(fileName);
   if (!info.exists() || !info.isFile() || !info.isReadable())
@@ -743,6 +749,7 @@ bool PatternMetrics::hasFieldSamples() const
 
 bool PatternMetrics::update()
 {
+  d->error.clear();
   d->updated = false;
   if (!d->haveSamples)
   {
@@ -821,6 +828,7 @@ QString PatternMetrics::getDirectivityReason() const
 
 bool PatternMetrics::computeCut(CutKind kind, double at, Cut& cut)
 {
+  d->error.clear();
   if (!d->updated)
   {
     return d->fail("no metrics before a successful update");
@@ -900,7 +908,7 @@ const std::vector<double>& PatternMetrics::getPhiSamples() const
   return d->grid.phi;
 }
 
-QString PatternMetrics::getErrorMessage() const
+const std::string& PatternMetrics::errorMessage() const
 {
   return d->error;
 }

@@ -10,6 +10,7 @@
 #include <complex>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class vtkTable;
@@ -29,7 +30,8 @@ namespace nori
 ///
 /// Host sequence: one of the set or read calls, setComponent / setLudwig3Reference (optional),
 /// update (check the result), then getPeak, getDirectivityDbi, computeCut as often as wanted and
-/// getPolarization. A failed call returns false and leaves its reason in getErrorMessage().
+/// getPolarization. A failed call returns false and leaves its reason in errorMessage(), which
+/// each of those calls clears first.
 class NORI_EXPORT PatternMetrics
 {
 public:
@@ -212,7 +214,7 @@ public:
   const std::vector<double>& getPhiSamples() const;
 
   /// Why the last failed call failed.
-  QString getErrorMessage() const;
+  const std::string& errorMessage() const;
 
 private:
   class Private;

@@ -398,7 +398,7 @@ TEST(NoriNetwork, WriteReadsBackToTheSameNetwork)
     nori::TouchstoneReader reader;
     reader.SetFileName(args[1].toStdString());
     reader.SetPortCount(2);
-    ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+    ASSERT_TRUE(reader.Update()) << reader.errorMessage();
     EXPECT_EQ(
       reader.GetNetwork().sourceVersion(), args.size() == 4 || args[1].endsWith("p") ? 1 : 2);
     const ToolRun back = run({ args[1], "--csv", "--ports", "2" });

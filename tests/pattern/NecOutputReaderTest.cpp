@@ -164,7 +164,7 @@ TEST(NecOutputReader, DipoleAgreesWithNecAndTheTextbook)
   EXPECT_NEAR(*p.averagingSolidAngle, 4 * 3.14159265358979323846, 1e-9);
 
   PatternMetrics metrics;
-  ASSERT_TRUE(loadMetrics(p, metrics)) << metrics.getErrorMessage().toStdString();
+  ASSERT_TRUE(loadMetrics(p, metrics)) << metrics.errorMessage();
   const PatternMetrics::Peak peak = metrics.getPeak();
   const double printedPeak = p.totalDb[at(p, 90.0, 0.0)];
   EXPECT_DOUBLE_EQ(printedPeak, 2.14);
@@ -220,7 +220,7 @@ TEST(NecOutputReader, YagiSweepAgreesWithNec)
     EXPECT_TRUE(p.majorMinor);
     EXPECT_EQ(p.phi.back(), 345.0);
     PatternMetrics metrics;
-    ASSERT_TRUE(loadMetrics(p, metrics)) << metrics.getErrorMessage().toStdString();
+    ASSERT_TRUE(loadMetrics(p, metrics)) << metrics.errorMessage();
     const double front = p.totalDb[at(p, 90.0, 0.0)];
     const double back = p.totalDb[at(p, 90.0, 180.0)];
     EXPECT_DOUBLE_EQ(front, *std::max_element(p.totalDb.begin(), p.totalDb.end()));
