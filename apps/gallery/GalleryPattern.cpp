@@ -3,6 +3,7 @@
 #include "DelimitedTextReader.h"
 #include "GainGraphGenerator3D.h"
 #include "LevelTransforms.h"
+#include "ModelFraming.h"
 #include "PatternMetrics.h"
 #include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
@@ -121,12 +122,7 @@ void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
     floorDb = peak.db - rangeDb;
     renderer->AddActor(app::peakMarker(peak, rangeDb));
   }
-  vtkCamera* camera = renderer->GetActiveCamera();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(5, -7, 4);
-  camera->SetViewUp(0, 0, 1);
-  renderer->ResetCamera();
-  camera->Zoom(1.2);
+  ModelFraming::FramePattern(renderer, generator.getGainGraphActor());
 
   const double* range = generator.getLookupTable()->GetTableRange();
   if (rangeDb > 0)

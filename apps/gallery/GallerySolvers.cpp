@@ -4,6 +4,7 @@
 #include "FieldGraphGenerator.h"
 #include "GainGraphGenerator3D.h"
 #include "LevelTransforms.h"
+#include "ModelFraming.h"
 #include "NecOutputReader.h"
 #include "NetworkData.h"
 #include "NetworkFileReader.h"
@@ -96,12 +97,7 @@ void solverSurface(Gallery& gallery, const std::string& file, size_t k, const st
   renderer->AddActor(app::peakMarker(metrics.getPeak(), rangeDb));
   generator.getScalarBarActor()->SetTitle("dBi");
   app::makeScalarBarReadable(generator.getScalarBarActor(), renderer, window->GetSize()[0]);
-  vtkCamera* camera = renderer->GetActiveCamera();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(5, -7, 4);
-  camera->SetViewUp(0, 0, 1);
-  renderer->ResetCamera();
-  camera->Zoom(1.2);
+  ModelFraming::FramePattern(renderer, generator.getGainGraphActor());
 
   const PatternMetrics::Peak peak = metrics.getPeak();
   const std::optional<double> directivity = metrics.getDirectivityDbi();

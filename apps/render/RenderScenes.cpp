@@ -121,9 +121,10 @@ bool finish(vtkRenderWindow* window, const RenderOptions& options, RenderProgres
     else
     {
       const bool part = options.kind == nori::FileKind::STL || options.kind == nori::FileKind::Mesh;
-      description.addWindow(window, options.kind == nori::FileKind::Pattern ? "pattern"
-                                    : part                                  ? "part"
-                                                                            : "dataset");
+      const bool pattern = options.kind == nori::FileKind::Pattern ||
+                           options.kind == nori::FileKind::NecOutput ||
+                           options.kind == nori::FileKind::FarField;
+      description.addWindow(window, pattern ? "pattern" : part ? "part" : "dataset");
     }
     ok = description.write(options.describe);
     if (!ok)
@@ -395,12 +396,7 @@ bool renderPatternSurface(
         << ", phi " << number(peak.phi) << std::endl;
     }
   }
-  vtkCamera* camera = scene.renderer->GetActiveCamera();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(5, -7, 4);
-  camera->SetViewUp(0, 0, 1);
-  scene.renderer->ResetCamera();
-  camera->Zoom(1.2);
+  ModelFraming::FramePattern(scene.renderer, generator.getGainGraphActor());
   return finish(scene.window, options, progress, error);
 }
 

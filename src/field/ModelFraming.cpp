@@ -1,9 +1,13 @@
 #include "ModelFraming.h"
 
+#include <vtkActor.h>
+#include <vtkMapper.h>
+
 #include <vtkCamera.h>
 #include <vtkDataSet.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
+#include <vtkMapper.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkProp.h>
@@ -342,6 +346,29 @@ void ModelFraming::FrameDataSet(vtkRenderer* renderer, vtkDataSet* data, const d
   data->GetBounds(bounds);
   frame(renderer, bounds, data->GetNumberOfPoints() <= MostPointsFramed ? data : nullptr, direction,
     up, region, margin);
+}
+
+void ModelFraming::FramePattern(vtkRenderer* renderer, vtkActor* surface, double margin)
+{
+  if (!renderer || !surface)
+  {
+    return;
+  }
+  // From (5, -7, 4) towards the origin: the front right and above of an antenna on the z axis.
+  const double direction[3] = { -5.0, 7.0, -4.0 };
+  const double up[3] = { 0.0, 0.0, 1.0 };
+  double region[4];
+  FreeRegion(renderer, region);
+  vtkMapper* mapper = surface->GetMapper();
+  vtkDataSet* data = mapper ? mapper->GetInput() : nullptr;
+  if (data && data->GetNumberOfPoints() > 0)
+  {
+    FrameDataSet(renderer, data, direction, up, region, margin);
+    return;
+  }
+  double bounds[6];
+  surface->GetBounds(bounds);
+  Frame(renderer, bounds, direction, up, region, margin);
 }
 
 void ModelFraming::FreeRegion(vtkRenderer* renderer, double region[4])

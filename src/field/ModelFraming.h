@@ -2,6 +2,7 @@
 
 #include "noriExport.h"
 
+class vtkActor;
 class vtkDataSet;
 class vtkRenderer;
 
@@ -47,6 +48,11 @@ public:
     const double up[3], const double region[4], double margin = DefaultMargin);
   // The most points FrameDataSet frames by.
   static constexpr long long MostPointsFramed = 1000000;
+
+  // The view of a 3D pattern surface (GainGraphGenerator3D's actor): seen from the front right
+  // and above, z up, its points fitted as FrameDataSet fits them, in the region FreeRegion leaves
+  // beside the overlays (the surface's scalar bar). The one pattern camera of every host.
+  static void FramePattern(vtkRenderer* renderer, vtkActor* surface, double margin = DefaultMargin);
 
   // The largest strip of the viewport (left, right, below or above the 2D overlays, in
   // normalised viewport coordinates) that no 2D overlay covers: renders the overlays alone once.
