@@ -6,28 +6,45 @@
 #include "NetworkData.h"
 #include "PolarCuts.h"
 #include "SceneDescription.h"
+#include "SmithChartMarkers.h"
 #include "SmithChartReadoutValues.h"
 #include "vtkMyChartXY.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
 #include <vtkAssembly.h>
+#include <vtkCellArray.h>
+#include <vtkChart.h>
 #include <vtkContextScene.h>
 #include <vtkContextView.h>
+#include <vtkCoordinate.h>
+#include <vtkDoubleArray.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkInteractorStyleImage.h>
+#include <vtkPlot.h>
+#include <vtkPlotPoints.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkTable.h>
 #include <vtkTextActor.h>
+#include <vtkTextProperty.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +96,11 @@ void NetworkView::describe(SceneDescription& description)
 {
   SceneDescription::Smith smith;
   smith.grids = this->Grid.visibleFamilyNames();
+  for (const SmithChartReadoutValues& marker : this->Markers)
+  {
+    smith.markers.push_back({ NetworkCurves::parameterName(marker.curve, marker.curve),
+      marker.frequencyHz, { { marker.impedance.real(), marker.impedance.imag() } } });
+  }
   if (this->Readout.hasReadout())
   {
     const SmithChartReadoutValues& values = this->Readout.currentReadout();
@@ -179,12 +201,74 @@ bool NetworkView::present(QString& error)
   this->ReadoutText->setTextInteractionFlags(Qt::TextSelectableByMouse);
   markerLayout->addWidget(this->ReadoutText);
   this->panel()->addWidget(marker);
+
+  // Kept markers: a reflection at a typed frequency, or the one a press read.
+  const std::vector<double>& band = this->Reader.GetNetwork().frequencies();
+  auto* kept = new QGroupBox("Markers", this);
+  auto* keptLayout = new QFormLayout(kept);
+  this->MarkerParameter = new QComboBox(kept);
+  this->MarkerParameter->setObjectName("markerParameter");
+  for (int port = 0; port < ports; ++port)
+  {
+    this->MarkerParameter->addItem(
+      QString::fromStdString(NetworkCurves::parameterName(port, port)));
+  }
+  this->MarkerFrequency = new QDoubleSpinBox(kept);
+  this->MarkerFrequency->setObjectName("markerFrequency");
+  this->MarkerFrequency->setDecimals(9);
+  this->MarkerFrequency->setRange(band.front() * 1e-9, band.back() * 1e-9);
+  this->MarkerFrequency->setValue(band[band.size() / 2] * 1e-9);
+  this->MarkerFrequency->setToolTip("The marker lands on the file's sample nearest to this "
+                                    "frequency; its values are the file's, not interpolated.");
+  this->AddMarker = new QPushButton("Add marker", kept);
+  this->AddMarker->setObjectName("addMarker");
+  this->RemoveMarker = new QPushButton("Remove marker", kept);
+  this->RemoveMarker->setObjectName("removeMarker");
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(this->AddMarker);
+  buttons->addWidget(this->RemoveMarker);
+  this->MarkerTable = new QTableWidget(8, 0, kept);
+  this->MarkerTable->setObjectName("markerTable");
+  this->MarkerTable->setVerticalHeaderLabels(
+    { "Parameter", "Frequency", "|Gamma|", "Angle (deg)", "Z", "Y", "VSWR", "Return loss (dB)" });
+  this->MarkerTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  this->MarkerTable->setSelectionBehavior(QAbstractItemView::SelectColumns);
+  this->MarkerTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  keptLayout->addRow("Parameter", this->MarkerParameter);
+  keptLayout->addRow("Frequency (GHz)", this->MarkerFrequency);
+  keptLayout->addRow(buttons);
+  keptLayout->addRow(this->MarkerTable);
+  this->panel()->addWidget(kept);
   this->panel()->addStretch(1);
+
+  vtkNew<vtkPolyDataMapper> markerMapper;
+  markerMapper->SetInputData(this->MarkerPoints);
+  this->MarkerActor->SetMapper(markerMapper);
+  this->MarkerActor->GetProperty()->SetColor(0.0, 0.0, 0.0);
+  this->MarkerActor->GetProperty()->SetPointSize(11.0);
+  smith->renderer->AddActor(this->MarkerActor);
+  connect(this->AddMarker, &QPushButton::clicked, this,
+    [this] {
+      this->addMarker(this->MarkerParameter->currentIndex(), this->MarkerFrequency->value() * 1e9);
+    });
+  connect(this->RemoveMarker, &QPushButton::clicked, this,
+    [this]
+    {
+      const int column = this->MarkerTable->currentColumn();
+      this->removeMarker(column >= 0 ? column : static_cast<int>(this->Markers.size()) - 1);
+    });
 
   connect(&this->Readout, &SmithChartReadout::readoutChanged, this,
     [this](const SmithChartReadoutValues& values)
     {
       this->ReadoutText->setText(QString::fromStdString(formatSmithChartReadout(values)));
+      // A press readies its marker to be kept.
+      const size_t curve = static_cast<size_t>(values.curve);
+      if (curve < this->ReflectionPorts.size())
+      {
+        this->MarkerParameter->setCurrentIndex(this->ReflectionPorts[curve]);
+        this->MarkerFrequency->setValue(values.frequencyHz * 1e-9);
+      }
       this->changed();
     });
   connect(&this->Readout, &SmithChartReadout::readoutCleared, this,
@@ -224,6 +308,9 @@ void NetworkView::rebuild()
     smith->renderer->RemoveActor(reflection->getMarkersActor());
   }
   this->Reflections.clear();
+  this->ReflectionPorts.clear();
+  this->CurveParameters.clear();
+  this->ChartMarkers = nullptr;
 
   static const NetworkCurves::Quantity quantities[] = { NetworkCurves::MagnitudeDb,
     NetworkCurves::PhaseDeg, NetworkCurves::Vswr };
@@ -257,6 +344,7 @@ void NetworkView::rebuild()
       smith->renderer->AddActor(reflection->getMarkersActor());
       this->Readout.addCurve(reflection.get());
       this->Reflections.push_back(std::move(reflection));
+      this->ReflectionPorts.push_back(to);
     }
     else if (quantities[chosen] == NetworkCurves::Vswr)
     {
@@ -264,6 +352,7 @@ void NetworkView::rebuild()
       continue;
     }
     curves.push_back({ to, from, quantities[chosen] });
+    this->CurveParameters.emplace_back(to, from);
     curveColours.push_back(i);
   }
 
@@ -292,6 +381,124 @@ void NetworkView::rebuild()
     note = curves.empty() ? "Check at least one parameter." : QString::fromStdString(why);
   }
   this->setNote(note);
+  this->updateMarkers();
+}
+
+vtkPlot* NetworkView::chartMarkerPlot() const
+{
+  return this->ChartMarkers;
+}
+
+bool NetworkView::addMarker(int port, double hertz)
+{
+  const NetworkData& network = this->Reader.GetNetwork();
+  SmithChartReadoutValues values;
+  if (!SmithChartMarkers::readout(
+        network, port, SmithChartMarkers::nearestSample(network.frequencies(), hertz), values))
+  {
+    return false;
+  }
+  this->Markers.push_back(values);
+  this->updateMarkers();
+  return true;
+}
+
+bool NetworkView::removeMarker(int column)
+{
+  if (column < 0 || column >= static_cast<int>(this->Markers.size()))
+  {
+    return false;
+  }
+  this->Markers.erase(this->Markers.begin() + column);
+  this->updateMarkers();
+  return true;
+}
+
+void NetworkView::updateMarkers()
+{
+  RenderPane* smith = this->smithPane();
+  for (const auto& label : this->MarkerLabels)
+  {
+    smith->renderer->RemoveActor2D(label);
+  }
+  this->MarkerLabels.clear();
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> vertices;
+  this->MarkerTable->setColumnCount(static_cast<int>(this->Markers.size()));
+  // The chart's markers: those of the parameters it draws, at the values it draws.
+  vtkNew<vtkTable> onChart;
+  vtkNew<vtkDoubleArray> chartX;
+  chartX->SetName(NetworkCurves::frequencyColumnName());
+  vtkNew<vtkDoubleArray> chartY;
+  chartY->SetName("Markers");
+  QStringList names;
+  for (size_t m = 0; m < this->Markers.size(); ++m)
+  {
+    const SmithChartReadoutValues& values = this->Markers[m];
+    const QString name = QString("M%1").arg(m + 1);
+    names << name;
+    const vtkIdType id = points->InsertNextPoint(values.gamma.real(), values.gamma.imag(), 0.0);
+    vertices->InsertNextCell(1, &id);
+    vtkNew<vtkTextActor> label;
+    label->SetInput(name.toUtf8().constData());
+    label->GetPositionCoordinate()->SetCoordinateSystemToWorld();
+    label->GetPositionCoordinate()->SetValue(values.gamma.real(), values.gamma.imag(), 0.0);
+    label->GetTextProperty()->SetFontSize(14);
+    label->GetTextProperty()->SetBold(true);
+    label->GetTextProperty()->SetColor(0.0, 0.0, 0.0);
+    smith->renderer->AddActor2D(label);
+    this->MarkerLabels.push_back(label);
+
+    const SmithChartReadoutFields fields = formatSmithChartReadoutFields(values);
+    const QString cells[] = { QString::fromStdString(
+                                NetworkCurves::parameterName(values.curve, values.curve)),
+      QString::fromStdString(fields.frequency), QString::fromStdString(fields.magnitude),
+      QString::fromStdString(fields.angleDegrees), QString::fromStdString(fields.impedance),
+      QString::fromStdString(fields.admittance), QString::fromStdString(fields.vswr),
+      QString::fromStdString(fields.returnLossDb) };
+    for (int row = 0; row < 8; ++row)
+    {
+      this->MarkerTable->setItem(row, static_cast<int>(m), new QTableWidgetItem(cells[row]));
+    }
+
+    const auto column = std::find(this->CurveParameters.begin(), this->CurveParameters.end(),
+      std::make_pair(values.curve, values.curve));
+    if (this->CurveTable && column != this->CurveParameters.end())
+    {
+      const vtkIdType row = static_cast<vtkIdType>(values.index);
+      const vtkIdType col = static_cast<vtkIdType>(column - this->CurveParameters.begin()) + 1;
+      chartX->InsertNextValue(this->CurveTable->GetValue(row, 0).ToDouble());
+      chartY->InsertNextValue(this->CurveTable->GetValue(row, col).ToDouble());
+    }
+  }
+  this->MarkerTable->setHorizontalHeaderLabels(names);
+  this->MarkerPoints->SetPoints(points);
+  this->MarkerPoints->SetVerts(vertices);
+  this->MarkerPoints->Modified();
+
+  vtkChartXY* chart = this->Plot.GetChartXY();
+  if (this->ChartMarkers)
+  {
+    chart->RemovePlotInstance(this->ChartMarkers);
+    this->ChartMarkers = nullptr;
+  }
+  if (chartX->GetNumberOfTuples() > 0)
+  {
+    onChart->AddColumn(chartX);
+    onChart->AddColumn(chartY);
+    this->ChartMarkers = chart->AddPlot(vtkChart::POINTS);
+    this->ChartMarkers->SetInputData(onChart, 0, 1);
+    this->ChartMarkers->SetColor(0, 0, 0, 255);
+    this->ChartMarkers->SetWidth(3.0);
+    this->ChartMarkers->SetLegendVisibility(false);
+    this->ChartMarkers->SetLabel("Markers");
+    if (auto* cross = vtkPlotPoints::SafeDownCast(this->ChartMarkers))
+    {
+      cross->SetMarkerStyle(vtkPlotPoints::CROSS);
+      cross->SetMarkerSize(20.0);
+    }
+  }
+  this->RemoveMarker->setEnabled(!this->Markers.empty());
   this->changed();
 }
 

@@ -7,9 +7,11 @@
 #include "SmithChartGrid.h"
 #include "SmithChartNetworkProvider.h"
 #include "SmithChartReadout.h"
+#include "SmithChartReadoutValues.h"
 #include "TouchstoneReader.h"
 
 #include <vtkNew.h>
+#include <vtkSmartPointer.h>
 #include <vtkTable.h>
 
 #include <memory>
@@ -17,9 +19,16 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
+class QTableWidget;
+class vtkActor;
 class vtkContextView;
+class vtkPlot;
+class vtkPolyData;
+class vtkTextActor;
 
 namespace nori::viewer
 {
@@ -27,7 +36,8 @@ namespace nori::viewer
 // A network parameter file: its reflections on the Smith chart with the impedance grid (the
 // admittance and VSWR grids on demand) and a marker readout: a left press near a marker puts
 // the library's caption on it. Beside it, the parameters checked in the panel against
-// frequency, in dB, phase or VSWR.
+// frequency, in dB, phase or VSWR. Markers kept in a table sit on both charts: each on a sample
+// of a reflection, read on the port's reference.
 class NetworkView : public FileView
 {
   Q_OBJECT
@@ -78,11 +88,34 @@ public:
   // The readout's text, as the caption shows it; empty without a marker.
   QLabel* readoutLabel() const { return this->ReadoutText; }
 
+  // The kept markers: a reflection chosen, a frequency typed (in GHz; the marker lands on the
+  // nearest sample), Add; Remove drops the marker of the table's current column, or the last.
+  QComboBox* markerParameterChooser() const { return this->MarkerParameter; }
+  QDoubleSpinBox* markerFrequencyBox() const { return this->MarkerFrequency; }
+  QPushButton* addMarkerButton() const { return this->AddMarker; }
+  QPushButton* removeMarkerButton() const { return this->RemoveMarker; }
+  // One column a marker ("M1", ...), one row a quantity (parameter, frequency, |Gamma|, angle,
+  // Z, Y, VSWR, return loss).
+  QTableWidget* markerTable() const { return this->MarkerTable; }
+  // The kept markers' readouts, in the table's order.
+  const std::vector<SmithChartReadoutValues>& markers() const { return this->Markers; }
+  // Keeps a marker on reflection S(PORT, PORT) at the sample nearest to HERTZ; false for a port
+  // the file does not have.
+  bool addMarker(int port, double hertz);
+  // Drops the marker in column COLUMN of the table; false when there is none.
+  bool removeMarker(int column);
+  // The markers on the Smith chart (one vertex each) and on the chart beside it (the markers of
+  // the parameters it draws; null while it draws none).
+  vtkPolyData* smithMarkerPoints() const { return this->MarkerPoints; }
+  vtkPlot* chartMarkerPlot() const;
+
 protected:
   void reframe() override;
 
 private:
   void rebuild();
+  // Redraws the kept markers on both charts and in the table.
+  void updateMarkers();
 
   TouchstoneReader Reader;
   SmithChartGrid Grid;
@@ -91,12 +124,26 @@ private:
   ChartXYPlot Plot;
   vtkNew<vtkContextView> ContextView;
   vtkSmartPointer<vtkTable> CurveTable;
+  // The parameter (to, from) of each curve column after the frequency.
+  std::vector<std::pair<int, int>> CurveParameters;
+  // The port of each reflection on the Smith chart.
+  std::vector<int> ReflectionPorts;
+  std::vector<SmithChartReadoutValues> Markers;
+  vtkNew<vtkPolyData> MarkerPoints;
+  vtkNew<vtkActor> MarkerActor;
+  std::vector<vtkSmartPointer<vtkTextActor>> MarkerLabels;
+  vtkSmartPointer<vtkPlot> ChartMarkers;
 
   QListWidget* Parameters = nullptr;
   QComboBox* Quantity = nullptr;
   QCheckBox* Admittance = nullptr;
   QCheckBox* VswrCircles = nullptr;
   QLabel* ReadoutText = nullptr;
+  QComboBox* MarkerParameter = nullptr;
+  QDoubleSpinBox* MarkerFrequency = nullptr;
+  QPushButton* AddMarker = nullptr;
+  QPushButton* RemoveMarker = nullptr;
+  QTableWidget* MarkerTable = nullptr;
 };
 
 } // namespace nori::viewer
