@@ -2,6 +2,7 @@
 #include "NetworkView.h"
 
 #include "MouseInteractorStyle.h"
+#include "NetworkConversions.h"
 #include "NetworkCurves.h"
 #include "NetworkData.h"
 #include "PolarCuts.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -78,6 +80,7 @@ bool NetworkView::read(QString& error)
     error = this->path() + " holds no frequencies to draw";
     return false;
   }
+  this->Shown = this->Reader.GetNetwork();
   return true;
 }
 
@@ -191,6 +194,15 @@ bool NetworkView::present(QString& error)
   form->addRow("Chart", this->Quantity);
   form->addRow(this->Admittance);
   form->addRow(this->VswrCircles);
+  this->Reference = new QDoubleSpinBox(this);
+  this->Reference->setObjectName("reference");
+  this->Reference->setDecimals(3);
+  this->Reference->setRange(0.001, 1e6);
+  this->Reference->setValue(this->Shown.references().front().real());
+  this->Reference->setKeyboardTracking(false);
+  this->Reference->setToolTip("Every port is redrawn on this reference (the file's network "
+                              "renormalised); the markers read on it.");
+  form->addRow("Reference (ohm)", this->Reference);
   this->panel()->addWidget(box);
 
   auto* marker = new QGroupBox("Marker", this);
@@ -241,6 +253,39 @@ bool NetworkView::present(QString& error)
   this->panel()->addWidget(kept);
   this->panel()->addStretch(1);
 
+  if (!this->Shown.noise().empty())
+  {
+    auto* noise = new QGroupBox("Noise parameters", this);
+    auto* noiseLayout = new QVBoxLayout(noise);
+    this->GammaOptBox = new QCheckBox("Gamma_opt on the chart", noise);
+    this->GammaOptBox->setObjectName("gammaOpt");
+    this->GammaOptBox->setChecked(true);
+    this->NoiseTable = new QTableWidget(0, 5, noise);
+    this->NoiseTable->setObjectName("noiseTable");
+    this->NoiseTable->setHorizontalHeaderLabels(
+      { "Frequency", "NFmin (dB)", "|Gamma_opt|", "Angle (deg)", "Rn (ohm)" });
+    this->NoiseTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    this->NoiseTable->verticalHeader()->hide();
+    this->NoiseTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    noiseLayout->addWidget(this->GammaOptBox);
+    noiseLayout->addWidget(this->NoiseTable);
+    this->panel()->insertWidget(this->panel()->count() - 1, noise);
+    vtkNew<vtkPolyDataMapper> optMapper;
+    optMapper->SetInputData(this->GammaOptPoints);
+    this->GammaOptActor->SetMapper(optMapper);
+    this->GammaOptActor->GetProperty()->SetColor(0.8, 0.0, 0.8);
+    this->GammaOptActor->GetProperty()->SetPointSize(9.0);
+    this->GammaOptActor->GetProperty()->SetLineWidth(1.5);
+    smith->renderer->AddActor(this->GammaOptActor);
+    connect(this->GammaOptBox, &QCheckBox::toggled, this,
+      [this](bool on)
+      {
+        this->GammaOptActor->SetVisibility(on);
+        this->changed();
+      });
+    this->updateNoise();
+  }
+
   vtkNew<vtkPolyDataMapper> markerMapper;
   markerMapper->SetInputData(this->MarkerPoints);
   this->MarkerActor->SetMapper(markerMapper);
@@ -278,6 +323,8 @@ bool NetworkView::present(QString& error)
       this->changed();
     });
   connect(this->Parameters, &QListWidget::itemChanged, this, &NetworkView::rebuild);
+  connect(this->Reference, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+    &NetworkView::setReferenceImpedance);
   connect(this->Quantity, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
     &NetworkView::rebuild);
   connect(this->Admittance, &QCheckBox::toggled, this,
@@ -298,7 +345,7 @@ bool NetworkView::present(QString& error)
 
 void NetworkView::rebuild()
 {
-  const NetworkData& network = this->Reader.GetNetwork();
+  const NetworkData& network = this->Shown;
   RenderPane* smith = this->smithPane();
   this->Readout.clear();
   this->Readout.removeCurves();
@@ -384,6 +431,69 @@ void NetworkView::rebuild()
   this->updateMarkers();
 }
 
+bool NetworkView::setReferenceImpedance(double ohms)
+{
+  NetworkData renormalised = this->Reader.GetNetwork();
+  const std::vector<std::complex<double>> references(
+    static_cast<size_t>(renormalised.portCount()), ohms);
+  if (!renormalised.renormalise(references))
+  {
+    this->setNote(QString("The network has no form on a reference of %1 ohm.").arg(ohms));
+    return false;
+  }
+  this->Shown = std::move(renormalised);
+  if (this->Reference && this->Reference->value() != ohms)
+  {
+    const QSignalBlocker quiet(this->Reference);
+    this->Reference->setValue(ohms);
+  }
+  for (SmithChartReadoutValues& marker : this->Markers)
+  {
+    SmithChartMarkers::readout(this->Shown, marker.curve, marker.index, marker);
+  }
+  this->updateNoise();
+  this->rebuild();
+  return true;
+}
+
+void NetworkView::updateNoise()
+{
+  if (!this->NoiseTable)
+  {
+    return;
+  }
+  const std::vector<NetworkData::NoisePoint>& noise = this->Shown.noise();
+  // Gamma_opt is given on the noise reference; the chart may be on another.
+  const std::complex<double> from = this->Shown.noiseReference();
+  const std::complex<double> to = this->Shown.references().front();
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> vertices;
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(static_cast<vtkIdType>(noise.size()));
+  this->NoiseTable->setRowCount(static_cast<int>(noise.size()));
+  for (size_t k = 0; k < noise.size(); ++k)
+  {
+    const NetworkData::NoisePoint& point = noise[k];
+    const std::complex<double> gamma = renormalise({ point.gammaOpt }, { from }, { to }).front();
+    const vtkIdType id = points->InsertNextPoint(gamma.real(), gamma.imag(), 0.0);
+    vertices->InsertNextCell(1, &id);
+    line->InsertCellPoint(id);
+    const SmithChartReadoutFields fields =
+      formatSmithChartReadoutFields(makeSmithChartReadout(point.frequency, gamma, to.real()));
+    const QString cells[] = { QString::fromStdString(fields.frequency),
+      QString::number(point.nfminDb, 'g', 4), QString::fromStdString(fields.magnitude),
+      QString::fromStdString(fields.angleDegrees), QString::number(point.rn, 'g', 4) };
+    for (int column = 0; column < 5; ++column)
+    {
+      this->NoiseTable->setItem(static_cast<int>(k), column, new QTableWidgetItem(cells[column]));
+    }
+  }
+  this->GammaOptPoints->SetPoints(points);
+  this->GammaOptPoints->SetVerts(vertices);
+  this->GammaOptPoints->SetLines(line);
+  this->GammaOptPoints->Modified();
+}
+
 vtkPlot* NetworkView::chartMarkerPlot() const
 {
   return this->ChartMarkers;
@@ -391,7 +501,7 @@ vtkPlot* NetworkView::chartMarkerPlot() const
 
 bool NetworkView::addMarker(int port, double hertz)
 {
-  const NetworkData& network = this->Reader.GetNetwork();
+  const NetworkData& network = this->Shown;
   SmithChartReadoutValues values;
   if (!SmithChartMarkers::readout(
         network, port, SmithChartMarkers::nearestSample(network.frequencies(), hertz), values))

@@ -67,6 +67,11 @@ public:
   }
 
   const NetworkData& network() const { return this->Reader.GetNetwork(); }
+  // The network as drawn: the file's, or renormalised to the reference typed in the panel.
+  const NetworkData& shownNetwork() const { return this->Shown; }
+  // Redraws every port on REFERENCE ohms (the file's network renormalised; the markers read on
+  // it); false, with a note and nothing changed, when the network has no form there.
+  bool setReferenceImpedance(double ohms);
   SmithChartReadout& readout() { return this->Readout; }
   ChartXYPlot& plot() { return this->Plot; }
   // The reflections on the chart, in the order of the parameter list.
@@ -85,6 +90,14 @@ public:
   QComboBox* quantityChooser() const { return this->Quantity; }
   QCheckBox* admittanceBox() const { return this->Admittance; }
   QCheckBox* vswrCirclesBox() const { return this->VswrCircles; }
+  // The reference of every port in ohms; at first the file's reference of port 1.
+  QDoubleSpinBox* referenceBox() const { return this->Reference; }
+  // A two-port's noise parameters, one row a noise frequency (frequency, NFmin, |Gamma_opt|
+  // and angle on the chart's reference, Rn in ohms); null without noise data.
+  QTableWidget* noiseTable() const { return this->NoiseTable; }
+  // Gamma_opt drawn on the Smith chart; null without noise data.
+  QCheckBox* gammaOptBox() const { return this->GammaOptBox; }
+  vtkPolyData* gammaOptPoints() const { return this->GammaOptPoints; }
   // The readout's text, as the caption shows it; empty without a marker.
   QLabel* readoutLabel() const { return this->ReadoutText; }
 
@@ -116,8 +129,11 @@ private:
   void rebuild();
   // Redraws the kept markers on both charts and in the table.
   void updateMarkers();
+  // The noise table and Gamma_opt on the chart, on the chart's reference.
+  void updateNoise();
 
   TouchstoneReader Reader;
+  NetworkData Shown;
   SmithChartGrid Grid;
   std::vector<std::unique_ptr<SmithChartNetworkProvider>> Reflections;
   SmithChartReadout Readout;
@@ -133,6 +149,8 @@ private:
   vtkNew<vtkActor> MarkerActor;
   std::vector<vtkSmartPointer<vtkTextActor>> MarkerLabels;
   vtkSmartPointer<vtkPlot> ChartMarkers;
+  vtkNew<vtkPolyData> GammaOptPoints;
+  vtkNew<vtkActor> GammaOptActor;
 
   QListWidget* Parameters = nullptr;
   QComboBox* Quantity = nullptr;
@@ -144,6 +162,9 @@ private:
   QPushButton* AddMarker = nullptr;
   QPushButton* RemoveMarker = nullptr;
   QTableWidget* MarkerTable = nullptr;
+  QDoubleSpinBox* Reference = nullptr;
+  QTableWidget* NoiseTable = nullptr;
+  QCheckBox* GammaOptBox = nullptr;
 };
 
 } // namespace nori::viewer

@@ -3,8 +3,10 @@
 // it, and in the scene description. The values are worked out by hand from the file's samples.
 #include "NetworkView.h"
 #include "SceneDescription.h"
+#include "SmithChartNetworkProvider.h"
 #include "ViewerTestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <vtkTable.h>
 
 #include <cmath>
+#include <complex>
 
 namespace nori::viewer::test
 {
@@ -197,6 +200,115 @@ TEST_F(ViewerMarkers, RefusesAPortTheFileLacks)
   EXPECT_FALSE(view->removeMarker(0));
   EXPECT_TRUE(view->markers().empty());
   EXPECT_EQ(view->markerTable()->columnCount(), 0);
+}
+// A one-port on 50 ohm: Z = 75, 30 + j40 and 12.5 ohm at 1, 2 and 3 GHz. On 75 ohm the 12.5 ohm
+// load is G = (12.5 - 75) / 87.5 = -5/7: VSWR 75 / 12.5 = 6, RL 20 log10 1.4 = 2.923 dB; the
+// 75 ohm load is the centre.
+const QByteArray OnePort = "# GHz S RI R 50\n"
+                           "1  0.2 0\n"
+                           "2  0 0.5\n"
+                           "3  -0.6 0\n";
+
+// Types TEXT into SPIN's line as a user does and confirms it.
+void typeInto(QAbstractSpinBox* spin, const QString& text)
+{
+  QLineEdit* edit = spin->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// A typed reference redraws the chart on it and the markers read on it; the impedance of a
+// load does not change with the reference.
+TEST_F(ViewerMarkers, TypedReferenceRedrawsAndRereads)
+{
+  const QString path = scratchDir("reference") + "/one_port.s1p";
+  ASSERT_TRUE(writeFile(path, OnePort));
+  auto* view = this->openAs<NetworkView>(path);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->noiseTable(), nullptr); // no noise data, no noise panel
+  EXPECT_DOUBLE_EQ(view->referenceBox()->value(), 50.0);
+  ASSERT_TRUE(view->addMarker(0, 3e9));
+  EXPECT_EQ(view->markerTable()->item(6, 0)->text(), "4");
+  view->renderAll();
+  const QImage before = view->smithPane()->grab();
+
+  typeInto(view->referenceBox(), "75");
+  ASSERT_EQ(view->markers().size(), 1u);
+  const QStringList cells = columnOf(view->markerTable(), 0);
+  ASSERT_EQ(cells.size(), 8);
+  EXPECT_EQ(cells[0], "S11");
+  EXPECT_EQ(cells[1], "3 GHz");
+  EXPECT_EQ(cells[2], "0.7143");
+  EXPECT_DOUBLE_EQ(std::abs(cells[3].toDouble()), 180.0); // a negative real: +180 or -180
+  EXPECT_EQ(cells[4], "12.5 + j0 ohm");
+  EXPECT_EQ(cells[5], "0.08 + j0 S");
+  EXPECT_EQ(cells[6], "6");
+  EXPECT_EQ(cells[7], "2.923");
+  EXPECT_NEAR(view->markers()[0].referenceOhms, 75.0, 1e-12);
+  // The curve moved: the 75 ohm load sits at the centre now, the marker at -5/7.
+  ASSERT_EQ(view->reflections().size(), 1u);
+  double p[3];
+  view->reflections().front()->getPoints()->GetPoint(0, p);
+  EXPECT_NEAR(p[0], 0.0, 1e-7);
+  EXPECT_NEAR(p[1], 0.0, 1e-7);
+  view->smithMarkerPoints()->GetPoints()->GetPoint(0, p);
+  EXPECT_NEAR(p[0], -5.0 / 7.0, 1e-7);
+  view->renderAll();
+  EXPECT_GT(differingPixels(before, view->smithPane()->grab()), 200);
+  // The file itself is untouched.
+  EXPECT_EQ(view->network().s(2, 0, 0), std::complex<double>(-0.6, 0.0));
+}
+
+// A two-port's noise data: NFmin, Gamma_opt (drawn on the chart) and Rn in ohms, the file's
+// Rn being normalised to its 50 ohm. Gamma_opt = 0.5j is Zopt = 30 + j40 ohm; on 75 ohm it is
+// (-45 + j40) / (105 + j40) = 0.5358 at 117.5 deg; Gamma_opt = 0.2 is Zopt = 75 ohm, the centre.
+TEST_F(ViewerMarkers, NoiseParametersOfATwoPort)
+{
+  const QString path = scratchDir("noise") + "/noisy.s2p";
+  ASSERT_TRUE(writeFile(path, Fixture + "! noise parameters\n"
+                                        "1 1.5 0.5 90 0.4\n"
+                                        "2 2.0 0.2 0 0.3\n"));
+  auto* view = this->openAs<NetworkView>(path);
+  ASSERT_NE(view, nullptr);
+  QTableWidget* table = view->noiseTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->rowCount(), 2);
+  const auto row = [&](int r)
+  {
+    QStringList cells;
+    for (int c = 0; c < table->columnCount(); ++c)
+    {
+      cells << table->item(r, c)->text();
+    }
+    return cells;
+  };
+  EXPECT_EQ(row(0), QStringList({ "1 GHz", "1.5", "0.5", "90", "20" }));
+  EXPECT_EQ(row(1), QStringList({ "2 GHz", "2", "0.2", "0", "15" }));
+  vtkPoints* points = view->gammaOptPoints()->GetPoints();
+  ASSERT_EQ(points->GetNumberOfPoints(), 2);
+  double p[3];
+  points->GetPoint(0, p);
+  EXPECT_NEAR(p[0], 0.0, 1e-7);
+  EXPECT_NEAR(p[1], 0.5, 1e-7);
+
+  // Drawn, and gone with its box.
+  view->renderAll();
+  const QImage shown = view->smithPane()->grab();
+  view->gammaOptBox()->setChecked(false);
+  view->renderAll();
+  EXPECT_GT(differingPixels(shown, view->smithPane()->grab()), 20);
+  view->gammaOptBox()->setChecked(true);
+
+  typeInto(view->referenceBox(), "75");
+  EXPECT_EQ(row(0), QStringList({ "1 GHz", "1.5", "0.5358", "117.5", "20" }));
+  EXPECT_EQ(row(1).mid(1, 2), QStringList({ "2", "0" }));
+  view->gammaOptPoints()->GetPoints()->GetPoint(0, p);
+  EXPECT_NEAR(p[0], -25.0 / 101.0, 1e-7);
+  EXPECT_NEAR(p[1], 48.0 / 101.0, 1e-7);
+  view->gammaOptPoints()->GetPoints()->GetPoint(1, p);
+  EXPECT_NEAR(std::hypot(p[0], p[1]), 0.0, 1e-7);
 }
 } // namespace
 } // namespace nori::viewer::test
