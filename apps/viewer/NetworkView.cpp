@@ -69,24 +69,24 @@ NetworkView::~NetworkView()
 
 bool NetworkView::read(QString& error)
 {
-  this->Reader.SetFileName(this->path().toStdString());
-  if (!this->Reader.Update())
+  this->Reader.setFileName(this->path().toStdString());
+  if (!this->Reader.update())
   {
-    error = QString::fromStdString(this->Reader.GetErrorMessage());
+    error = QString::fromStdString(this->Reader.errorMessage());
     return false;
   }
-  if (this->Reader.GetNetwork().frequencyCount() == 0)
+  if (this->Reader.network().frequencyCount() == 0)
   {
     error = this->path() + " holds no frequencies to draw";
     return false;
   }
-  this->Shown = this->Reader.GetNetwork();
+  this->Shown = this->Reader.network();
   return true;
 }
 
 QString NetworkView::summary() const
 {
-  const NetworkData& network = this->Reader.GetNetwork();
+  const NetworkData& network = this->Reader.network();
   const auto counted = [](size_t n, const char* one, const char* many)
   { return QString("%1 %2").arg(n).arg(n == 1 ? one : many); };
   return QString("%1: network, %2, %3")
@@ -123,7 +123,7 @@ bool NetworkView::present(QString& error)
   // The command line's choices, checked before anything is built: the parameters by the
   // library's own name rule, the view among the charts this view has.
   const app::DisplayOptions& display = this->displayOptions();
-  const int ports = this->Reader.GetNetwork().portCount();
+  const int ports = this->Reader.network().portCount();
   std::vector<std::pair<int, int>> asked;
   for (const std::string& name : display.params)
   {
@@ -215,7 +215,7 @@ bool NetworkView::present(QString& error)
   this->panel()->addWidget(marker);
 
   // Kept markers: a reflection at a typed frequency, or the one a press read.
-  const std::vector<double>& band = this->Reader.GetNetwork().frequencies();
+  const std::vector<double>& band = this->Reader.network().frequencies();
   auto* kept = new QGroupBox("Markers", this);
   auto* keptLayout = new QFormLayout(kept);
   this->MarkerParameter = new QComboBox(kept);
@@ -433,7 +433,7 @@ void NetworkView::rebuild()
 
 bool NetworkView::setReferenceImpedance(double ohms)
 {
-  NetworkData renormalised = this->Reader.GetNetwork();
+  NetworkData renormalised = this->Reader.network();
   const std::vector<std::complex<double>> references(
     static_cast<size_t>(renormalised.portCount()), ohms);
   if (!renormalised.renormalise(references))

@@ -4,11 +4,11 @@
 #include "FileView.h"
 
 #include "ChartXYPlot.h"
+#include "NetworkFileReader.h"
 #include "SmithChartGrid.h"
 #include "SmithChartNetworkProvider.h"
 #include "SmithChartReadout.h"
 #include "SmithChartReadoutValues.h"
-#include "TouchstoneReader.h"
 
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
@@ -66,7 +66,7 @@ public:
     return { "--kind", "--view", "--param" };
   }
 
-  const NetworkData& network() const { return this->Reader.GetNetwork(); }
+  const NetworkData& network() const { return this->Reader.network(); }
   // The network as drawn: the file's, or renormalised to the reference typed in the panel.
   const NetworkData& shownNetwork() const { return this->Shown; }
   // Redraws every port on REFERENCE ohms (the file's network renormalised; the markers read on
@@ -132,7 +132,7 @@ private:
   // The noise table and Gamma_opt on the chart, on the chart's reference.
   void updateNoise();
 
-  TouchstoneReader Reader;
+  NetworkFileReader Reader;
   NetworkData Shown;
   SmithChartGrid Grid;
   std::vector<std::unique_ptr<SmithChartNetworkProvider>> Reflections;
