@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -54,6 +55,19 @@
 
 namespace nori::viewer
 {
+
+namespace
+{
+// The height that shows ROWS rows of TABLE, its header and a horizontal scroll bar.
+int tableHeight(QTableWidget* table, int rows)
+{
+  // Before the table is shown its header has no size yet: a line of text and a margin a row.
+  const int row =
+    std::max(table->verticalHeader()->defaultSectionSize(), table->fontMetrics().height() + 10);
+  return (rows + 1) * row + 2 * table->frameWidth() +
+         table->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+} // namespace
 
 NetworkView::NetworkView(const QString& path, QWidget* parent)
   : FileView(path, parent)
@@ -246,6 +260,8 @@ bool NetworkView::present(QString& error)
   this->MarkerTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   this->MarkerTable->setSelectionBehavior(QAbstractItemView::SelectColumns);
   this->MarkerTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Every quantity in sight without scrolling; markers beyond the width scroll sideways.
+  this->MarkerTable->setMinimumHeight(tableHeight(this->MarkerTable, 8));
   keptLayout->addRow("Parameter", this->MarkerParameter);
   keptLayout->addRow("Frequency (GHz)", this->MarkerFrequency);
   keptLayout->addRow(buttons);
@@ -267,6 +283,8 @@ bool NetworkView::present(QString& error)
     this->NoiseTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     this->NoiseTable->verticalHeader()->hide();
     this->NoiseTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    this->NoiseTable->setMinimumHeight(tableHeight(
+      this->NoiseTable, std::min<int>(6, static_cast<int>(this->Shown.noise().size()))));
     noiseLayout->addWidget(this->GammaOptBox);
     noiseLayout->addWidget(this->NoiseTable);
     this->panel()->insertWidget(this->panel()->count() - 1, noise);
