@@ -9,4 +9,5 @@ set(nori_classes
   SmithChartNetworkProvider
   SmithChartReadout
   SmithChartReadoutValues
-  SmithChartCircles)
+  SmithChartCircles
+  SmithChartMarkers)
