@@ -88,6 +88,8 @@ public:
 Q_SIGNALS:
   // The scene changed after a choice of the user; the panes have rendered.
   void sceneChanged();
+  // A line for the window's status bar (where an export went, ...).
+  void statusMessage(const QString& text);
 
 protected:
   // Fits the cameras of flat scenes to the panes' new shape; called when a pane is resized.

@@ -21,6 +21,7 @@
 #include <vtkDelimitedTextReader.h>
 #include <vtkDelimitedTextWriter.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkPlot.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkTable.h>
@@ -125,9 +126,9 @@ bool ResultView::present(QString& error)
   Q_UNUSED(error);
   showChart(this->addPane(), this->ContextView, this->Plot);
   this->Plot.setMarkerEnable(true);
-  this->Picked->SetInputTable(this->Plot.GetChosenPointTable());
-  connect(&this->Plot, &ChartXYPlot::sig_chartChanged, this,
-    [this] { this->Picked->RefreshTableData(this->Plot.GetChosenPointTable()); });
+  this->Picked->SetInputTable(this->Picks.table());
+  connect(&this->Picks, &ChartPickList::changed, this,
+    [this] { this->Picked->RefreshTableData(this->Picks.table()); });
 
   const QList<QString> keys = this->Parser.getEachColNameOfKey();
   const QList<QString> units = this->Parser.getEachColUnitOfKey();
@@ -196,7 +197,7 @@ bool ResultView::present(QString& error)
     [this]
     {
       this->Plot.clearChosenTable();
-      this->Picked->RefreshTableData(this->Plot.GetChosenPointTable());
+      this->Picks.refresh();
       this->Plot.RefreshTheChart();
       this->changed();
     });
@@ -337,7 +338,14 @@ void ResultView::rebuildChart()
   const QString valueUnit = chosenValues.size() == 1 ? valueUnits.value(chosenValues.front()) : "";
   this->Plot.ChangeYAxisTitle(log ? valueName + "(10 log10)" : axisTitle(valueName, valueUnit));
   this->Plot.SetLegendOn(this->Legend->isChecked());
-  this->Picked->RefreshTableData(this->Plot.GetChosenPointTable());
+  std::map<int, QString> curveUnits;
+  for (vtkIdType c = 1; c < this->Lines->GetNumberOfColumns(); ++c)
+  {
+    // The chosen lines hold the chosen value columns in turn for each held combination.
+    curveUnits[static_cast<int>(c)] =
+      this->drawnUnit(chosenValues[static_cast<int>((c - 1) % chosenValues.size())]);
+  }
+  this->Picks.setUnits(keyUnits.value(scan), curveUnits);
   this->changed();
 }
 
@@ -363,14 +371,51 @@ bool ResultView::exportTable(vtkTable* table, const QString& path, QString& erro
   return true;
 }
 
+QString ResultView::drawnUnit(int value) const
+{
+  if (this->Log->isChecked())
+  {
+    return "dB";
+  }
+  const QString unit =
+    const_cast<TextFileParser&>(this->Parser).getEachColUnitOfValue().value(value);
+  // A linear quantity divided by its peak has no unit left; a dB one keeps dB.
+  const bool db = unit.startsWith("dB", Qt::CaseInsensitive);
+  return this->Normalise->isChecked() && !db ? QString() : unit;
+}
+
 bool ResultView::exportCurves(const QString& path, QString& error)
 {
-  return this->exportTable(this->Lines, path, error);
+  // The chart's lines read the plot's working table, which holds the values as drawn.
+  vtkPlot* first = this->Plot.GetChartXY()->GetPlot(1);
+  vtkTable* drawn = first ? first->GetInput() : nullptr;
+  if (!drawn || drawn->GetNumberOfColumns() != this->Lines->GetNumberOfColumns())
+  {
+    error = "no curves to export";
+    return false;
+  }
+  vtkNew<vtkTable> headed;
+  headed->DeepCopy(drawn);
+  const QList<QString> keyUnits = this->Parser.getEachColUnitOfKey();
+  const int scan = this->Scan->currentIndex();
+  headed->GetColumn(0)->SetName(
+    axisTitle(QString::fromUtf8(drawn->GetColumnName(0)), keyUnits.value(scan))
+      .toUtf8()
+      .constData());
+  const QList<int> chosenValues = checkedRows(this->Values);
+  for (vtkIdType c = 1; c < headed->GetNumberOfColumns() && !chosenValues.isEmpty(); ++c)
+  {
+    const QString unit =
+      this->drawnUnit(chosenValues[static_cast<int>((c - 1) % chosenValues.size())]);
+    headed->GetColumn(c)->SetName(
+      axisTitle(QString::fromUtf8(drawn->GetColumnName(c)), unit).toUtf8().constData());
+  }
+  return this->exportTable(headed, path, error);
 }
 
 bool ResultView::exportPickedPoints(const QString& path, QString& error)
 {
-  return this->exportTable(this->Plot.GetChosenPointTable(), path, error);
+  return this->exportTable(this->Picks.table(), path, error);
 }
 
 void ResultView::exportDialog(bool picks)
@@ -387,7 +432,9 @@ void ResultView::exportDialog(bool picks)
   if (!(picks ? this->exportPickedPoints(path, error) : this->exportCurves(path, error)))
   {
     this->setNote(error);
+    return;
   }
+  Q_EMIT this->statusMessage((picks ? "Picked points written to " : "Curves written to ") + path);
 }
 
 } // namespace nori::viewer

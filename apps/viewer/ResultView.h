@@ -3,6 +3,7 @@
 
 #include "FileView.h"
 
+#include "ChartPickList.h"
 #include "ChartXYPlot.h"
 #include "TableViewWidget.h"
 #include "TextFileParser.h"
@@ -41,10 +42,13 @@ public:
   // The lines drawn: column 0 the scan key, one column per curve (before the log or normalised
   // view).
   vtkTable* lines() { return this->Lines; }
+  // The picked points with their curves and units, as listed and exported.
+  ChartPickList& picks() { return this->Picks; }
   // The window listing the picked points (hidden until asked for).
   TableViewWidget& pickedPointsWindow() { return *this->Picked; }
 
-  // Writes the drawn curves, or the picked points, to PATH as CSV; false with ERROR.
+  // Writes the curves as drawn (after the log or normalised view), each column headed by its
+  // name and unit, or the picked points, to PATH as CSV; false with ERROR.
   bool exportCurves(const QString& path, QString& error);
   bool exportPickedPoints(const QString& path, QString& error);
 
@@ -60,11 +64,14 @@ public:
 private:
   void rebuildHeldLists();
   void rebuildChart();
+  // The unit of value column VALUE as drawn in the current view.
+  QString drawnUnit(int value) const;
   bool exportTable(vtkTable* table, const QString& path, QString& error);
   void exportDialog(bool picks);
 
   TextFileParser Parser;
   ChartXYPlot Plot;
+  ChartPickList Picks{ this->Plot };
   std::unique_ptr<TableViewWidget> Picked;
   vtkNew<vtkContextView> ContextView;
   vtkNew<vtkTable> Lines;

@@ -166,12 +166,17 @@ TEST_F(ViewerWindow, ChartPointPickedWithTheMouseIsInTheTableAndTheExport)
   ASSERT_TRUE(view->exportPickedPoints(dir + "/picked.csv", error)) << error.toStdString();
   const QStringList picks = fileLines(dir + "/picked.csv");
   ASSERT_EQ(picks.size(), 3);
-  EXPECT_EQ(picks[0], "num,x,y");
+  // Each pick names its curve and the units of its values.
+  EXPECT_EQ(picks[0], "num,curve,x,x unit,y,y unit");
   const QStringList first = picks[1].split(',');
-  ASSERT_EQ(first.size(), 3);
-  EXPECT_NEAR(first[1].toDouble(), x, 1e-4);
-  EXPECT_NEAR(first[2].toDouble(), y, 1e-4 * std::fabs(y));
-  EXPECT_NEAR(picks[2].split(',').value(1).toDouble(), 100.0, 1e-4);
+  ASSERT_EQ(first.size(), 6);
+  EXPECT_EQ(first[1], QString::fromUtf8(lines->GetColumnName(1)));
+  EXPECT_TRUE(first[1].endsWith("Gain")) << first[1].toStdString();
+  EXPECT_NEAR(first[2].toDouble(), x, 1e-4);
+  EXPECT_EQ(first[3], "deg");
+  EXPECT_NEAR(first[4].toDouble(), y, 1e-4 * std::fabs(y));
+  EXPECT_EQ(first[5], "dBi");
+  EXPECT_NEAR(picks[2].split(',').value(2).toDouble(), 100.0, 1e-4);
 
   // A right press on a picked point drops it.
   click(pane, Qt::RightButton, chartPoint(view, 0, row));
@@ -181,11 +186,40 @@ TEST_F(ViewerWindow, ChartPointPickedWithTheMouseIsInTheTableAndTheExport)
   ASSERT_TRUE(view->exportCurves(dir + "/curves.csv", error)) << error.toStdString();
   const QStringList curves = fileLines(dir + "/curves.csv");
   ASSERT_EQ(curves.size(), 38);
-  EXPECT_EQ(curves[0].split(',').size(), 2);
+  const QStringList header = curves[0].split(',');
+  ASSERT_EQ(header.size(), 2);
+  EXPECT_EQ(header[0], "Theta(deg)");
+  EXPECT_EQ(header[1], QString::fromUtf8(lines->GetColumnName(1)) + "(dBi)");
   EXPECT_DOUBLE_EQ(curves[7].split(',').value(0).toDouble(), x);
   EXPECT_NEAR(curves[7].split(',').value(1).toDouble(), y, 1e-9);
   EXPECT_FALSE(view->exportCurves(dir + "/missing/curves.csv", error));
   EXPECT_TRUE(error.startsWith("no folder "));
+}
+
+TEST_F(ViewerWindow, CurveExportWritesTheLogViewAsDrawnWithUnits)
+{
+  auto* view = this->openAs<ResultView>(sample("sweep_sample.csv"));
+  ASSERT_NE(view, nullptr);
+  setChecked(view->valueList(), 0, false);
+  setChecked(view->valueList(), 2, true); // GainLinear, unitless and positive
+  clickBox(view->logBox());
+  ASSERT_TRUE(view->logBox()->isChecked());
+  const QString dir = scratchDir("chartlog");
+  QString error;
+  ASSERT_TRUE(view->exportCurves(dir + "/log.csv", error)) << error.toStdString();
+  const QStringList rows = fileLines(dir + "/log.csv");
+  vtkTable* lines = view->lines();
+  ASSERT_EQ(rows.size(), lines->GetNumberOfRows() + 1);
+  EXPECT_EQ(rows[0].split(',').value(1), QString::fromUtf8(lines->GetColumnName(1)) + "(dB)");
+  for (vtkIdType r = 0; r < lines->GetNumberOfRows(); r += 9)
+  {
+    SCOPED_TRACE(r);
+    const QStringList cells = rows[static_cast<int>(r) + 1].split(',');
+    EXPECT_DOUBLE_EQ(cells.value(0).toDouble(), lines->GetValue(r, 0).ToDouble());
+    // The writer keeps six significant digits.
+    const double db = 10 * std::log10(lines->GetValue(r, 1).ToDouble());
+    EXPECT_NEAR(cells.value(1).toDouble(), db, 1e-5 * std::fabs(db));
+  }
 }
 
 TEST_F(ViewerWindow, ChartChoicesChangeTheLines)
