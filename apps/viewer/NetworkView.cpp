@@ -24,6 +24,7 @@
 #include <vtkContextView.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkInteractorStyleImage.h>
+#include <vtkPlot.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkTable.h>
@@ -198,6 +199,7 @@ void NetworkView::rebuild()
   // Each parameter keeps the colour of its place in the list, whichever others are checked.
   std::vector<int> curveColours;
   QString note;
+  QStringList leftOut;
   for (int i = 0; i < this->Parameters->count(); ++i)
   {
     QListWidgetItem* item = this->Parameters->item(i);
@@ -226,13 +228,18 @@ void NetworkView::rebuild()
     }
     else if (quantities[chosen] == NetworkCurves::Vswr)
     {
-      note = "VSWR is a reflection's: " + item->text() + " is left out of the chart.";
+      leftOut << item->text();
       continue;
     }
     curves.push_back({ to, from, quantities[chosen] });
     curveColours.push_back(i);
   }
 
+  if (!leftOut.isEmpty())
+  {
+    note =
+      "VSWR applies to reflections only (S11, S22, ...); not drawn: " + leftOut.join(", ") + ".";
+  }
   std::string why;
   this->CurveTable = curves.empty() ? nullptr : NetworkCurves::makeTable(network, curves, why);
   if (this->CurveTable)
@@ -247,6 +254,16 @@ void NetworkView::rebuild()
       const int column = static_cast<int>(c) + 1;
       this->Plot.SetLineColor(column, byte(colour[0]), byte(colour[1]), byte(colour[2]), 255);
       this->Plot.SetPointColor(column, byte(colour[0]), byte(colour[1]), byte(colour[2]), 255);
+      if (this->CurveTable->GetNumberOfRows() < 2)
+      {
+        // One frequency is a point, not a line: the markers stand for the curve, legend too.
+        vtkPlot* line = this->Plot.GetChartXY()->GetPlot(2 * column - 1);
+        vtkPlot* markers = this->Plot.GetChartXY()->GetPlot(2 * column);
+        line->SetVisible(false);
+        markers->SetLegendVisibility(true);
+        markers->SetLabel(line->GetLabel());
+        this->Plot.SetPointType(column, ChartXYPlot::CirclePoint, 10.0f);
+      }
     }
     this->Plot.SetChartTitle(fileName(this->path()));
     this->Plot.ChangeXAxisTitle(NetworkCurves::frequencyColumnName());

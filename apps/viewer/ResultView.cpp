@@ -368,6 +368,7 @@ bool ResultView::exportTable(vtkTable* table, const QString& path, QString& erro
     error = "cannot write " + path;
     return false;
   }
+  Q_EMIT this->statusMessage("Written " + QDir::toNativeSeparators(path));
   return true;
 }
 
@@ -432,9 +433,7 @@ void ResultView::exportDialog(bool picks)
   if (!(picks ? this->exportPickedPoints(path, error) : this->exportCurves(path, error)))
   {
     this->setNote(error);
-    return;
   }
-  Q_EMIT this->statusMessage((picks ? "Picked points written to " : "Curves written to ") + path);
 }
 
 } // namespace nori::viewer

@@ -7,6 +7,7 @@
 #endif
 #include "PartView.h"
 #include "PatternView.h"
+#include "PolarCuts.h"
 #include "ResultView.h"
 #include "SmithView.h"
 #include "ViewerTestSupport.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QHeaderView>
@@ -49,6 +51,7 @@
 #include <vtkPolyDataReader.h>
 #include <vtkProperty.h>
 #include <vtkScalarBarActor.h>
+#include <vtkStringOutputWindow.h>
 #include <vtkTable.h>
 #include <vtkTransform2D.h>
 
@@ -220,6 +223,9 @@ TEST_F(ViewerWindow, CurveExportWritesTheLogViewAsDrawnWithUnits)
     const double db = 10 * std::log10(lines->GetValue(r, 1).ToDouble());
     EXPECT_NEAR(cells.value(1).toDouble(), db, 1e-5 * std::fabs(db));
   }
+  // The status bar says where it went.
+  EXPECT_EQ(this->Window->statusBar()->currentMessage(),
+    "Written " + QDir::toNativeSeparators(dir + "/log.csv"));
 }
 
 TEST_F(ViewerWindow, ChartChoicesChangeTheLines)
@@ -434,12 +440,53 @@ TEST_F(ViewerWindow, NetworkMarkerReadoutAndCurves)
   EXPECT_NEAR(curves->GetValue(0, 1).ToDouble(), (1 + g0) / (1 - g0), 1e-6 * (1 + g0) / (1 - g0));
   auto* note = view->findChild<QLabel*>("note");
   ASSERT_NE(note, nullptr);
-  EXPECT_TRUE(note->text().startsWith("VSWR is a reflection's: S21")) << note->text().toStdString();
+  EXPECT_EQ(note->text().toStdString(),
+    "VSWR applies to reflections only (S11, S22, ...); not drawn: S21.");
 
   // S22 as well: a second curve on the chart.
   setChecked(view->parameterList(), 3, true);
   EXPECT_EQ(view->reflections().size(), 2u);
   EXPECT_EQ(view->curves()->GetNumberOfColumns(), 3);
+}
+
+// One frequency: each parameter is a marker with its legend entry, and VTK is not asked to draw
+// a line through a single point.
+TEST_F(ViewerWindow, NetworkOfOneFrequencyDrawsMarkersWithoutWarnings)
+{
+  const QString dir = scratchDir("onefrequency");
+  ASSERT_TRUE(writeFile(dir + "/one.s2p", "# GHz S MA R 50\n1.0 0.5 10 0.7 -20 0.7 -20 0.4 30\n"));
+  vtkNew<vtkStringOutputWindow> messages;
+  vtkSmartPointer<vtkOutputWindow> previous = vtkOutputWindow::GetInstance();
+  vtkOutputWindow::SetInstance(messages);
+  auto* view = this->openAs<NetworkView>(dir + "/one.s2p");
+  if (view)
+  {
+    view->renderAll();
+  }
+  vtkOutputWindow::SetInstance(previous);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(messages->GetOutput().find("<2 points"), std::string::npos) << messages->GetOutput();
+  ASSERT_EQ(view->curves()->GetNumberOfRows(), 1);
+  vtkChartXY* chart = view->chart().GetChartXY();
+  for (int column = 1; column < view->curves()->GetNumberOfColumns(); ++column)
+  {
+    SCOPED_TRACE(column);
+    EXPECT_FALSE(chart->GetPlot(2 * column - 1)->GetVisible());
+    vtkPlot* markers = chart->GetPlot(2 * column);
+    EXPECT_TRUE(markers->GetVisible());
+    EXPECT_TRUE(markers->GetLegendVisibility());
+    EXPECT_EQ(markers->GetLabel(), std::string(view->curves()->GetColumnName(column)));
+  }
+  // The markers are drawn: the chart has pixels of S21's colour.
+  const double* s21 = app::PolarCuts::cutColour(2);
+  const QImage picture = view->chartPane()->grab();
+  EXPECT_GT(countPixels(picture,
+              [s21](int r, int g, int b)
+              {
+                return std::abs(r - 255 * s21[0]) < 30 && std::abs(g - 255 * s21[1]) < 30 &&
+                       std::abs(b - 255 * s21[2]) < 30;
+              }),
+    20);
 }
 
 TEST_F(ViewerWindow, NetworkSummaryCountsInTheSingular)
