@@ -543,6 +543,47 @@ TEST_F(ViewerWindow, NetworkParametersKeepTheirColoursAndGridsToggle)
 }
 #endif
 
+// The normal box follows the plane the widget has, turned by the mouse (the widget reports each
+// step of a drag with an interaction event) or set from the box.
+TEST_F(ViewerWindow, PlaneNormalBoxFollowsTheTurnedPlane)
+{
+  auto* view = this->openAs<DatasetView>(sample("field_sample.vtk"));
+  ASSERT_NE(view, nullptr);
+  view->displayChooser()->setCurrentIndex(DatasetView::PlaneCut);
+  QComboBox* box = view->normalChooser();
+  ASSERT_EQ(box->currentText(), "Z");
+  vtkPlaneWidget* widget = view->cutter().GetPlaneWidget();
+  struct Case
+  {
+    double normal[3];
+    int index;
+    const char* text;
+  };
+  const Case cases[] = { { { 0, 1, 1 }, 3, "(0.000, 0.707, 0.707)" },
+    { { 0.6, 0, -0.8 }, 3, "(0.600, 0.000, -0.800)" }, { { 0, -2, 0 }, 1, "Y" },
+    { { 0, 0, 1 }, 2, "Z" } };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    widget->SetNormal(c.normal[0], c.normal[1], c.normal[2]);
+    widget->InvokeEvent(vtkCommand::InteractionEvent);
+    EXPECT_EQ(box->currentIndex(), c.index);
+    EXPECT_EQ(box->currentText().toStdString(), c.text);
+    // The oblique entry is there only while the plane is oblique.
+    EXPECT_EQ(box->count(), c.index == 3 ? 4 : 3);
+  }
+  // Chosen in the box after a turn: the plane takes the axis and the oblique entry goes.
+  widget->SetNormal(1, 1, 0);
+  widget->InvokeEvent(vtkCommand::InteractionEvent);
+  ASSERT_EQ(box->count(), 4);
+  box->setCurrentIndex(0);
+  double n[3];
+  widget->GetNormal(n);
+  EXPECT_NEAR(std::fabs(n[0]), 1.0, 1e-12);
+  EXPECT_EQ(box->count(), 3);
+  EXPECT_EQ(box->currentText(), "X");
+}
+
 TEST_F(ViewerWindow, DraggingThePlaneMovesTheCut)
 {
   auto* view = this->openAs<DatasetView>(sample("field_sample.vtk"));
