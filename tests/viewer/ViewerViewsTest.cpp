@@ -14,6 +14,7 @@
 
 #include "vtkMyChartXY.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -40,6 +42,7 @@
 #include <vtkGlyph3D.h>
 #include <vtkImplicitFunction.h>
 #include <vtkLookupTable.h>
+#include <vtkMapper.h>
 #include <vtkPen.h>
 #include <vtkPlane.h>
 #include <vtkPlaneWidget.h>
@@ -351,6 +354,54 @@ TEST_F(ViewerWindow, PatternLogViewAndDynamicRangeSetThePolarAxis)
   EXPECT_EQ(note->text().toStdString(), "Check at least one phi.");
 }
 
+// The surface's size changes with the log view and its dynamic range: the camera frames it
+// again each time, so the whole surface fills a good part of the pane.
+TEST_F(ViewerWindow, PatternSurfaceIsFramedAgainForEachView)
+{
+  auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));
+  ASSERT_NE(view, nullptr);
+  RenderPane* pane = view->surfacePane();
+  struct Step
+  {
+    bool log;
+    double range;
+  };
+  const Step steps[] = { { false, 40 }, { true, 40 }, { true, 10 }, { true, 60 }, { false, 60 } };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(testing::Message() << step.log << " " << step.range);
+    if (view->logBox()->isChecked() != step.log)
+    {
+      clickBox(view->logBox());
+    }
+    view->rangeBox()->setValue(step.range);
+    view->renderAll();
+    auto* surface =
+      vtkPointSet::SafeDownCast(view->surface().getGainGraphActor()->GetMapper()->GetInput());
+    ASSERT_NE(surface, nullptr);
+    ASSERT_GT(surface->GetNumberOfPoints(), 100);
+    double box[4] = { 1e300, 1e300, -1e300, -1e300 };
+    for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i)
+    {
+      double p[3];
+      surface->GetPoint(i, p);
+      const QPoint at = toWidget(pane, p);
+      box[0] = std::min<double>(box[0], at.x());
+      box[1] = std::min<double>(box[1], at.y());
+      box[2] = std::max<double>(box[2], at.x());
+      box[3] = std::max<double>(box[3], at.y());
+    }
+    const double width = pane->widget->width();
+    const double height = pane->widget->height();
+    // Inside the pane, a pixel or two of rounding aside, and not a small blob in its middle.
+    EXPECT_GE(box[0], -2);
+    EXPECT_GE(box[1], -2);
+    EXPECT_LE(box[2], width + 2);
+    EXPECT_LE(box[3], height + 2);
+    EXPECT_GT(std::max((box[2] - box[0]) / width, (box[3] - box[1]) / height), 0.6);
+  }
+}
+
 #ifdef NORI_VIEWER_HAS_METRICS
 TEST_F(ViewerWindow, PatternMetricsTableFollowsTheChosenCuts)
 {
@@ -360,8 +411,25 @@ TEST_F(ViewerWindow, PatternMetricsTableFollowsTheChosenCuts)
   ASSERT_NE(table, nullptr);
   // The sample peaks at the pole, theta 0, at 4.46684: 10 log10 of it is 6.50 dB. Every phi cut
   // runs through the pole, so each cut's peak is there too, at cut angle 0.
-  EXPECT_TRUE(view->metricsSummary()->text().startsWith("Peak 6.50 dB at theta 0.0"))
+  // The summary says what the peak is of: the table's values, linear and in dB.
+  EXPECT_TRUE(view->metricsSummary()->text().startsWith(
+    "Peak of the table's values 4.467 (6.50 dB) at theta 0.0"))
     << view->metricsSummary()->text().toStdString();
+  // Every column is seen without scrolling sideways.
+  QApplication::processEvents();
+  EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0)
+    << "viewport " << table->viewport()->width() << ", header "
+    << table->horizontalHeader()->length();
+  // And no cell is cut short: each text fits its column.
+  for (int row = 0; row < table->rowCount(); ++row)
+  {
+    for (int c = 0; c < table->columnCount(); ++c)
+    {
+      const QString text = table->item(row, c)->text();
+      EXPECT_LE(table->fontMetrics().horizontalAdvance(text), table->columnWidth(c))
+        << text.toStdString();
+    }
+  }
   ASSERT_EQ(table->rowCount(), 2); // the default cuts, phi 0 and 90
   EXPECT_EQ(table->item(0, 0)->text().toStdString(), "0");
   EXPECT_EQ(table->item(1, 0)->text().toStdString(), "90");
