@@ -14,6 +14,7 @@ set(NORI_VTK_COMPONENTS
     FiltersModeling
     FiltersParallel
     FiltersSources
+    ImagingCore
     GUISupportQt
     IOCore
     IOGeometry

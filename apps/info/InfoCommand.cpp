@@ -2,16 +2,16 @@
 
 #include "DatasetFileReader.h"
 #include "DatasetSummary.h"
-#include "FileKind.h"
+#include "FileKindDetector.h"
+#include "LibraryOutput.h"
 #include "OptionTable.h"
+#include "PhiTitle.h"
 #include "SmithChartDataProvider.h"
 #include "TextFileParser.h"
 #include "ToolArgs.h"
 
-#ifdef NORI_HAS_NETWORK
 #include "NetworkData.h"
 #include "TouchstoneReader.h"
-#endif
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,25 +31,7 @@ namespace nori::info
 {
 namespace
 {
-using app::FileKind;
-using app::fileKindName;
-
-// The library's readers may talk on standard output; the summary owns it, so they are sent to
-// standard error while they run.
-class StdoutToStderr
-{
-public:
-  StdoutToStderr()
-    : Previous(std::cout.rdbuf(std::cerr.rdbuf()))
-  {
-  }
-  ~StdoutToStderr() { std::cout.rdbuf(this->Previous); }
-  StdoutToStderr(const StdoutToStderr&) = delete;
-  StdoutToStderr& operator=(const StdoutToStderr&) = delete;
-
-private:
-  std::streambuf* Previous;
-};
+using nori::FileKind;
 
 QJsonValue number(double value)
 {
@@ -143,7 +125,7 @@ bool describeResult(const std::string& path, QJsonObject& summary, std::string& 
 }
 
 bool describeTable(
-  const std::string& path, app::FileKind kind, QJsonObject& summary, std::string& error)
+  const std::string& path, nori::FileKind kind, QJsonObject& summary, std::string& error)
 {
   SmithChartDataProvider provider;
   provider.setInputFilePath(QString::fromStdString(path));
@@ -157,39 +139,46 @@ bool describeTable(
   {
     names.append(QString::fromStdString(name));
   }
-  summary["kind"] = app::fileKindName(kind);
+  summary["kind"] = FileKindDetector::Name(kind);
   summary["columns"] = names;
   summary["rows"] = static_cast<double>(provider.getAllPointsOfXY()->GetNumberOfPoints());
-  if (kind == app::FileKind::Pattern)
+  if (kind == nori::FileKind::Pattern)
   {
     QJsonArray phis;
     for (int i = 1; i < names.size(); ++i)
     {
-      const QString name = names[i].toString();
-      phis.append(name.mid(name.indexOf('=') + 1).toDouble());
+      double phi = 0;
+      PhiTitle::Read(names[i].toString().toStdString(), phi);
+      phis.append(phi);
     }
     summary["phi"] = phis;
   }
   return true;
 }
 
-#ifdef NORI_HAS_NETWORK
-bool describeNetwork(const std::string& path, QJsonObject& summary, std::string& error)
+bool describeNetwork(const std::string& path, QJsonObject& summary, std::string& error, int* line,
+  const std::string* optionLine)
 {
   TouchstoneReader reader;
   reader.SetFileName(path);
+  if (optionLine)
+  {
+    reader.SetOptionLine(*optionLine);
+  }
   if (!reader.Update())
   {
-    // The reader says "PATH:LINE: reason" (or "PATH: reason"); the caller names the path.
+    // The reader says "PATH:LINE: reason" (or "PATH: reason"); the caller names the path and
+    // the line.
     error = reader.GetErrorMessage();
-    const std::string line = path + ":" + std::to_string(reader.GetErrorLine()) + ": ";
-    if (reader.GetErrorLine() > 0 && error.compare(0, line.size(), line) == 0)
+    const std::string prefix =
+      path + (reader.GetErrorLine() > 0 ? ":" + std::to_string(reader.GetErrorLine()) : "") + ": ";
+    if (error.compare(0, prefix.size(), prefix) == 0)
     {
-      error = "line " + error.substr(path.size() + 1);
+      error.erase(0, prefix.size());
     }
-    else if (error.compare(0, path.size() + 2, path + ": ") == 0)
+    if (line)
     {
-      error.erase(0, path.size() + 2);
+      *line = reader.GetErrorLine();
     }
     return false;
   }
@@ -212,9 +201,33 @@ bool describeNetwork(const std::string& path, QJsonObject& summary, std::string&
   summary["data_format"] = formatName(network.sourceFormat());
   summary["references"] = references;
   summary["noise_points"] = static_cast<double>(network.noise().size());
+  if (!network.frequencyReferences().empty())
+  {
+    // The solver's port impedances (re, im) of the first and the last frequency.
+    const auto impedances = [](const std::vector<std::complex<double>>& list)
+    {
+      QJsonArray out;
+      for (const std::complex<double>& z : list)
+      {
+        out.append(QJsonArray{ number(z.real()), number(z.imag()) });
+      }
+      return out;
+    };
+    summary["port_impedances_first"] = impedances(network.referencesAt(0));
+    summary["port_impedances_last"] =
+      impedances(network.referencesAt(network.frequencyCount() - 1));
+  }
+  if (!network.modes().empty())
+  {
+    QJsonArray modes;
+    for (int k = 0; k < network.portCount(); ++k)
+    {
+      modes.append(QString::fromStdString(network.portLabel(k)));
+    }
+    summary["modes"] = modes;
+  }
   return true;
 }
-#endif
 
 void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& list)
 {
@@ -236,9 +249,14 @@ void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& 
 
 } // namespace
 
-bool describeFile(const std::string& path, QJsonObject& summary, std::string& error)
+bool describeFile(const std::string& path, QJsonObject& summary, std::string& error, int* line,
+  const std::string* optionLine)
 {
-  if (!app::checkInputFile(path, error))
+  if (line)
+  {
+    *line = 0;
+  }
+  if (!FileKindDetector::CheckInputFile(path, error))
   {
     // checkInputFile names the path itself; keep only the reason.
     const std::size_t at = error.find(path);
@@ -252,27 +270,21 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
     }
     return false;
   }
-  StdoutToStderr quiet;
-  const app::FileKind kind = app::detectFileKind(path, error);
+  const nori::FileKind kind = FileKindDetector::Detect(path, error);
   switch (kind)
   {
-    case app::FileKind::VTKDataset:
-    case app::FileKind::Mesh:
-    case app::FileKind::STL:
+    case nori::FileKind::VTKDataset:
+    case nori::FileKind::Mesh:
+    case nori::FileKind::STL:
       return describeDataset(path, summary, error);
-    case app::FileKind::Result:
+    case nori::FileKind::Result:
       return describeResult(path, summary, error);
-    case app::FileKind::Pattern:
-    case app::FileKind::Smith:
+    case nori::FileKind::Pattern:
+    case nori::FileKind::Smith:
       return describeTable(path, kind, summary, error);
-    case app::FileKind::Network:
-#ifdef NORI_HAS_NETWORK
-      return describeNetwork(path, summary, error);
-#else
-      error = "a network parameter file, and this build has no network reader";
-      return false;
-#endif
-    case app::FileKind::Unknown:
+    case nori::FileKind::Network:
+      return describeNetwork(path, summary, error, line, optionLine);
+    case nori::FileKind::Unknown:
       break;
   }
   error = "not a file nori-info knows (a VTK dataset, mesh, STL, result, pattern, Smith or "
@@ -327,7 +339,7 @@ std::string formatSummary(const QJsonObject& summary)
 
 int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-  const char* usage = "usage: nori-info FILE [--json]\n";
+  const char* usage = "usage: nori-info FILE [--json] [--options LINE]\n";
   if (args.size() == 1 && args[0] == "--version")
   {
     out << app::versionLine("nori-info");
@@ -336,7 +348,26 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   bool json = false;
   bool help = false;
   app::OptionTable table;
+  bool verbose = false;
+  std::string optionLine;
+  bool haveOptions = false;
   table.flag("--json", "", "one JSON object instead of the table", json);
+  table.add({ "--options", "", "LINE",
+    "the option line of a network file that has none, for example \"# GHz S RI R 50\" (such a "
+    "file is refused otherwise)",
+    [&](const std::string& v, std::string& e)
+    {
+      std::string reason;
+      if (!TouchstoneReader::CheckOptionLine(v, reason))
+      {
+        e = "--options needs an option line such as \"# GHz S RI R 50\"";
+        return false;
+      }
+      optionLine = v;
+      haveOptions = true;
+      return true;
+    } });
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
   table.flag("--help", "-h", "this text", help);
   table.add({ "--version", "", "", "the version", nullptr });
   std::vector<std::string> files;
@@ -355,7 +386,9 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
            "values, or of the magnitude for several components); for network parameter files\n"
            "(.sNp, version 1 or 2) the version, ports, frequency count and range in hertz,\n"
            "parameter (S, Y, Z, H, G), data format (RI, MA, DB), reference impedance of each\n"
-           "port in ohms and the number of noise points. Needs no display.\n"
+           "port in ohms and the number of noise points; the per-frequency port impedances\n"
+           "(first and last frequency) of a file marked \"Data is not renormalized\" and the\n"
+           "modes of a mixed-mode file. Needs no display.\n"
            "\n"
            "options:\n"
         << table.describe(14);
@@ -373,9 +406,16 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   const std::string& file = files.front();
   QJsonObject summary;
-  if (!describeFile(file, summary, error))
+  bool described = false;
+  int line = 0;
   {
-    err << "nori-info: error: " << file << ": " << error << "\n";
+    const app::LibraryOutput libraryLines(app::LibraryOutput::standardError(verbose));
+    described = describeFile(file, summary, error, &line, haveOptions ? &optionLine : nullptr);
+  }
+  if (!described)
+  {
+    err << "nori-info: error: " << file << (line > 0 ? ":" + std::to_string(line) : "") << ": "
+        << error << "\n";
     return app::ExitError;
   }
   if (json)

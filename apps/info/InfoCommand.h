@@ -11,8 +11,11 @@ namespace nori::info
 // The summary of the file at PATH: "kind" first, then what that kind holds (a VTK dataset's
 // format, class, counts and arrays; a table's columns; a network file's ports, frequencies and
 // references). False with ERROR (the reason, without the path) when the file is of no known
-// kind or its reader refuses it.
-bool describeFile(const std::string& path, QJsonObject& summary, std::string& error);
+// kind or its reader refuses it; LINE, when given, gets the 1-based line of a network file's
+// refusal (0 without one), which the error line shows as "PATH:LINE: reason" like nori-network.
+// OPTIONLINE, when given, is the option line of a network file that has none.
+bool describeFile(const std::string& path, QJsonObject& summary, std::string& error,
+  int* line = nullptr, const std::string* optionLine = nullptr);
 
 // The summary as an aligned, human-readable table.
 std::string formatSummary(const QJsonObject& summary);

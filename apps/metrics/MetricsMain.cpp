@@ -1,5 +1,7 @@
 // nori-metrics FILE [options]: the peak, directivity, cut metrics and polarisation of a far-field
 // pattern (PatternMetrics), as a readable table or one JSON object.
+#include "FileKindDetector.h"
+#include "LibraryOutput.h"
 #include "OptionTable.h"
 #include "PatternMetrics.h"
 #include "ToolArgs.h"
@@ -8,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
-
-#include <vtkObject.h>
 
 #include <cmath>
 #include <cstdio>
@@ -40,6 +40,7 @@ struct Options
   PatternMetrics::Ludwig3Reference reference = PatternMetrics::ReferenceX;
   std::vector<std::pair<PatternMetrics::CutKind, double>> cuts;
   bool json = false;
+  bool verbose = false;
   bool help = false;
 };
 
@@ -158,6 +159,12 @@ app::OptionTable optionTable(Options& o)
         o.json = true;
         return true;
       } },
+    { "--verbose", "-v", "", "also the library's own lines, on standard error",
+      [&o](const std::string&, std::string&)
+      {
+        o.verbose = true;
+        return true;
+      } },
     { "--version", "", "", "the version", nullptr },
     { "--help", "-h", "", "this text",
       [&o](const std::string&, std::string&)
@@ -242,20 +249,30 @@ bool parseArguments(const std::vector<std::string>& args, Options& options, std:
   return true;
 }
 
-// The kind from the first line: result files mark their columns KEY or VALUE after "||".
+// The kind of FILE as every tool judges it, unless --kind named it; only result files and
+// pattern tables have metrics.
 bool detectKind(const std::string& path, std::string& kind, std::string& error)
 {
-  const QFileInfo info(QString::fromStdString(path));
-  QFile file(QString::fromStdString(path));
-  if (!info.exists() || !info.isFile() || !file.open(QIODevice::ReadOnly))
+  if (!FileKindDetector::CheckInputFile(path, error))
   {
-    error = "cannot read " + path + ": no such readable file";
     return false;
   }
-  if (kind.empty())
+  if (!kind.empty())
   {
-    kind = file.readLine(1 << 20).contains("||") ? "result" : "pattern";
+    return true;
   }
+  const FileKind found = FileKindDetector::Detect(path, error);
+  if (found == FileKind::Unknown)
+  {
+    return false;
+  }
+  if (found != FileKind::Result && found != FileKind::Pattern)
+  {
+    error = path + " is a " + FileKindDetector::Name(found) +
+            " file; metrics come from result files and pattern tables";
+    return false;
+  }
+  kind = FileKindDetector::Name(found);
   return true;
 }
 
@@ -391,11 +408,12 @@ int fail(const std::string& message)
   return app::ExitError;
 }
 
-// The library's own debug lines are not for the user of the command.
-void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 int run(const Options& options)
 {
+  // The library's own lines are not the tool's: on standard error with --verbose only, and held
+  // until the results are printed.
+  std::optional<app::LibraryOutput> libraryLines(
+    std::in_place, app::LibraryOutput::standardError(options.verbose));
   std::string kind = options.kind;
   std::string error;
   if (!detectKind(options.input, kind, error))
@@ -457,6 +475,7 @@ int run(const Options& options)
     }
     cuts.push_back(cut);
   }
+  libraryLines.reset();
   if (options.json)
   {
     printJson(metrics, cuts);
@@ -472,8 +491,6 @@ int run(const Options& options)
 int main(int argc, char** argv)
 {
   QCoreApplication application(argc, argv);
-  qInstallMessageHandler(quietMessages);
-  vtkObject::GlobalWarningDisplayOff();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--version")
   {

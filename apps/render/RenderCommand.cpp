@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 
 #include "DisplayCheck.h"
+#include "LibraryOutput.h"
 #include "RenderProgress.h"
 #include "RenderScenes.h"
 #include "ToolArgs.h"
@@ -14,68 +15,11 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 namespace nori::render
 {
 namespace
 {
-// With -q, the library's own lines (standard output and Qt's debug output) are held back and
-// shown only when the render fails, where they tell why.
-class HeldBackOutput
-{
-public:
-  explicit HeldBackOutput(bool hold)
-    : Hold(hold)
-  {
-    if (this->Hold)
-    {
-      this->Previous = std::cout.rdbuf(this->Text.rdbuf());
-      held() = &this->Text;
-      this->PreviousHandler = qInstallMessageHandler(&HeldBackOutput::message);
-    }
-  }
-  ~HeldBackOutput() { this->release(false); }
-  HeldBackOutput(const HeldBackOutput&) = delete;
-  HeldBackOutput& operator=(const HeldBackOutput&) = delete;
-
-  // Stops holding; SHOW writes what was held to standard error.
-  void release(bool show)
-  {
-    if (!this->Hold)
-    {
-      return;
-    }
-    this->Hold = false;
-    std::cout.rdbuf(this->Previous);
-    qInstallMessageHandler(this->PreviousHandler);
-    held() = nullptr;
-    if (show)
-    {
-      std::cerr << this->Text.str();
-    }
-  }
-
-private:
-  static std::ostringstream*& held()
-  {
-    static std::ostringstream* text = nullptr;
-    return text;
-  }
-  static void message(QtMsgType, const QMessageLogContext&, const QString& text)
-  {
-    if (held())
-    {
-      *held() << text.toStdString() << "\n";
-    }
-  }
-
-  bool Hold;
-  std::ostringstream Text;
-  std::streambuf* Previous = nullptr;
-  QtMessageHandler PreviousHandler = nullptr;
-};
-
 int fail(const std::string& error, int code)
 {
   std::cerr << "nori-render: error: " << error << std::endl;
@@ -104,6 +48,7 @@ app::OptionTable renderOptionTable(RenderOptions& options, bool& help)
   table.text("--describe", "", "OUT.json",
     "also write what the picture shows as JSON: charts, views, Smith charts", options.describe);
   table.flag("--quiet", "-q", "no progress lines", options.quiet);
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", options.verbose);
   table.flag("--help", "-h", "this text", help);
   table.add({ "--version", "", "", "the version", nullptr });
   return table;
@@ -172,7 +117,7 @@ int runRender(const RenderOptions& given)
 {
   RenderOptions options = given;
   std::string error;
-  if (!app::checkInputFile(options.input, error))
+  if (!FileKindDetector::CheckInputFile(options.input, error))
   {
     return fail(error, app::ExitError);
   }
@@ -195,10 +140,10 @@ int runRender(const RenderOptions& given)
         app::ExitError);
     }
   }
-  if (options.kind == app::FileKind::Unknown)
+  if (options.kind == nori::FileKind::Unknown)
   {
-    options.kind = app::detectFileKind(options.input, error);
-    if (options.kind == app::FileKind::Unknown)
+    options.kind = FileKindDetector::Detect(options.input, error);
+    if (options.kind == nori::FileKind::Unknown)
     {
       return fail(error, app::ExitError);
     }
@@ -214,72 +159,41 @@ int runRender(const RenderOptions& given)
     return fail(error, app::ExitError);
   }
 
+  // The library's own lines are not the tool's: shown on standard error with --verbose only.
+  const app::LibraryOutput libraryLines(app::LibraryOutput::standardError(options.verbose));
   RenderProgress progress(options.quiet);
   if (!options.quiet)
   {
-    std::cout << "nori-render: " << options.input << " is a " << app::fileKindName(options.kind)
-              << " file" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << options.input << " is a " << FileKindDetector::Name(options.kind)
+      << " file" << std::endl;
   }
   bool ok = false;
-  bool built = true;
-  HeldBackOutput libraryOutput(options.quiet);
   switch (options.kind)
   {
-    case app::FileKind::Result:
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
+    case nori::FileKind::Result:
       ok = renderResultChart(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::Pattern:
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_PATTERN)
+    case nori::FileKind::Pattern:
       ok = options.view == "polar" ? renderPatternPolar(options, progress, error)
                                    : renderPatternSurface(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::Smith:
-#ifdef NORI_HAS_SMITH
+    case nori::FileKind::Smith:
       ok = renderSmithChart(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::VTKDataset:
-    case app::FileKind::Mesh:
-#if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
+    case nori::FileKind::VTKDataset:
+    case nori::FileKind::Mesh:
       ok = renderDataset(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::STL:
-#ifdef NORI_HAS_DATASET
+    case nori::FileKind::STL:
       ok = renderStl(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::Network:
-#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
-  defined(NORI_HAS_CHART)
+    case nori::FileKind::Network:
       ok = renderNetwork(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::Unknown:
-      built = false;
+    case nori::FileKind::Unknown: // found or named above
+      error = "the kind of " + options.input + " is unknown";
       break;
-  }
-  libraryOutput.release(!ok);
-  if (!built)
-  {
-    return fail(std::string("this nori-render was built without the classes for ") +
-                  app::fileKindName(options.kind) + " files",
-      app::ExitError);
   }
   if (!ok)
   {
@@ -287,8 +201,8 @@ int runRender(const RenderOptions& given)
   }
   if (!options.quiet)
   {
-    std::cout << "nori-render: wrote " << options.output << " (" << options.width << "x"
-              << options.height << ")" << std::endl;
+    app::LibraryOutput::programOut() << "nori-render: wrote " << options.output << " ("
+                                     << options.width << "x" << options.height << ")" << std::endl;
   }
   return app::ExitOk;
 }

@@ -19,6 +19,7 @@ struct RenderOptions : app::DisplayOptions
   int width = 800;
   int height = 600;
   bool quiet = false;
+  bool verbose = false; // the library's own lines on standard error
   // When set, what the picture shows is written there as JSON (nori::SceneDescription).
   std::string describe;
 };

@@ -15,7 +15,7 @@ void addDisplayOptions(OptionTable& table, DisplayOptions& o)
     "result, pattern, smith, vtk, mesh, stl or network: skips the detection",
     [&o](const std::string& v, std::string& e)
     {
-      o.kind = fileKindFromName(v);
+      o.kind = FileKindDetector::FromName(v);
       if (o.kind == FileKind::Unknown)
       {
         e = "unknown kind \"" + v + "\" (result, pattern, smith, vtk, stl or network)";
@@ -158,7 +158,7 @@ bool checkDisplayOptions(FileKind kind, const DisplayOptions& options, std::stri
                            view == "vswr" || view == "delay";
   const bool dataset = kind == FileKind::VTKDataset || kind == FileKind::Mesh;
   const bool viewedKind = kind == FileKind::Pattern || dataset || kind == FileKind::Network;
-  const std::string kindName = fileKindName(kind);
+  const std::string kindName = FileKindDetector::Name(kind);
   if ((kind == FileKind::Pattern && !patternView) || (dataset && !datasetView) ||
       (kind == FileKind::Network && !networkView) || (!viewedKind && !view.empty()))
   {

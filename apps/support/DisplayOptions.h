@@ -3,7 +3,7 @@
 // What a host is asked to show of a file: the display options nori-render and nori-viewer take
 // from one table, and the one check of which of them apply to a kind of file.
 
-#include "FileKind.h"
+#include "FileKindDetector.h"
 
 #include <array>
 #include <string>
@@ -30,7 +30,7 @@ struct DisplayOptions
   // of the log views (0: down to the weakest sample).
   bool metrics = false;
   double range = 0;
-  bool normalize = false; // result charts: every curve divided by its largest value
+  bool normalize = false; // result charts: every curve to its peak (dB minus it, linear over it)
   // Result files: the scan key column, held values per other key column, the value columns.
   std::string scan;
   std::vector<std::pair<std::string, std::vector<double>>> holds;

@@ -1,7 +1,9 @@
 #include "PolarCuts.h"
 
+#include "MessageText.h"
 #include "PatternOverlay.h"
 #include "ReadableText.h"
+#include "ResultLineSelection.h"
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -37,31 +39,19 @@ constexpr int paletteSize = sizeof(palette) / sizeof(palette[0]);
 
 std::string number(double value)
 {
-  std::ostringstream out;
-  out << value;
-  return out.str();
+  return MessageText::Number(value);
 }
 
 std::string numberList(const std::vector<double>& values)
 {
-  std::string text;
-  for (size_t i = 0; i < values.size() && i < 20; ++i)
-  {
-    text += (i ? ", " : "") + number(values[i]);
-  }
-  if (values.size() > 20)
-  {
-    text += ", ... (" + std::to_string(values.size()) + " in all)";
-  }
-  return text.empty() ? "none" : text;
+  return MessageText::NumberList(values);
 }
 
 int indexOfValue(const std::vector<double>& values, double wanted)
 {
   for (size_t i = 0; i < values.size(); ++i)
   {
-    const double a = values[i];
-    if (std::fabs(a - wanted) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(wanted))))
+    if (ResultLineSelection::SameValue(values[i], wanted))
     {
       return static_cast<int>(i);
     }

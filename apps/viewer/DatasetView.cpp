@@ -1,6 +1,8 @@
 // The viewer's dataset view: field, vectors, plane and box cuts of a VTK dataset.
 #include "DatasetView.h"
 
+#include "CellSizeCheck.h"
+#include "DefaultArrayChooser.h"
 #include "LegacyVTKFileChecker.h"
 
 #include <QCheckBox>
@@ -57,7 +59,6 @@ DatasetView::~DatasetView()
 
 bool DatasetView::read(QString& error)
 {
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   this->Reader.SetFileName(this->path().toStdString());
   if (!this->Reader.Update())
   {
@@ -69,21 +70,12 @@ bool DatasetView::read(QString& error)
     error = this->path() + " holds field data only: no points or cells to draw";
     return false;
   }
-#else
-  std::string why;
-  if (!LegacyVTKFileChecker::Check(this->path().toStdString(), why))
+  std::string degenerate;
+  if (CellSizeCheck::AllCellsZeroSize(this->Reader.GetOutput(), degenerate))
   {
-    error =
-      QString::fromStdString(LegacyVTKFileChecker::RefusalMessage(this->path().toStdString(), why));
+    error = this->path() + ": " + QString::fromStdString(degenerate) + "; nothing to draw";
     return false;
   }
-  this->Reader.SetFileName(this->path());
-  if (!this->Reader.Update() || !this->Reader.GetOutput())
-  {
-    error = "cannot read the legacy VTK file " + this->path();
-    return false;
-  }
-#endif
   return true;
 }
 
@@ -96,13 +88,9 @@ QString DatasetView::summary() const
 {
   auto& reader = const_cast<decltype(this->Reader)&>(this->Reader);
   vtkDataSet* data = reader.GetOutput();
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   const QString type = QString("%1 %2")
                          .arg(DatasetFileReader::FormatName(reader.GetFormat()))
                          .arg(QString::fromStdString(reader.GetDataSetClassName()));
-#else
-  const QString type = reader.GetFileInnerTypeAsStrng();
-#endif
   return QString("%1: dataset, %2, %3 points, %4 cells, %5 point and %6 cell arrays")
     .arg(fileName(this->path()))
     .arg(type)
@@ -117,7 +105,8 @@ bool DatasetView::present(QString& error)
   Q_UNUSED(error);
   RenderPane* pane = this->addPane();
   vtkDataSet* data = this->Reader.GetOutput();
-  this->Generator.SetInputDataSet(data);
+  this->Drawing = std::make_unique<DefaultDisplay>(data);
+  this->Generator.SetInputDataSet(this->Drawing->GetShownData());
   this->Cutter.SetInputData(data);
   this->Cutter.SetInteractor(pane->interactor());
   this->Cutter.Update();
@@ -214,8 +203,17 @@ bool DatasetView::present(QString& error)
   this->panel()->addWidget(cutBox);
   this->panel()->addStretch(1);
 
-  // A dataset without arrays has only its geometry to show.
-  if (this->Arrays.empty())
+  // The library's default array; without one, only the geometry is shown.
+  const DefaultArrayChooser::Choice chosen = DefaultArrayChooser::Choose(data);
+  for (size_t i = 0; i < this->Arrays.size(); ++i)
+  {
+    if (chosen.found() && this->Arrays[i].index == chosen.index &&
+        this->Arrays[i].cells == chosen.cells)
+    {
+      this->ArrayBox->setCurrentIndex(static_cast<int>(i));
+    }
+  }
+  if (!chosen.found())
   {
     this->DisplayBox->setCurrentIndex(Geometry);
   }
@@ -378,6 +376,7 @@ void DatasetView::rebuild()
     {
       this->Generator.SetScalarsScalarBarWidgetInteractor(pane->interactor());
       this->Generator.UpdateScalarFieldActor();
+      this->Drawing->StyleActor(this->Generator.GetScalarsFieldActor(), true);
       this->show(this->Generator.GetScalarsFieldActor());
       if (!bar)
       {
@@ -410,6 +409,7 @@ void DatasetView::rebuild()
         this->Generator.SetVectorsScalarBarWidgetInteractor(nullptr);
       }
       this->Generator.UpdateGeometryActor();
+      this->Drawing->StyleActor(this->Generator.GetGeometryActor(), false);
       this->Generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);
       this->show(this->Generator.GetGeometryActor());
     }
@@ -435,13 +435,19 @@ void DatasetView::rebuild()
   if (display == Geometry)
   {
     this->Generator.UpdateGeometryActor();
+    this->Drawing->StyleActor(this->Generator.GetGeometryActor(), false);
     this->Generator.GetGeometryActor()->GetProperty()->SetOpacity(1.0);
     this->show(this->Generator.GetGeometryActor());
+  }
+  // A 3-D image shows its outline around the slice, as the cutters show theirs.
+  if (this->Drawing->GetOutlineActor() && display != PlaneCut && display != BoxCut)
+  {
+    this->show(this->Drawing->GetOutlineActor());
   }
   this->setNote(note);
   if (!this->Framed)
   {
-    frameOblique(pane->renderer);
+    this->frameModel(pane, this->Drawing.get());
     this->Framed = true;
   }
   this->changed();

@@ -8,16 +8,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "ChartXYPlot.h"
+#include "DefaultDisplay.h"
 #include "MouseInteractorStyle.h"
 #include "vtkMyChartXY.h"
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkCamera.h>
+#include <vtkCommand.h>
 #include <vtkContextScene.h>
 #include <vtkContextView.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -69,7 +72,15 @@ FileView::FileView(const QString& path, QWidget* parent)
   this->Note->hide();
 }
 
-FileView::~FileView() = default;
+FileView::~FileView()
+{
+  // The widget keeps its window beyond this view: the window must not call back into it.
+  this->PendingPane = nullptr;
+  if (this->ObservedWindow)
+  {
+    this->ObservedWindow->RemoveObserver(this->PendingObserver);
+  }
+}
 
 RenderPane* FileView::addPane()
 {
@@ -118,6 +129,7 @@ void FileView::setNote(const QString& text)
 
 void FileView::renderAll()
 {
+  this->framePending();
   for (const auto& pane : this->Panes)
   {
     pane->render();
@@ -146,15 +158,47 @@ QImage FileView::picture()
   return this->grab().toImage();
 }
 
-void FileView::frameOblique(vtkRenderer* renderer)
+void FileView::frameModel(RenderPane* pane, const DefaultDisplay* display)
 {
-  vtkCamera* camera = renderer->GetActiveCamera();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(1.0, -1.4, 0.9);
-  camera->SetViewUp(0, 0, 1);
-  renderer->ResetCamera();
-  camera->Zoom(1.15);
-  renderer->ResetCameraClippingRange();
+  display->Frame(pane->renderer);
+  this->PendingPane = pane;
+  this->PendingDisplay = display;
+  if (this->framePending() || this->PendingObserver)
+  {
+    return;
+  }
+  // The widget's own first paint does not pass through renderAll: frame right after it.
+  this->ObservedWindow = pane->window;
+  this->PendingObserver =
+    pane->window->AddObserver(vtkCommand::EndEvent, this, &FileView::paneRendered);
+}
+
+void FileView::paneRendered(vtkObject*, unsigned long, void*)
+{
+  if (!this->PendingPane)
+  {
+    return;
+  }
+  QTimer::singleShot(0, this,
+    [this]
+    {
+      if (this->framePending())
+      {
+        this->changed();
+      }
+    });
+}
+
+bool FileView::framePending()
+{
+  RenderPane* pane = this->PendingPane;
+  if (!pane || !pane->window->GetReadyForRendering() || pane->window->GetSize()[0] <= 0)
+  {
+    return false;
+  }
+  this->PendingPane = nullptr;
+  this->PendingDisplay->Frame(pane->renderer);
+  return true;
 }
 
 void FileView::frameFlat(RenderPane* pane, double halfHeight)

@@ -18,6 +18,7 @@ class QLabel;
 class QVBoxLayout;
 class QVTKOpenGLNativeWidget;
 class vtkContextView;
+class vtkObject;
 class vtkGenericOpenGLRenderWindow;
 class vtkRenderWindowInteractor;
 class vtkRenderer;
@@ -26,6 +27,7 @@ namespace nori
 {
 class ChartXYPlot;
 class SceneDescription;
+class DefaultDisplay;
 } // namespace nori
 
 namespace nori::viewer
@@ -72,6 +74,9 @@ public:
   void setDisplayOptions(const app::DisplayOptions& options) { this->Display = options; }
   const app::DisplayOptions& displayOptions() const { return this->Display; }
   virtual std::vector<std::string> honouredOptions() const { return { "--kind" }; }
+  // True for a view of a model (a dataset, a part), whose picture must hold pixels of the model
+  // itself: a scalar bar alone is no picture.
+  virtual bool showsModel() const { return false; }
 
   LoadProgress& progress() { return this->Progress; }
   const std::vector<std::unique_ptr<RenderPane>>& panes() const { return this->Panes; }
@@ -107,9 +112,10 @@ protected:
   void setNote(const QString& text);
   // Renders every pane and says so.
   void changed();
-  // Everything in RENDERER seen from the front right and above, z up: the usual frame of a
-  // simulation model.
-  static void frameOblique(vtkRenderer* renderer);
+  // Frames DISPLAY's dataset in PANE as the library frames a first picture, beside the bar. A
+  // pane not shown yet knows neither its size nor where its bar draws: it is framed now and again
+  // before the first render it can do. DISPLAY must outlive the view's panes.
+  void frameModel(RenderPane* pane, const DefaultDisplay* display);
   // A flat scene seen face on down the z axis, parallel projection, framing HALFHEIGHT around
   // the origin in PANE (wider panes show more sideways).
   static void frameFlat(RenderPane* pane, double halfHeight);
@@ -117,7 +123,15 @@ protected:
   static QString fileName(const QString& path);
 
 private:
+  // Frames the pending pane if it can render now; true when done.
+  bool framePending();
+  void paneRendered(vtkObject* caller, unsigned long event, void* data);
+
   QString Path;
+  RenderPane* PendingPane = nullptr;
+  const DefaultDisplay* PendingDisplay = nullptr;
+  unsigned long PendingObserver = 0;
+  vtkGenericOpenGLRenderWindow* ObservedWindow = nullptr;
   app::DisplayOptions Display;
   LoadProgress Progress;
   std::vector<std::unique_ptr<RenderPane>> Panes;

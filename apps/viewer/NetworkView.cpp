@@ -30,7 +30,9 @@
 #include <vtkTable.h>
 #include <vtkTextActor.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nori::viewer
 {
@@ -94,7 +96,37 @@ void NetworkView::describe(SceneDescription& description)
 
 bool NetworkView::present(QString& error)
 {
-  Q_UNUSED(error);
+  // The command line's choices, checked before anything is built: the parameters by the
+  // library's own name rule, the view among the charts this view has.
+  const app::DisplayOptions& display = this->displayOptions();
+  const int ports = this->Reader.GetNetwork().portCount();
+  std::vector<std::pair<int, int>> asked;
+  for (const std::string& name : display.params)
+  {
+    int to = 0;
+    int from = 0;
+    std::string why;
+    if (!NetworkCurves::parseParameter(name, ports, to, from, why))
+    {
+      error = QString::fromStdString(why);
+      return false;
+    }
+    asked.emplace_back(to, from);
+  }
+  int quantity = Decibels;
+  if (display.view == "phase")
+  {
+    quantity = Phase;
+  }
+  else if (display.view == "vswr")
+  {
+    quantity = Vswr;
+  }
+  else if (display.view == "delay")
+  {
+    error = "the viewer's network view has no group delay chart (smith, db, phase or vswr)";
+    return false;
+  }
   RenderPane* smith = this->addPane();
   RenderPane* chart = this->addPane();
   smith->renderer->AddActor(this->Grid.getAssembly());
@@ -105,8 +137,7 @@ bool NetworkView::present(QString& error)
 
   showChart(chart, this->ContextView, this->Plot);
 
-  // Every S parameter; S11, and S21 of a two-port or more, checked.
-  const int ports = this->Reader.GetNetwork().portCount();
+  // Every S parameter; those asked for checked, or S11, and S21 of a two-port or more.
   this->Parameters = new QListWidget(this);
   this->Parameters->setObjectName("parameters");
   for (int to = 0; to < ports; ++to)
@@ -118,7 +149,9 @@ bool NetworkView::present(QString& error)
       auto* item = new QListWidgetItem(name, this->Parameters);
       item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
       item->setData(Qt::UserRole, QList<QVariant>{ to, from });
-      const bool shown = (to == 0 && from == 0) || (to == 1 && from == 0);
+      const bool shown = asked.empty() ? (to == 0 && from == 0) || (to == 1 && from == 0)
+                                       : std::find(asked.begin(), asked.end(),
+                                           std::make_pair(to, from)) != asked.end();
       item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
     }
   }
@@ -126,6 +159,7 @@ bool NetworkView::present(QString& error)
   this->Quantity = new QComboBox(this);
   this->Quantity->setObjectName("quantity");
   this->Quantity->addItems({ "Magnitude (dB)", "Phase (deg)", "VSWR" });
+  this->Quantity->setCurrentIndex(quantity);
   this->Admittance = new QCheckBox("Admittance grid", this);
   this->Admittance->setObjectName("admittance");
   this->VswrCircles = new QCheckBox("VSWR circles", this);

@@ -49,6 +49,12 @@ public:
   QString summary() const override;
   // The Smith chart's grids and the marker read out on it, then the chart of the other pane.
   void describe(SceneDescription& description) override;
+  // --view picks the chart beside the Smith chart (smith: the default, dB); --param the
+  // parameters checked.
+  std::vector<std::string> honouredOptions() const override
+  {
+    return { "--kind", "--view", "--param" };
+  }
 
   const NetworkData& network() const { return this->Reader.GetNetwork(); }
   SmithChartReadout& readout() { return this->Readout; }

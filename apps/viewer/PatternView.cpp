@@ -1,6 +1,7 @@
 // The viewer's pattern view: 3D surface, polar cuts and metrics of a pattern table.
 #include "PatternView.h"
 
+#include "LevelTransforms.h"
 #include "PatternOverlay.h"
 #include "ReadableText.h"
 
@@ -19,7 +20,6 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
 #include <vtkCamera.h>
-#include <vtkDelimitedTextWriter.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkInteractorStyleImage.h>
 #include <vtkNew.h>
@@ -36,28 +36,6 @@ namespace nori::viewer
 {
 namespace
 {
-// The surface's dynamic range: a copy of IN with every value below the largest finite one less
-// RANGEDB raised to that level. False when the table has no positive value.
-bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out)
-{
-  double peak = 0;
-  for (vtkIdType c = 1; c < in->GetNumberOfColumns(); ++c)
-  {
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      peak = std::isfinite(v) ? std::max(peak, v) : peak;
-    }
-  }
-  if (!(peak > 0))
-  {
-    return false;
-  }
-  const double floor = peak * std::pow(10.0, -rangeDb / 10);
-  out->Initialize();
-  app::mapPatternValues(in, out, [floor](double v) { return std::max(v, floor); });
-  return true;
-}
 // The whole surface in view, a little larger than the sphere round it that ResetCamera fits.
 void fitSurface(vtkRenderer* renderer)
 {
@@ -79,7 +57,6 @@ PatternView::~PatternView()
 bool PatternView::read(QString& error)
 {
   this->Surface.setInputFileName(this->path());
-  this->SurfaceSource = this->path();
   if (!this->Surface.readerDelimitedTextFromLocal())
   {
     error = "cannot read the pattern table " + this->path();
@@ -95,11 +72,9 @@ bool PatternView::read(QString& error)
     error = "cannot read the pattern table " + this->path();
     return false;
   }
-#ifdef NORI_VIEWER_HAS_METRICS
   // Metrics the samples do not allow leave the view as it is; the panel says why.
   this->MetricsReady =
     this->Metrics.setPatternTable(this->Table.GetOutput()) && this->Metrics.update();
-#endif
   this->progress().report(100);
   return true;
 }
@@ -206,7 +181,6 @@ bool PatternView::present(QString& error)
   form->addRow(this->Log);
   form->addRow("Dynamic range", this->Range);
   this->panel()->addLayout(form);
-#ifdef NORI_VIEWER_HAS_METRICS
   auto* metricsBox = new QGroupBox("Metrics of the chosen cuts", this);
   auto* metricsLayout = new QVBoxLayout(metricsBox);
   this->MetricsSummary = new QLabel(metricsBox);
@@ -247,7 +221,6 @@ bool PatternView::present(QString& error)
   {
     this->MetricsSummary->setText("No metrics: " + this->Metrics.getErrorMessage());
   }
-#endif
   this->panel()->addStretch(1);
 
   connect(this->PhiList, &QListWidget::itemChanged, this, &PatternView::rebuild);
@@ -267,33 +240,27 @@ void PatternView::rebuild()
 {
   const bool log = this->Log->isChecked();
   QString note;
-  // The surface reads a file: over a dynamic range it reads a clamped copy of the table.
-  QString source = this->path();
-  if (log)
+  // Over a dynamic range the surface draws a clamped copy of the table, made in memory.
+  const double range = log ? this->Range->value() : 0;
+  if (range != this->SurfaceRange)
   {
-    source = this->Scratch.filePath(QString("range_%1.csv").arg(this->Range->value()));
-    if (!QFileInfo::exists(source))
+    vtkNew<vtkTable> clamped;
+    if (range > 0 && LevelTransforms::ClampBelowPeak(
+                       this->Table.GetOutput(), range, LevelTransforms::Scale::Linear, clamped))
     {
-      vtkNew<vtkTable> clamped;
-      vtkNew<vtkDelimitedTextWriter> writer;
-      writer->SetFieldDelimiter(",");
-      writer->SetUseStringDelimiter(false);
-      writer->SetFileName(source.toLocal8Bit().constData());
-      writer->SetInputData(clamped);
-      if (!this->Scratch.isValid() ||
-          !clampBelowPeak(this->Table.GetOutput(), this->Range->value(), clamped) ||
-          !writer->Write())
+      this->Surface.setInputTable(clamped);
+      this->SurfaceRange = range;
+    }
+    else
+    {
+      if (range > 0)
       {
         note = "The surface's dynamic range cannot be applied; it shows every value.";
-        source = this->path();
       }
+      this->Surface.setInputFileName(this->path());
+      this->Surface.readerDelimitedTextFromLocal();
+      this->SurfaceRange = 0;
     }
-  }
-  if (source != this->SurfaceSource)
-  {
-    this->Surface.setInputFileName(source);
-    this->Surface.readerDelimitedTextFromLocal();
-    this->SurfaceSource = source;
   }
   this->Surface.setLogTheData(log);
   bool built = false;
@@ -312,7 +279,6 @@ void PatternView::rebuild()
     this->SurfaceShown = true;
     this->FramedLog = !log; // framed below
   }
-  const double range = log ? this->Range->value() : 0;
   if (built && (log != this->FramedLog || range != this->FramedRange))
   {
     vtkCamera* camera = surface->renderer->GetActiveCamera();
@@ -364,7 +330,6 @@ void PatternView::rebuild()
 
 void PatternView::fillMetrics(const std::vector<double>& phis)
 {
-#ifdef NORI_VIEWER_HAS_METRICS
   if (!this->MetricsTable)
   {
     return;
@@ -404,9 +369,6 @@ void PatternView::fillMetrics(const std::vector<double>& phis)
       this->MetricsTable->setItem(row, c, new QTableWidgetItem(cells[c]));
     }
   }
-#else
-  Q_UNUSED(phis);
-#endif
 }
 
 void PatternView::reframe()

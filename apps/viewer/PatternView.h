@@ -7,10 +7,7 @@
 #include "GainGraphGenerator3D.h"
 #include "PolarCuts.h"
 
-#include <QTemporaryDir>
-#ifdef NORI_VIEWER_HAS_METRICS
 #include "PatternMetrics.h"
-#endif
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -78,17 +75,14 @@ private:
   double FramedRange = 0;
   // The surface's table with a dynamic range is a clamped copy written here; the file the
   // surface was last read from.
-  QTemporaryDir Scratch;
-  QString SurfaceSource;
+  double SurfaceRange = 0; // the dynamic range the surface shows; 0 the whole table
   QListWidget* PhiList = nullptr;
   QCheckBox* Log = nullptr;
   QDoubleSpinBox* Range = nullptr;
   QTableWidget* MetricsTable = nullptr;
   QLabel* MetricsSummary = nullptr;
-#ifdef NORI_VIEWER_HAS_METRICS
   PatternMetrics Metrics;
   bool MetricsReady = false;
-#endif
 };
 
 } // namespace nori::viewer

@@ -1,6 +1,7 @@
 // The viewer's result-file view: the XY chart of chosen lines, picked points, CSV export.
 #include "ResultView.h"
 
+#include "LevelTransforms.h"
 #include "MouseInteractorStyle.h"
 #include "vtkMyChartXY.h"
 
@@ -27,6 +28,7 @@
 #include <vtkTable.h>
 #include <vtkVariant.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -123,7 +125,6 @@ QString ResultView::summary() const
 
 bool ResultView::present(QString& error)
 {
-  Q_UNUSED(error);
   showChart(this->addPane(), this->ContextView, this->Plot);
   this->Plot.setMarkerEnable(true);
   this->Picked->SetInputTable(this->Picks.table());
@@ -132,18 +133,31 @@ bool ResultView::present(QString& error)
 
   const QList<QString> keys = this->Parser.getEachColNameOfKey();
   const QList<QString> units = this->Parser.getEachColUnitOfKey();
-  const QList<QList<double>> keyData = this->Parser.getEachColDataOfKey();
 
-  // The scan key: the key column with the most distinct values.
+  // The lines the command line asks for, or the default ones: the key with the most distinct
+  // values scanned, every other key at its first value, the first value column.
+  const app::DisplayOptions& display = this->displayOptions();
+  ResultLineSelection::Request request;
+  if (!display.scan.empty())
+  {
+    request.ScanKeys.push_back(display.scan);
+  }
+  request.Holds = display.holds;
+  request.Values = display.values;
+  ResultLineSelection selection;
+  if (!selection.SelectFrom(this->Parser, request, this->path().toStdString()))
+  {
+    error = QString::fromStdString(selection.errorMessage());
+    return false;
+  }
+
   this->Scan = new QComboBox(this);
   this->Scan->setObjectName("scan");
-  int scan = 0;
   for (int k = 0; k < keys.size(); ++k)
   {
     this->Scan->addItem(axisTitle(keys[k], units.value(k)));
-    scan = keyData.value(k).size() > keyData.value(scan).size() ? k : scan;
   }
-  this->Scan->setCurrentIndex(scan);
+  this->Scan->setCurrentIndex(selection.ScanKeys().front());
   this->panel()->addWidget(titled("Scan key (X axis)", this->Scan, this));
 
   this->HeldBox = new QWidget(this);
@@ -164,8 +178,10 @@ bool ResultView::present(QString& error)
 
   this->Log = new QCheckBox("Log view (10 log10)", this);
   this->Log->setObjectName("log");
+  this->Log->setChecked(display.log);
   this->Normalise = new QCheckBox("Normalised to the peak", this);
   this->Normalise->setObjectName("normalise");
+  this->Normalise->setChecked(display.normalize);
   this->Legend = new QCheckBox("Legend", this);
   this->Legend->setObjectName("legend");
   this->Legend->setChecked(true);
@@ -212,8 +228,37 @@ bool ResultView::present(QString& error)
     });
 
   this->rebuildHeldLists();
+  this->checkSelection(selection);
   this->rebuildChart();
   return true;
+}
+
+void ResultView::checkSelection(const ResultLineSelection& selection)
+{
+  const QList<QList<double>> keyData = this->Parser.getEachColDataOfKey();
+  for (int k = 0; k < static_cast<int>(this->Held.size()); ++k)
+  {
+    QListWidget* list = this->Held[k];
+    if (!list)
+    {
+      continue;
+    }
+    const QSignalBlocker blocker(list);
+    const QList<double>& held = selection.HeldByKey().value(k);
+    for (int row = 0; row < list->count(); ++row)
+    {
+      const double value = keyData.value(k).value(row);
+      const bool checked = std::any_of(held.begin(), held.end(),
+        [value](double h) { return ResultLineSelection::SameValue(h, value); });
+      list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+  const QSignalBlocker blocker(this->Values);
+  for (int row = 0; row < this->Values->count(); ++row)
+  {
+    this->Values->item(row)->setCheckState(
+      selection.Values().contains(row) ? Qt::Checked : Qt::Unchecked);
+  }
 }
 
 QListWidget* ResultView::heldList(int key) const
@@ -264,34 +309,46 @@ void ResultView::rebuildChart()
   const QList<QList<double>> keyData = this->Parser.getEachColDataOfKey();
   const int scan = this->Scan->currentIndex();
 
-  QList<QList<double>> held;
+  // The checked items as a request of the one selection, which the lines are then cut by.
+  ResultLineSelection::Request request;
+  request.ScanKeys.push_back(keys[scan].toStdString());
   for (int k = 0; k < keys.size(); ++k)
   {
     if (k == scan)
     {
       continue;
     }
-    QList<double> chosen;
+    std::vector<double> chosen;
     for (int row : checkedRows(this->Held[k]))
     {
-      chosen.append(keyData[k][row]);
+      chosen.push_back(keyData[k][row]);
     }
-    if (chosen.isEmpty())
+    if (chosen.empty())
     {
       this->setNote("Check at least one value of " + keys[k] + ".");
       return;
     }
-    held.append(chosen);
+    request.Holds.emplace_back(keys[k].toStdString(), chosen);
   }
-  const QList<int> chosenValues = checkedRows(this->Values);
-  if (chosenValues.isEmpty())
+  for (int row : checkedRows(this->Values))
+  {
+    request.Values.push_back(values[row].toStdString());
+  }
+  if (request.Values.empty())
   {
     this->setNote("Check at least one value column.");
     return;
   }
+  ResultLineSelection selection;
+  if (!selection.SelectFrom(this->Parser, request, this->path().toStdString()))
+  {
+    this->setNote(QString::fromStdString(selection.errorMessage()));
+    return;
+  }
+  const QList<int> chosenValues = selection.Values();
 
   this->Parser.setScanParameterIndex(scan);
-  this->Parser.setOtherKeyParameter(held);
+  this->Parser.setOtherKeyParameter(selection.Held());
   this->Lines->Initialize();
   this->Parser.getChosenLinesFromKey(chosenValues, this->Lines);
   if (this->Lines->GetNumberOfColumns() < 2 || this->Lines->GetNumberOfRows() == 0)
@@ -324,8 +381,20 @@ void ResultView::rebuildChart()
 
   const bool log = this->Log->isChecked();
   const bool normalise = this->Normalise->isChecked();
-  this->Plot.SetInputTable(this->Lines);
-  this->Plot.SetNormalizeTheData(normalise);
+  // Each curve normalised to its peak as its value column's unit says: dB data minus the peak,
+  // linear data divided by it.
+  if (normalise)
+  {
+    std::vector<LevelTransforms::Scale> scales;
+    for (int v : chosenValues)
+    {
+      scales.push_back(LevelTransforms::ScaleOfUnit(valueUnits.value(v).toStdString()));
+    }
+    LevelTransforms::NormaliseColumns(this->Lines, scales, this->NormalisedLines);
+  }
+  this->Plot.SetInputTable(
+    normalise ? this->NormalisedLines.GetPointer() : this->Lines.GetPointer());
+  this->Plot.SetNormalizeTheData(false);
   this->Plot.SetLogTheData(log);
   this->Plot.SetLogFactory(10.0);
   this->Plot.UpdateInnerData();
@@ -380,8 +449,9 @@ QString ResultView::drawnUnit(int value) const
   }
   const QString unit =
     const_cast<TextFileParser&>(this->Parser).getEachColUnitOfValue().value(value);
-  // A linear quantity divided by its peak has no unit left; a dB one keeps dB.
-  const bool db = unit.startsWith("dB", Qt::CaseInsensitive);
+  // A linear quantity divided by its peak has no unit left; a level less its peak is in dB.
+  const bool db =
+    LevelTransforms::ScaleOfUnit(unit.toStdString()) == LevelTransforms::Scale::Decibel;
   return this->Normalise->isChecked() && !db ? QString() : unit;
 }
 

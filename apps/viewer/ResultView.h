@@ -5,6 +5,7 @@
 
 #include "ChartPickList.h"
 #include "ChartXYPlot.h"
+#include "ResultLineSelection.h"
 #include "TableViewWidget.h"
 #include "TextFileParser.h"
 
@@ -37,6 +38,11 @@ public:
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
+  // The lines of --scan, --hold and --value are chosen as nori-render chooses them.
+  std::vector<std::string> honouredOptions() const override
+  {
+    return { "--kind", "--scan", "--hold", "--value", "--log", "--normalize" };
+  }
 
   ChartXYPlot& plot() { return this->Plot; }
   // The lines drawn: column 0 the scan key, one column per curve (before the log or normalised
@@ -63,6 +69,7 @@ public:
 
 private:
   void rebuildHeldLists();
+  void checkSelection(const ResultLineSelection& selection);
   void rebuildChart();
   // The unit of value column VALUE as drawn in the current view.
   QString drawnUnit(int value) const;
@@ -75,6 +82,7 @@ private:
   std::unique_ptr<TableViewWidget> Picked;
   vtkNew<vtkContextView> ContextView;
   vtkNew<vtkTable> Lines;
+  vtkNew<vtkTable> NormalisedLines; // Lines normalised to each curve's peak, when asked
   QString ReadError;
 
   QComboBox* Scan = nullptr;

@@ -1,6 +1,7 @@
 #include "DatasetFileReader.h"
 
 #include "DatasetPieceMerger.h"
+#include "FileKindDetector.h"
 
 #include "LegacyVTKFileChecker.h"
 #include "MeshFileChecker.h"
@@ -311,32 +312,25 @@ bool DatasetFileReader::Update()
   {
     return this->Fail(error);
   }
-  const bool legacy = LegacyVTKFileChecker::LooksLikeLegacy(data, size);
-  const bool xml = XMLVTKFileChecker::LooksLikeXML(data, size);
-  const bool ply = MeshFileChecker::LooksLikePLY(data, size);
-  std::string stlError;
-  const bool stl = !legacy && !xml && !ply && STLFileChecker::CheckBuffer(data, size, stlError);
-  const bool obj = !legacy && !xml && !ply && !stl && MeshFileChecker::LooksLikeOBJ(data, size);
+  std::string kindError;
+  FileKindDetector::Container container = FileKindDetector::Container::None;
+  FileKindDetector::DetectBuffer(
+    data, size, static_cast<long long>(size), path, kindError, &container);
   file.close();
-  if (legacy)
+  switch (container)
   {
-    return this->ReadLegacy(path);
-  }
-  if (xml)
-  {
-    return this->ReadXML(path);
-  }
-  if (stl)
-  {
-    return this->ReadMesh(path, Format::STL);
-  }
-  if (ply)
-  {
-    return this->ReadMesh(path, Format::PLY);
-  }
-  if (obj)
-  {
-    return this->ReadMesh(path, Format::OBJ);
+    case FileKindDetector::Container::LegacyVTK:
+      return this->ReadLegacy(path);
+    case FileKindDetector::Container::XMLVTK:
+      return this->ReadXML(path);
+    case FileKindDetector::Container::STL:
+      return this->ReadMesh(path, Format::STL);
+    case FileKindDetector::Container::PLY:
+      return this->ReadMesh(path, Format::PLY);
+    case FileKindDetector::Container::OBJ:
+      return this->ReadMesh(path, Format::OBJ);
+    case FileKindDetector::Container::None:
+      break;
   }
   return this->Fail("not a VTK dataset, STL, PLY or OBJ file");
 }

@@ -1,5 +1,6 @@
-# Classes of this folder; each is a header and a source named after it (src/CMakeLists.txt builds
-# a class once its files exist).
+# The dataset subsystem: the subsystems it builds on, and its classes, each a header and a source
+# named after it; a listed file that is missing fails the configure.
+set(nori_depends common)
 set(nori_classes
   PolyDataReader
   UnstructuredGridReader
@@ -10,10 +11,11 @@ set(nori_classes
   XMLVTKFileChecker
   MeshFileChecker
   DatasetPieceMerger
+  FileKindDetector
   DatasetFileReader
-  DatasetSummary)
-# Internal classes, paths relative to this folder: built into the library, their headers not
-# installed (their folders are on the library's private include path only).
+  DatasetSummary
+  CellSizeCheck)
+# Internal classes: built into the library, headers not installed.
 set(nori_internal_classes
   CellTypeRules
   PolyhedronFaceStream
@@ -34,3 +36,5 @@ set(nori_internal_classes
   legacy/LegacyRectilinearGridGeometry
   legacy/LegacyExtentScan
   legacy/LegacyCheckedRead)
+# Internal headers shared by the readers; not installed.
+set(nori_internal_headers RegularFile.h)

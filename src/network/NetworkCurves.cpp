@@ -172,10 +172,14 @@ vtkSmartPointer<vtkTable> NetworkCurves::makeTable(
   std::vector<double> values(count);
   for (const Curve& c : curves)
   {
-    const Complex zr = network.references()[static_cast<size_t>(c.to)];
+    const std::vector<Complex>& perFrequency = network.frequencyReferences();
+    const size_t ports = static_cast<size_t>(network.portCount());
     for (size_t k = 0; k < count; ++k)
     {
       const Complex s = network.s(k, c.to, c.from);
+      // The port's reference at this frequency, where it changes with frequency.
+      const Complex zr = perFrequency.empty() ? network.references()[static_cast<size_t>(c.to)]
+                                              : perFrequency[k * ports + static_cast<size_t>(c.to)];
       switch (c.quantity)
       {
         case MagnitudeDb:

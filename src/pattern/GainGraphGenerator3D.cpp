@@ -2,7 +2,8 @@
 
 #include "CommonFunction.h"
 #include "FastDelimitedTextReader.h"
-#include "HeaderNumber.h"
+#include "PhiTitle.h"
+#include "TitleRule.h"
 
 #include <vtkActor.h>
 #include <vtkDataArray.h>
@@ -38,12 +39,6 @@ namespace
 constexpr double degreesToRadians = 0.017453292519943295;
 // Values closer to zero than this count as zero in the log view.
 constexpr double zeroLevel = 1e-8;
-
-std::string columnName(vtkTable* table, vtkIdType column)
-{
-  const char* name = table->GetColumnName(column);
-  return name ? std::string(name) : std::string();
-}
 
 // Reads a column as doubles whatever its array type; text that is not a number reads as 0.
 class ColumnReader
@@ -220,6 +215,20 @@ bool GainGraphGenerator3D::readerDelimitedTextFromLocal()
   return this->readSucceeded;
 }
 
+bool GainGraphGenerator3D::setInputTable(vtkTable* table)
+{
+  if (!table)
+  {
+    return false;
+  }
+  // The reader's output is the generator's input either way; a later file read replaces it.
+  vtkTable* input = this->textReader->GetOutput(0);
+  input->DeepCopy(table);
+  this->inputTable = input;
+  this->readSucceeded = true;
+  return true;
+}
+
 void GainGraphGenerator3D::setLogTheData(bool logTheDataOn)
 {
   this->logTheData = logTheDataOn;
@@ -319,21 +328,21 @@ bool GainGraphGenerator3D::ExtractPhiNum(vtkTable* table, std::vector<double>& p
   }
   phis.clear();
   std::vector<std::string> pieces;
-  CommonFunction::Stringsplit(columnName(table, 1), "=", pieces);
+  CommonFunction::Stringsplit(TitleRule::ColumnName(table, 1), "=", pieces);
   if (pieces.size() != 2)
   {
     std::cout << "Stringsplit first 1 column error!" << std::endl;
     return false;
   }
   double phi = 0.0;
-  if (!HeaderNumber::ReadColumnValue(1, columnName(table, 1), CommonFunction::trim(pieces[1]), phi))
+  if (!PhiTitle::ReadColumnPiece(1, TitleRule::ColumnName(table, 1), pieces[1], phi))
   {
     return false;
   }
   phis.push_back(phi);
   for (vtkIdType c = 2; c < columns; ++c)
   {
-    const std::string name = columnName(table, c);
+    const std::string name = TitleRule::ColumnName(table, static_cast<int>(c));
     CommonFunction::Stringsplit(name, "=", pieces);
     if (pieces.size() != 2)
     {
@@ -341,7 +350,7 @@ bool GainGraphGenerator3D::ExtractPhiNum(vtkTable* table, std::vector<double>& p
                 << " => " << name << std::endl;
       return false;
     }
-    if (!HeaderNumber::ReadColumnValue(c, name, CommonFunction::trim(pieces[1]), phi))
+    if (!PhiTitle::ReadColumnPiece(c, name, pieces[1], phi))
     {
       return false;
     }

@@ -2,7 +2,10 @@
 
 #include "CubicSpline.h"
 #include "FastDelimitedTextReader.h"
+#include "PhiTitle.h"
+#include "ResultLineSelection.h"
 #include "TextFileParser.h"
+#include "TitleRule.h"
 
 #include <vtkAbstractArray.h>
 #include <vtkDataArray.h>
@@ -849,33 +852,6 @@ bool sortAngles(
   return true;
 }
 
-// The phi of a pattern table column named name=phi (spaces allowed around the number); the
-// parse is the C locale's whatever the process's locale.
-bool phiOfColumnName(const char* name, double& value)
-{
-  const char* equals = std::strrchr(name, '=');
-  if (!equals)
-  {
-    return false;
-  }
-  const char* first = equals + 1;
-  const char* last = first + std::strlen(first);
-  while (first < last && std::isspace(static_cast<unsigned char>(*first)))
-  {
-    ++first;
-  }
-  while (last > first && std::isspace(static_cast<unsigned char>(last[-1])))
-  {
-    --last;
-  }
-  if (first < last && *first == '+')
-  {
-    ++first;
-  }
-  const std::from_chars_result parsed = std::from_chars(first, last, value);
-  return parsed.ec == std::errc() && parsed.ptr == last && first < last && std::isfinite(value);
-}
-
 // Index of the first highest of VALUES[0..COUNT): the largest value by independent running
 // maxima (a loop the compiler vectorises), then its first position.
 size_t highestSample(const double* values, size_t count)
@@ -1316,12 +1292,17 @@ bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
   std::vector<double> phi;
   for (vtkIdType c = 1; c < columns; ++c)
   {
-    const char* raw = table->GetColumnName(c);
+    const std::string title = TitleRule::ColumnName(table, static_cast<int>(c));
     double value = 0;
-    if (!raw || !phiOfColumnName(raw, value))
+    if (PhiTitle::Read(title, value) != PhiTitle::Status::Ok)
     {
       return d->fail("column " + QString::number(c) + " is not named name=phi: \"" +
-                     QString::fromUtf8(raw ? raw : "") + "\"");
+                     QString::fromStdString(title) + "\"");
+    }
+    if (!std::isfinite(value))
+    {
+      return d->fail("column " + QString::number(c) + " has no finite phi: \"" +
+                     QString::fromStdString(title) + "\"");
     }
     phi.push_back(value);
   }
@@ -1436,73 +1417,8 @@ bool PatternMetrics::readResultFile(const QString& fileName, const ResultSelecti
   {
     return d->fail(fileName + ": " + parser.getErrorMessage().trimmed());
   }
-  const QList<QString> keys = parser.getEachColNameOfKey();
   const QList<QList<double>> keyValues = parser.getEachColDataOfKey();
   const QList<QString> valueNames = parser.getEachColNameOfValue();
-  auto findName = [](const QList<QString>& names, const QString& wanted)
-  {
-    for (int k = 0; k < names.size(); ++k)
-    {
-      if (names[k].trimmed().compare(wanted.trimmed(), Qt::CaseInsensitive) == 0)
-      {
-        return k;
-      }
-    }
-    return -1;
-  };
-  const int thetaKey = findName(keys, "theta");
-  const int phiKey = findName(keys, "phi");
-  if (thetaKey < 0 || phiKey < 0)
-  {
-    return d->fail(fileName + ": the file has no theta and phi keys");
-  }
-  for (const auto& held : selection.hold)
-  {
-    const int k = findName(keys, held.first);
-    if (k < 0 || k == thetaKey || k == phiKey)
-    {
-      return d->fail("unknown key to hold: " + held.first);
-    }
-  }
-  // The full key of a sample, with every other key at its held value.
-  QList<double> key;
-  for (int k = 0; k < keys.size(); ++k)
-  {
-    key.append(0.0);
-    if (k == thetaKey || k == phiKey)
-    {
-      continue;
-    }
-    std::optional<double> wanted;
-    for (const auto& held : selection.hold)
-    {
-      if (findName({ keys[k] }, held.first) == 0)
-      {
-        wanted = held.second;
-      }
-    }
-    if (!wanted)
-    {
-      if (keyValues[k].size() != 1)
-      {
-        return d->fail("key " + keys[k] + " has several values: hold one with " + keys[k] + "=V");
-      }
-      wanted = keyValues[k].front();
-    }
-    bool found = false;
-    for (double v : keyValues[k])
-    {
-      if (std::abs(v - *wanted) <= 1e-9 * std::max(1.0, std::abs(v)))
-      {
-        key[k] = v;
-        found = true;
-      }
-    }
-    if (!found)
-    {
-      return d->fail("key " + keys[k] + " has no value " + number(*wanted));
-    }
-  }
   QStringList columnNames = selection.fieldColumns;
   if (columnNames.isEmpty() && selection.value.trimmed().isEmpty())
   {
@@ -1521,16 +1437,33 @@ bool PatternMetrics::readResultFile(const QString& fileName, const ResultSelecti
   {
     return d->fail("field columns come as real and imaginary parts of 2 or 3 components");
   }
-  std::vector<int> columns;
+  // Theta and phi vary over the pattern; every other key is held at one value.
+  ResultLineSelection::Request request;
+  request.ScanKeys = { "theta", "phi" };
+  request.Unheld = ResultLineSelection::UnheldKey::Refuse;
+  for (const auto& held : selection.hold)
+  {
+    request.Holds.push_back({ held.first.toStdString(), { held.second } });
+  }
   for (const QString& name : columnNames)
   {
-    const int c = findName(valueNames, name);
-    if (c < 0)
-    {
-      return d->fail("unknown value column: " + name);
-    }
-    columns.push_back(c);
+    request.Values.push_back(name.toStdString());
   }
+  ResultLineSelection lines;
+  if (!lines.SelectFrom(parser, request, fileName.toStdString()))
+  {
+    return d->fail(QString::fromStdString(lines.errorMessage()));
+  }
+  const int thetaKey = lines.ScanKeys()[0];
+  const int phiKey = lines.ScanKeys()[1];
+  // The full key of a sample, with every other key at its held value.
+  QList<double> key;
+  for (int k = 0; k < lines.HeldByKey().size(); ++k)
+  {
+    const QList<double>& held = lines.HeldByKey()[k];
+    key.append(held.isEmpty() ? 0.0 : held.front());
+  }
+  const std::vector<int> columns(lines.Values().begin(), lines.Values().end());
   const std::vector<double> theta(keyValues[thetaKey].begin(), keyValues[thetaKey].end());
   const std::vector<double> phi(keyValues[phiKey].begin(), keyValues[phiKey].end());
   const QHash<QList<double>, QList<double>> matrix = parser.getValueMatrix();

@@ -91,6 +91,32 @@ TEST(NetworkCurves, ColumnsFollowTheClosedForms)
   }
 }
 
+// References that change with frequency: a load Z_L behind ports of impedance Zp(f) reflects
+// S = (Z_L - Zp*) / (Z_L + Zp), and its R and X curves give Z_L back at every frequency.
+TEST(NetworkCurves, ImpedanceCurvesUseEachFrequencysReference)
+{
+  using NC = nori::NetworkCurves;
+  const C load(30, -45);
+  const std::vector<C> ports = { C(376.5, 0), C(50, 8), C(120, -30) };
+  std::vector<C> s;
+  for (const C& zp : ports)
+  {
+    s.push_back((load - std::conj(zp)) / (load + zp));
+  }
+  nori::NetworkData net;
+  ASSERT_TRUE(net.assign(1, { 1e9, 2e9, 3e9 }, s, { 50 }));
+  ASSERT_TRUE(net.setFrequencyReferences(ports));
+  std::string error;
+  const auto table =
+    NC::makeTable(net, { { 0, 0, NC::ResistanceOhm }, { 0, 0, NC::ReactanceOhm } }, error);
+  ASSERT_NE(table, nullptr) << error;
+  for (vtkIdType r = 0; r < 3; ++r)
+  {
+    EXPECT_NEAR(table->GetValue(r, 1).ToDouble(), load.real(), 1e-12) << r;
+    EXPECT_NEAR(table->GetValue(r, 2).ToDouble(), load.imag(), 1e-12) << r;
+  }
+}
+
 TEST(NetworkCurves, RefusesPortsBeyondTheNetworkAndReflectionQuantitiesOfTransmissions)
 {
   using NC = nori::NetworkCurves;

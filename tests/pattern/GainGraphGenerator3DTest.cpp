@@ -8,8 +8,10 @@
 #include <vtkCamera.h>
 #include <vtkDataArray.h>
 #include <vtkDataSetMapper.h>
+#include <vtkDoubleArray.h>
 #include <vtkImageData.h>
 #include <vtkLookupTable.h>
+#include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
@@ -18,6 +20,7 @@
 #include <vtkScalarBarActor.h>
 #include <vtkSmartPointer.h>
 #include <vtkStructuredGrid.h>
+#include <vtkTable.h>
 #include <vtkTextProperty.h>
 
 #include <QDir>
@@ -166,6 +169,53 @@ TEST_F(GainGraphGenerator3DTest, SamplesBecomeSphericalPointsPhiFastest)
   }
   EXPECT_DOUBLE_EQ(generator.getLookupTable()->GetTableRange()[0], 2.0);
   EXPECT_DOUBLE_EQ(generator.getLookupTable()->GetTableRange()[1], 4.0);
+}
+
+// A table in memory draws as the same table read from a file does: (theta, phi) = (0, 0) at
+// value 2 on +z, (90, 90) at value 4 on +y. A null table keeps what was set before, and a later
+// file read replaces the table.
+TEST_F(GainGraphGenerator3DTest, TableInputDrawsWithoutAFile)
+{
+  vtkNew<vtkTable> table;
+  const char* names[] = { "Theta", "Phi=0", "Phi=90deg" };
+  const double rows[2][3] = { { 0, 2, 3 }, { 90, 3, 4 } };
+  for (int c = 0; c < 3; ++c)
+  {
+    vtkNew<vtkDoubleArray> column;
+    column->SetName(names[c]);
+    for (const auto& row : rows)
+    {
+      column->InsertNextValue(row[c]);
+    }
+    table->AddColumn(column);
+  }
+  GainGraphGenerator3D generator;
+  EXPECT_FALSE(generator.setInputTable(nullptr));
+  EXPECT_FALSE(generator.update()) << "nothing set yet";
+  ASSERT_TRUE(generator.setInputTable(table));
+  table->SetValue(0, 1, 100.0); // the generator drew a copy, not the host's table
+  ASSERT_TRUE(generator.update());
+  vtkStructuredGrid* grid = gridOf(generator);
+  ASSERT_NE(grid, nullptr);
+  const std::vector<std::array<double, 3>> expected = { { 0, 0, 2 }, { 0, 0, 3 }, { 3, 0, 0 },
+    { 0, 4, 0 } };
+  ASSERT_EQ(grid->GetNumberOfPoints(), 4);
+  for (vtkIdType i = 0; i < 4; ++i)
+  {
+    const auto p = pointOf(grid, i);
+    for (int k = 0; k < 3; ++k)
+    {
+      EXPECT_NEAR(p[k], expected[i][k], 1e-12) << "point " << i;
+    }
+  }
+  EXPECT_FALSE(generator.setInputTable(nullptr));
+  ASSERT_TRUE(generator.update());
+  EXPECT_EQ(gridOf(generator)->GetNumberOfPoints(), 4);
+
+  ASSERT_TRUE(
+    this->load(generator, patternCsv({ 0, 45, 90 }, { 0, 90 }, [](double, double) { return 1; })));
+  ASSERT_TRUE(generator.update());
+  EXPECT_EQ(gridOf(generator)->GetNumberOfPoints(), 6);
 }
 
 TEST_F(GainGraphGenerator3DTest, NineteenByThirtySevenGrid)

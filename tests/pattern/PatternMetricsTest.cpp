@@ -939,6 +939,28 @@ TEST(PatternMetricsFiles, PatternTableFileAndVtkTable)
   EXPECT_NEAR(*metrics.getDirectivityDbi(), 1.7609, 0.005);
 }
 
+// Phi titles with a unit read as the pattern classes read them: the same directivity as without.
+TEST(PatternMetricsFiles, PhiTitlesWithAUnit)
+{
+  nori::test::TempDir dir;
+  std::string text =
+    nori::test::patternTableText(5, [](int t, int) { return shortDipole(t * rad); });
+  const size_t headerEnd = text.find('\n');
+  std::string header = text.substr(0, headerEnd);
+  for (size_t at = header.find(','); at != std::string::npos; at = header.find(',', at + 1))
+  {
+    const size_t next = header.find(',', at + 1);
+    header.insert(next == std::string::npos ? header.size() : next, "deg");
+  }
+  ASSERT_EQ(header.rfind("Theta,Phi=0deg,Phi=5deg,", 0), 0u) << header.substr(0, 40);
+  text = header + text.substr(headerEnd);
+  PatternMetrics metrics;
+  ASSERT_TRUE(metrics.readPatternFile(dir.write("units.csv", QByteArray::fromStdString(text))))
+    << metrics.getErrorMessage().toStdString();
+  ASSERT_TRUE(metrics.update());
+  EXPECT_NEAR(*metrics.getDirectivityDbi(), 1.7609, 0.005);
+}
+
 TEST(PatternMetricsFiles, ResultFileWithHeldKeyAndComplexColumns)
 {
   // Two frequencies; at the second a right-handed beam E_theta = a, E_phi = -j a.

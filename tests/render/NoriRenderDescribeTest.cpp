@@ -104,16 +104,17 @@ TEST(NoriRenderDescribe, SmithChartNamesItsGrids)
   EXPECT_TRUE(root["charts"].toArray().isEmpty());
 }
 
-// A hand-written structured grid with one point array of known range.
+// A hand-written flat image (all of it drawn, so the bar spans the whole array) with one point
+// array of known range.
 TEST(NoriRenderDescribe, DatasetViewNamesTheArrayItsRangeAndWhereTheModelIs)
 {
   TempDir dir;
   QByteArray text = "# vtk DataFile Version 3.0\nramp\nASCII\nDATASET STRUCTURED_POINTS\n"
-                    "DIMENSIONS 4 3 2\nORIGIN 0 0 0\nSPACING 1 1 1\nPOINT_DATA 24\n"
+                    "DIMENSIONS 4 3 1\nORIGIN 0 0 0\nSPACING 1 1 1\nPOINT_DATA 12\n"
                     "SCALARS T double 1\nLOOKUP_TABLE default\n";
-  for (int k = 0; k < 24; ++k)
+  for (int k = 0; k < 12; ++k)
   {
-    text += QByteArray::number(2.0 + 5.0 * k / 23.0, 'g', 17) + "\n";
+    text += QByteArray::number(2.0 + 5.0 * k / 11.0, 'g', 17) + "\n";
   }
   const std::string file = dir.writeStd("ramp.vtk", text);
   const QString json = dir.filePath("field.json");

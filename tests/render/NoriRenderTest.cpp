@@ -1,6 +1,7 @@
 // nori-render run as a user runs it: on each bundled sample kind (the PNG must exist, have the
 // requested size and show something) and on files it cannot show (the error line and the exit
 // code).
+#include "RenderHelpers.h"
 #include "TempDir.h"
 #include "ToolRun.h"
 
@@ -28,6 +29,7 @@
 
 namespace
 {
+using nori::test::readPng;
 using nori::test::TempDir;
 
 using RunResult = nori::test::ToolRun;
@@ -40,20 +42,6 @@ RunResult runRender(const QStringList& args, const QProcessEnvironment* environm
 QString sample(const char* name)
 {
   return QStringLiteral(NORI_SAMPLE_DIR "/") + QString::fromUtf8(name);
-}
-
-vtkSmartPointer<vtkImageData> readPng(const QString& path)
-{
-  vtkNew<vtkPNGReader> reader;
-  if (!reader->CanReadFile(path.toUtf8().constData()))
-  {
-    return nullptr;
-  }
-  reader->SetFileName(path.toUtf8().constData());
-  reader->Update();
-  auto image = vtkSmartPointer<vtkImageData>::New();
-  image->DeepCopy(reader->GetOutput());
-  return image;
 }
 
 struct PixelSummary
@@ -126,27 +114,13 @@ void PrintTo(const SampleCase& c, std::ostream* os)
 bool built(const std::string& needs)
 {
   std::set<std::string> have;
-#ifdef NORI_HAS_TABULAR
   have.insert("tabular");
-#endif
-#ifdef NORI_HAS_CHART
   have.insert("chart");
-#endif
-#ifdef NORI_HAS_PATTERN
   have.insert("pattern");
-#endif
-#ifdef NORI_HAS_SMITH
   have.insert("smith");
-#endif
-#ifdef NORI_HAS_DATASET
   have.insert("dataset");
-#endif
-#ifdef NORI_HAS_FIELD
   have.insert("field");
-#endif
-#ifdef NORI_HAS_NETWORK
   have.insert("network");
-#endif
   size_t start = 0;
   while (start < needs.size())
   {
@@ -487,17 +461,23 @@ TEST_F(NoriRenderErrors, ReaderFailures)
   // An STL named so, holding no triangles.
   const std::string badStl = this->Dir.writeStd("bad.stl", "solid nothing\nthis is not stl\n");
   this->expectFailure({ QString::fromStdString(badStl) }, 1,
-    "cannot read the STL file " + badStl + " (see the reader's message above)");
+    "cannot read the STL file " + badStl + " (--verbose shows the reader's message)");
 
-  // A phi title whose number is a word: refused with the library's line naming the column.
+  // A phi title whose number is a word: refused; the library's line naming the column is shown
+  // on standard error with --verbose only.
   const std::string wordPhi = this->Dir.writeStd("word_phi.csv", "Theta,Phi=0,Phi=east\n0,1,2\n");
   this->expectFailure({ QString::fromStdString(wordPhi), "--kind", "pattern" }, 1,
     "cannot build the gain surface of " + wordPhi +
       " (its header is not theta, then name=phi columns)");
+  const std::string columnLine = "Column 2 \"Phi=east\": \"east\" is not a number;";
   const RunResult word =
     runRender({ QString::fromStdString(wordPhi), "--kind", "pattern", "-o", this->path("w.png") });
-  EXPECT_NE(word.out.find("Column 2 \"Phi=east\": \"east\" is not a number;"), std::string::npos)
-    << word.out;
+  EXPECT_EQ(word.out.find(columnLine), std::string::npos) << word.out;
+  EXPECT_EQ(word.err.find(columnLine), std::string::npos) << word.err;
+  const RunResult verbose = runRender({ QString::fromStdString(wordPhi), "--kind", "pattern",
+    "--verbose", "-o", this->path("w.png") });
+  EXPECT_EQ(verbose.out.find(columnLine), std::string::npos) << verbose.out;
+  EXPECT_NE(verbose.err.find(columnLine), std::string::npos) << verbose.err;
 
   // Smith data whose x column is text.
   const std::string badSmith = this->Dir.writeStd("bad_smith.csv", "f,x,y\n1,abc,0.1\n2,0.2,0.1\n");
@@ -531,7 +511,7 @@ TEST_F(NoriRenderErrors, ChoicesTheFileDoesNotHold)
     1, "array potential has 1 components; arrows need 3");
   this->expectFailure({ sample("field_sample.vtk"), "--origin", "50,50,50" }, 1,
     "the plane through (50, 50, 50) with normal (0, 0, 1) does not cut ", true);
-  this->expectFailure({ sample("field_sample.vtk"), "--log" }, 1,
+  this->expectFailure({ sample("field_sample.vtk"), "--array", "potential", "--log" }, 1,
     "the log view needs positive values; potential ranges from ", true);
 }
 

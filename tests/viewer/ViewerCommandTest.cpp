@@ -77,14 +77,9 @@ TEST_P(ViewerScreenshot, WritesTheViewAtTheWindowSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, ViewerScreenshot,
-  ::testing::Values(
-    "sweep_sample.csv", "pattern_patch.csv", "smith_resonant_load.csv", "field_sample.vtk",
-    "sample_polydata.vtk", "sample_structured.vtk", "sample_unstructured.vtk", "sample_part.stl"
-#ifdef NORI_VIEWER_HAS_NETWORK
-    ,
-    "antenna_feed.s1p", "bandpass_filter.s2p"
-#endif
-    ),
+  ::testing::Values("sweep_sample.csv", "pattern_patch.csv", "smith_resonant_load.csv",
+    "field_sample.vtk", "sample_polydata.vtk", "sample_structured.vtk", "sample_unstructured.vtk",
+    "sample_part.stl", "antenna_feed.s1p", "bandpass_filter.s2p"),
   [](const ::testing::TestParamInfo<const char*>& info)
   {
     std::string name = info.param;

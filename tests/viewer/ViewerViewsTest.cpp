@@ -1,14 +1,12 @@
 // Each view's choices driven through the real window: picking chart points, the log views, the
 // cut plane dragged with the mouse, the Smith chart marker, the dataset and part choices.
 #include "DatasetView.h"
-#ifdef NORI_VIEWER_HAS_NETWORK
 #include "NetworkView.h"
-#include "SmithChartReadoutValues.h"
-#endif
 #include "PartView.h"
 #include "PatternView.h"
 #include "PolarCuts.h"
 #include "ResultView.h"
+#include "SmithChartReadoutValues.h"
 #include "SmithView.h"
 #include "ViewerTestSupport.h"
 
@@ -303,6 +301,37 @@ TEST_F(ViewerWindow, ChartLogViewDrawsTenLogTenOfTheValues)
     << note->text().toStdString();
 }
 
+// "Normalised to the peak" follows each value column's unit: a curve in dBi has its peak
+// subtracted, a linear one is divided by its peak.
+TEST_F(ViewerWindow, ChartNormalisedSubtractsTheDbPeakAndDividesLinearOnes)
+{
+  auto* view = this->openAs<ResultView>(sample("sweep_sample.csv"));
+  ASSERT_NE(view, nullptr);
+  // The defaults scan Theta at the first Freq (2.4) and Phi (0); Gain (dBi) is checked, add
+  // GainLinear (no unit).
+  ASSERT_EQ(view->scanChooser()->currentIndex(), 1);
+  setChecked(view->valueList(), 2, true);
+  clickBox(view->normaliseBox());
+  ASSERT_TRUE(view->normaliseBox()->isChecked());
+  vtkTable* drawn = curveLine(view, 0)->GetInput();
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(drawn->GetNumberOfColumns(), 3);
+  vtkIdType at90 = -1;
+  for (vtkIdType r = 0; r < drawn->GetNumberOfRows(); ++r)
+  {
+    at90 = drawn->GetValue(r, 0).ToDouble() == 90 ? r : at90;
+  }
+  ASSERT_GE(at90, 0);
+  // The file's rows at 2.4 GHz, phi 0: theta 0 (the peak of both curves) Gain 2.0746 dBi,
+  // GainLinear 1.61236; theta 90 Gain -6.1778 dBi, GainLinear 0.241113.
+  EXPECT_NEAR(drawn->GetValue(at90, 1).ToDouble(), -6.1778 - 2.0746, 1e-9);
+  EXPECT_NEAR(drawn->GetValue(at90, 2).ToDouble(), 0.241113 / 1.61236, 1e-9);
+  EXPECT_NEAR(drawn->GetValue(0, 1).ToDouble(), 0.0, 1e-12);
+  EXPECT_NEAR(drawn->GetValue(0, 2).ToDouble(), 1.0, 1e-12);
+  // The lines themselves, which the export writes, keep the file's values.
+  EXPECT_NEAR(view->lines()->GetValue(at90, 1).ToDouble(), -6.1778, 1e-9);
+}
+
 TEST_F(ViewerWindow, PatternLogViewAndDynamicRangeSetThePolarAxis)
 {
   auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));
@@ -402,7 +431,6 @@ TEST_F(ViewerWindow, PatternSurfaceIsFramedAgainForEachView)
   }
 }
 
-#ifdef NORI_VIEWER_HAS_METRICS
 TEST_F(ViewerWindow, PatternMetricsTableFollowsTheChosenCuts)
 {
   auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));
@@ -451,9 +479,7 @@ TEST_F(ViewerWindow, PatternMetricsTableFollowsTheChosenCuts)
   // The E-plane (phi 0) and H-plane (phi 90) of a patch differ in width.
   EXPECT_NE(table->item(0, 3)->text(), table->item(2, 3)->text());
 }
-#endif
 
-#ifdef NORI_VIEWER_HAS_NETWORK
 TEST_F(ViewerWindow, NetworkMarkerReadoutAndCurves)
 {
   auto* view = this->openAs<NetworkView>(sample("bandpass_filter.s2p"));
@@ -609,7 +635,6 @@ TEST_F(ViewerWindow, NetworkParametersKeepTheirColoursAndGridsToggle)
     EXPECT_EQ(differingPixels(bare, pane->grab()), 0) << box->text().toStdString();
   }
 }
-#endif
 
 // The normal box follows the plane the widget has, turned by the mouse (the widget reports each
 // step of a drag with an interaction event) or set from the box.
@@ -885,7 +910,6 @@ TEST_F(ViewerWindow, SmithMarkerCaptionReadsTheRow)
   EXPECT_GT(differingPixels(withGrid, pane->grab()), 1000);
 }
 
-#ifdef NORI_VIEWER_HAS_NETWORK
 TEST_F(ViewerWindow, SmithDataCurvesAgainstFrequency)
 {
   auto* view = this->openAs<SmithView>(sample("smith_resonant_load.csv"));
@@ -912,7 +936,6 @@ TEST_F(ViewerWindow, SmithDataCurvesAgainstFrequency)
   view->renderAll();
   EXPECT_GT(differingPixels(decibels, view->panes()[1]->grab()), 1000);
 }
-#endif
 
 TEST_F(ViewerWindow, PartTakesTheChosenColourAndOpacity)
 {
@@ -927,7 +950,6 @@ TEST_F(ViewerWindow, PartTakesTheChosenColourAndOpacity)
   EXPECT_NEAR(view->actor()->GetProperty()->GetOpacity(), 0.3, 1e-12);
 }
 
-#ifdef NORI_VIEWER_HAS_DATASET_READER
 TEST_F(ViewerWindow, MeshPartTakesTheChosenColour)
 {
   // A tetrahedron as an OBJ file: four vertices, four faces.
@@ -946,7 +968,6 @@ TEST_F(ViewerWindow, MeshPartTakesTheChosenColour)
   view->setColour(QColor(200, 30, 30));
   EXPECT_GT(countPixels(pane->grab(), reddish), 5000);
 }
-#endif
 
 } // namespace
 } // namespace nori::viewer::test

@@ -1,9 +1,13 @@
-#include "FileKind.h"
+#include "FileKindDetector.h"
 
+#include "LegacyVTKFileChecker.h"
 #include "MeshFileChecker.h"
+#include "PhiTitle.h"
 #include "XMLVTKFileChecker.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cctype>
@@ -15,13 +19,10 @@
 #include <sstream>
 #include <vector>
 
-namespace nori::app
+namespace nori
 {
 namespace
 {
-using nori::MeshFileChecker;
-using nori::XMLVTKFileChecker;
-
 // Enough for the header and the first rows of any table, and for an STL or VTK preamble.
 constexpr std::streamsize headBytes = 64 * 1024;
 
@@ -116,34 +117,11 @@ bool isAsciiStl(const std::string& head)
   return startsWith(start, "solid") && head.find("facet") != std::string::npos;
 }
 
-// Every column after the first is named name=phi with a numeric phi.
+// Every column after the first is a phi title.
 bool isPatternHeader(const std::vector<std::string>& fields)
 {
-  if (fields.size() < 2)
-  {
-    return false;
-  }
-  for (size_t i = 1; i < fields.size(); ++i)
-  {
-    const size_t equals = fields[i].find('=');
-    if (equals == std::string::npos || !isNumber(fields[i].substr(equals + 1)))
-    {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The extension .s1p, .s2p, ... .sNp of a network file.
-bool isNetworkSuffix(const QString& suffix)
-{
-  if (suffix.size() < 3 || !suffix.startsWith('s') || !suffix.endsWith('p'))
-  {
-    return false;
-  }
-  bool digits = false;
-  const int ports = suffix.mid(1, suffix.size() - 2).toInt(&digits);
-  return digits && ports > 0;
+  return fields.size() >= 2 &&
+         PhiTitle::AllPhiTitles(std::vector<std::string>(fields.begin() + 1, fields.end()));
 }
 
 // The first line that is not blank or a comment ("!") opens a network file: a version 2
@@ -208,46 +186,111 @@ bool isSmithTable(const std::vector<std::string>& rows)
   }
   return true;
 }
-} // namespace
 
-const char* fileKindName(FileKind kind)
+// The kind a file's name suggests, among the kinds whose names are a reliable hint.
+FileKind kindOfName(const std::string& path)
 {
-  switch (kind)
+  const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+  for (const FileKindDetector::KindInfo& info : FileKindDetector::Kinds())
   {
-    case FileKind::Result:
-      return "result";
-    case FileKind::Pattern:
-      return "pattern";
-    case FileKind::Smith:
-      return "smith";
-    case FileKind::VTKDataset:
-      return "vtk";
-    case FileKind::Mesh:
-      return "mesh";
-    case FileKind::Network:
-      return "network";
-    case FileKind::STL:
-      return "stl";
-    case FileKind::Unknown:
-      break;
-  }
-  return "unknown";
-}
-
-FileKind fileKindFromName(const std::string& name)
-{
-  for (FileKind kind : { FileKind::Result, FileKind::Pattern, FileKind::Smith, FileKind::VTKDataset,
-         FileKind::Mesh, FileKind::STL, FileKind::Network })
-  {
-    if (name == fileKindName(kind))
+    if (!info.NameIsHint)
     {
-      return kind;
+      continue;
+    }
+    QStringList patterns;
+    for (const std::string& p : info.Patterns)
+    {
+      patterns << QString::fromStdString(p);
+    }
+    if (QDir::match(patterns, name))
+    {
+      return info.Kind;
     }
   }
   return FileKind::Unknown;
 }
 
-bool checkInputFile(const std::string& path, std::string& error)
+FileKind found(
+  FileKind kind, FileKindDetector::Container form, FileKindDetector::Container* container)
+{
+  if (container)
+  {
+    *container = form;
+  }
+  return kind;
+}
+} // namespace
+
+const std::vector<FileKindDetector::KindInfo>& FileKindDetector::Kinds()
+{
+  static const std::vector<KindInfo> kinds = {
+    { FileKind::Result, "result", "Result files", { "*.csv", "*.txt" }, false },
+    { FileKind::Pattern, "pattern", "Pattern tables", { "*.csv", "*.txt" }, false },
+    { FileKind::Smith, "smith", "Smith chart data", { "*.csv", "*.txt" }, false },
+    { FileKind::VTKDataset, "vtk", "VTK datasets",
+      { "*.vtk", "*.vtu", "*.vtp", "*.vts", "*.vtr", "*.vti", "*.pvtu", "*.pvtp", "*.pvts",
+        "*.pvtr", "*.pvti", "*.vtm" },
+      true },
+    { FileKind::Mesh, "mesh", "Meshes", { "*.ply", "*.obj" }, true },
+    { FileKind::STL, "stl", "STL parts", { "*.stl" }, true },
+    { FileKind::Network, "network", "Network parameter files", { "*.s[0-9]p", "*.s[0-9][0-9]p" },
+      true },
+  };
+  return kinds;
+}
+
+const char* FileKindDetector::Name(FileKind kind)
+{
+  for (const KindInfo& info : Kinds())
+  {
+    if (info.Kind == kind)
+    {
+      return info.Name.c_str();
+    }
+  }
+  return "unknown";
+}
+
+FileKind FileKindDetector::FromName(const std::string& name)
+{
+  for (const KindInfo& info : Kinds())
+  {
+    if (info.Name == name)
+    {
+      return info.Kind;
+    }
+  }
+  return FileKind::Unknown;
+}
+
+std::vector<std::string> FileKindDetector::DialogFilters()
+{
+  std::vector<std::string> all;
+  std::vector<std::string> filters;
+  for (const KindInfo& info : Kinds())
+  {
+    std::string patterns;
+    for (const std::string& p : info.Patterns)
+    {
+      patterns += (patterns.empty() ? "" : " ") + p;
+      if (std::find(all.begin(), all.end(), p) == all.end())
+      {
+        all.push_back(p);
+      }
+    }
+    filters.push_back(info.DisplayName + " (" + patterns + ")");
+  }
+  std::string every;
+  for (const std::string& p : all)
+  {
+    every += (every.empty() ? "" : " ") + p;
+  }
+  filters.insert(filters.begin(), "All supported files (" + every + ")");
+  filters.push_back("All files (*)");
+  return filters;
+}
+
+bool FileKindDetector::CheckInputFile(const std::string& path, std::string& error)
 {
   const QFileInfo info(QString::fromStdString(path));
   if (!info.exists())
@@ -278,7 +321,7 @@ bool checkInputFile(const std::string& path, std::string& error)
   return true;
 }
 
-FileKind detectFileKind(const std::string& path, std::string& error)
+FileKind FileKindDetector::Detect(const std::string& path, std::string& error)
 {
   std::ifstream in(path, std::ios::binary);
   if (!in)
@@ -290,38 +333,47 @@ FileKind detectFileKind(const std::string& path, std::string& error)
   in.read(&head[0], headBytes);
   head.resize(static_cast<size_t>(in.gcount()));
   const long long size = QFileInfo(QString::fromStdString(path)).size();
+  return DetectBuffer(head.data(), head.size(), size, path, error);
+}
 
-  if (startsWith(head, "# vtk DataFile") ||
-      XMLVTKFileChecker::LooksLikeXML(head.data(), head.size()))
+FileKind FileKindDetector::DetectBuffer(const char* data, std::size_t size, long long fileSize,
+  const std::string& path, std::string& error, Container* container)
+{
+  const std::string head(data, std::min<std::size_t>(size, static_cast<std::size_t>(headBytes)));
+  if (LegacyVTKFileChecker::LooksLikeLegacy(head.data(), head.size()))
   {
-    return FileKind::VTKDataset;
+    return found(FileKind::VTKDataset, Container::LegacyVTK, container);
+  }
+  if (XMLVTKFileChecker::LooksLikeXML(head.data(), head.size()))
+  {
+    return found(FileKind::VTKDataset, Container::XMLVTK, container);
   }
   if (MeshFileChecker::LooksLikePLY(head.data(), head.size()))
   {
-    return FileKind::Mesh;
+    return found(FileKind::Mesh, Container::PLY, container);
   }
-  const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-  if (isBinaryStl(head, size) || isAsciiStl(head) || suffix == "stl")
+  if (isBinaryStl(head, fileSize) || isAsciiStl(head))
   {
-    return FileKind::STL;
+    return found(FileKind::STL, Container::STL, container);
   }
-  if (isNetworkSuffix(suffix))
-  {
-    return FileKind::Network;
-  }
+  const FileKind named = kindOfName(path);
   const std::string unsupported = path +
                                   ": unsupported file: not a result file, a pattern table, a "
                                   "Smith chart data file, a VTK dataset file, a mesh, an STL "
                                   "file or a network parameter file";
   if (head.find('\0') != std::string::npos)
   {
+    if (named != FileKind::Unknown)
+    {
+      return found(named, Container::None, container);
+    }
     error = unsupported + " (binary data; --kind names the kind)";
-    return FileKind::Unknown;
+    return found(FileKind::Unknown, Container::None, container);
   }
   // A head cut off mid-line would make a half row look malformed; a header line longer than the
   // head is judged by its whole fields.
   std::string text = head;
-  if (static_cast<std::streamsize>(head.size()) == headBytes)
+  if (static_cast<std::streamsize>(head.size()) == headBytes && fileSize > headBytes)
   {
     const size_t newline = text.rfind('\n');
     const size_t cut = newline != std::string::npos ? newline : text.rfind(',');
@@ -333,32 +385,39 @@ FileKind detectFileKind(const std::string& path, std::string& error)
   const std::vector<std::string> rows = lines(text, 21);
   if (rows.empty())
   {
+    if (named != FileKind::Unknown)
+    {
+      return found(named, Container::None, container);
+    }
     error = unsupported + " (no text lines)";
-    return FileKind::Unknown;
+    return found(FileKind::Unknown, Container::None, container);
   }
   if (isNetworkText(lines(text, 200)))
   {
-    return FileKind::Network;
+    return found(FileKind::Network, Container::None, container);
   }
-  const std::vector<std::string> header = splitFields(rows[0]);
   if (rows[0].find("||") != std::string::npos)
   {
-    return FileKind::Result;
+    return found(FileKind::Result, Container::None, container);
   }
-  if (isPatternHeader(header))
+  if (isPatternHeader(splitFields(rows[0])))
   {
-    return FileKind::Pattern;
+    return found(FileKind::Pattern, Container::None, container);
   }
   if (isSmithTable(rows))
   {
-    return FileKind::Smith;
+    return found(FileKind::Smith, Container::None, container);
   }
   if (MeshFileChecker::LooksLikeOBJ(text.data(), text.size()))
   {
-    return FileKind::Mesh;
+    return found(FileKind::Mesh, Container::OBJ, container);
+  }
+  if (named != FileKind::Unknown)
+  {
+    return found(named, Container::None, container);
   }
   error = unsupported + " (--kind names the kind)";
-  return FileKind::Unknown;
+  return found(FileKind::Unknown, Container::None, container);
 }
 
-} // namespace nori::app
+} // namespace nori
