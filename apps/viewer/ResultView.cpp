@@ -452,7 +452,11 @@ QString ResultView::drawnUnit(int value) const
   // A linear quantity divided by its peak has no unit left; a level less its peak is in dB.
   const bool db =
     LevelTransforms::ScaleOfUnit(unit.toStdString()) == LevelTransforms::Scale::Decibel;
-  return this->Normalise->isChecked() && !db ? QString() : unit;
+  if (this->Normalise->isChecked())
+  {
+    return db ? QString("dB") : QString();
+  }
+  return unit;
 }
 
 bool ResultView::exportCurves(const QString& path, QString& error)
