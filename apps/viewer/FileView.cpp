@@ -117,6 +117,19 @@ void FileView::showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& pl
   pane->interactor()->SetInteractorStyle(plot.GetInteractorStyle());
 }
 
+void FileView::setChartAxis(ChartXYPlot& plot, bool levels)
+{
+  plot.SetYAxisLabelsFollowRange(true);
+  plot.SetYAxisFloorBelowPeak(levels ? levelFloorDb() : 0);
+}
+
+QString FileView::leftAxisTitle(ChartXYPlot& plot, const QString& title)
+{
+  return plot.IsYAxisFloored()
+           ? QString("%1, floor %2 dB below the peak").arg(title).arg(levelFloorDb())
+           : title;
+}
+
 void FileView::setNote(const QString& text)
 {
   if (this->Note->parentWidget() && this->PanelLayout->indexOf(this->Note) < 0)

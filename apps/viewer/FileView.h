@@ -104,6 +104,12 @@ protected:
   // Puts PLOT's chart in PANE through VIEW (the pane's own renderer makes way for the view's),
   // its interactor style taking the pane's mouse: a left press picks, a right press drops.
   static void showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& plot);
+  // The left axis of every viewer chart, set before PLOT's UpdatePlot: tick labels with the
+  // digits their range needs and, when LEVELS (dB data), a floor levelFloorDb() below the peak.
+  static void setChartAxis(ChartXYPlot& plot, bool levels);
+  static double levelFloorDb() { return 100; }
+  // TITLE for the left axis, saying so when the plot's floor holds the axis.
+  static QString leftAxisTitle(ChartXYPlot& plot, const QString& title);
   // The layout of the side panel, for the view's choices.
   QVBoxLayout* panel() const { return this->PanelLayout; }
   // Where the panes go, right of the panel.

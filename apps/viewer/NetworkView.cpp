@@ -280,6 +280,7 @@ void NetworkView::rebuild()
   {
     this->Plot.SetInputTable(this->CurveTable);
     this->Plot.UpdateInnerData();
+    setChartAxis(this->Plot, quantities[chosen] == NetworkCurves::MagnitudeDb);
     this->Plot.UpdatePlot();
     for (size_t c = 0; c < curveColours.size(); ++c)
     {
@@ -301,7 +302,7 @@ void NetworkView::rebuild()
     }
     this->Plot.SetChartTitle(fileName(this->path()));
     this->Plot.ChangeXAxisTitle(NetworkCurves::frequencyColumnName());
-    this->Plot.ChangeYAxisTitle(this->Quantity->currentText());
+    this->Plot.ChangeYAxisTitle(leftAxisTitle(this->Plot, this->Quantity->currentText()));
     this->Plot.SetLegendOn(true);
   }
   else

@@ -398,6 +398,14 @@ void ResultView::rebuildChart()
   this->Plot.SetLogTheData(log);
   this->Plot.SetLogFactory(10.0);
   this->Plot.UpdateInnerData();
+  // Levels: the log view, or value columns in dB.
+  bool levels = log;
+  for (int v : chosenValues)
+  {
+    levels = levels || LevelTransforms::ScaleOfUnit(valueUnits.value(v).toStdString()) ==
+                         LevelTransforms::Scale::Decibel;
+  }
+  setChartAxis(this->Plot, levels);
   this->Plot.UpdatePlot();
   this->Plot.SetChartTitle(
     fileName(this->path()) + (normalise ? " (normalised)" : "") + (log ? " (log view)" : ""));
@@ -405,7 +413,8 @@ void ResultView::rebuildChart()
   const QString valueName =
     chosenValues.size() == 1 ? values[chosenValues.front()] : QString("Value");
   const QString valueUnit = chosenValues.size() == 1 ? valueUnits.value(chosenValues.front()) : "";
-  this->Plot.ChangeYAxisTitle(log ? valueName + "(10 log10)" : axisTitle(valueName, valueUnit));
+  this->Plot.ChangeYAxisTitle(
+    leftAxisTitle(this->Plot, log ? valueName + "(10 log10)" : axisTitle(valueName, valueUnit)));
   this->Plot.SetLegendOn(this->Legend->isChecked());
   std::map<int, QString> curveUnits;
   for (vtkIdType c = 1; c < this->Lines->GetNumberOfColumns(); ++c)

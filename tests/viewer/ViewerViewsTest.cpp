@@ -32,6 +32,7 @@
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
+#include <vtkAxis.h>
 #include <vtkBoxWidget.h>
 #include <vtkCaptionActor2D.h>
 #include <vtkCellData.h>
@@ -52,6 +53,7 @@
 #include <vtkPolyDataReader.h>
 #include <vtkProperty.h>
 #include <vtkScalarBarActor.h>
+#include <vtkStringArray.h>
 #include <vtkStringOutputWindow.h>
 #include <vtkTable.h>
 #include <vtkTransform2D.h>
@@ -581,6 +583,41 @@ TEST_F(ViewerWindow, NetworkOfOneFrequencyDrawsMarkersWithoutWarnings)
                        std::abs(b - 255 * s21[2]) < 30;
               }),
     20);
+}
+
+// |S11| flat at -9.54 dB but for one near-zero sample (1.16e-17, -338.7 dB): the dB chart shows
+// down to 100 dB below the peak and says so; its tick labels carry the digits their range needs.
+TEST_F(ViewerWindow, NetworkDbChartHasAFloorBelowThePeak)
+{
+  const QString dir = scratchDir("dbfloor");
+  QByteArray text = "# GHz S MA R 50\n";
+  for (int i = 0; i < 11; ++i)
+  {
+    text += QByteArray::number(1.0 + 0.1 * i) + (i == 5 ? " 1.16e-17 0\n" : " 0.33333 0\n");
+  }
+  ASSERT_TRUE(writeFile(dir + "/notch.s1p", text));
+  auto* view = this->openAs<NetworkView>(dir + "/notch.s1p");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->curves()->GetNumberOfRows(), 11);
+  EXPECT_NEAR(view->curves()->GetValue(5, 1).ToDouble(), -338.7, 0.05);
+  view->renderAll();
+  vtkAxis* left = view->chart().GetChartXY()->GetAxis(vtkAxis::LEFT);
+  // 20 log10(0.33333) = -9.5425 dB is the peak.
+  const double peak = 20 * std::log10(0.33333);
+  EXPECT_NEAR(left->GetMinimum(), peak - 100, 1e-9);
+  EXPECT_GT(left->GetMaximum(), peak);
+  EXPECT_EQ(left->GetTitle(), "Magnitude (dB), floor 100 dB below the peak");
+  vtkStringArray* labels = left->GetTickLabels();
+  ASSERT_GE(labels->GetNumberOfValues(), 3);
+  for (vtkIdType i = 0; i < labels->GetNumberOfValues(); ++i)
+  {
+    EXPECT_NEAR(std::stod(labels->GetValue(i)), left->GetTickPositions()->GetValue(i), 1e-6)
+      << labels->GetValue(i);
+  }
+  // Phase: no floor, the title as it is.
+  view->quantityChooser()->setCurrentIndex(NetworkView::Phase);
+  EXPECT_EQ(left->GetTitle(), "Phase (deg)");
+  EXPECT_FALSE(view->chart().IsYAxisFloored());
 }
 
 TEST_F(ViewerWindow, NetworkSummaryCountsInTheSingular)
