@@ -20,6 +20,7 @@
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkCamera.h>
+#include <vtkChartLegend.h>
 #include <vtkCommand.h>
 #include <vtkContextScene.h>
 #include <vtkContextView.h>
@@ -113,6 +114,8 @@ void FileView::showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& pl
   view->SetInteractor(pane->interactor());
   view->GetRenderer()->SetBackground(1, 1, 1);
   view->GetScene()->AddItem(plot.GetChartXY());
+  // The legend beside the plot area, where it covers no curve.
+  plot.GetChartXY()->GetLegend()->SetInline(false);
   plot.GetInteractorStyle()->SetScene(view->GetScene());
   pane->interactor()->SetInteractorStyle(plot.GetInteractorStyle());
 }

@@ -36,6 +36,9 @@
 #include <vtkBoxWidget.h>
 #include <vtkCaptionActor2D.h>
 #include <vtkCellData.h>
+#include <vtkChartLegend.h>
+#include <vtkContext2D.h>
+#include <vtkContextScene.h>
 #include <vtkContextTransform.h>
 #include <vtkCutter.h>
 #include <vtkGlyph3D.h>
@@ -60,6 +63,7 @@
 
 #include <cmath>
 #include <complex>
+#include <functional>
 
 namespace nori::viewer::test
 {
@@ -945,6 +949,38 @@ TEST_F(ViewerWindow, SmithMarkerCaptionReadsTheRow)
   const QImage withGrid = pane->grab();
   clickBox(view->gridBox());
   EXPECT_GT(differingPixels(withGrid, pane->grab()), 1000);
+}
+
+// Every viewer chart keeps its legend beside the plot area, where it covers no curve.
+TEST_F(ViewerWindow, ChartLegendsStayClearOfTheCurves)
+{
+  struct Case
+  {
+    const char* file;
+    std::function<ChartXYPlot*(FileView*)> plot;
+  };
+  const Case cases[] = {
+    { "sweep_sample.csv", [](FileView* v) { return &qobject_cast<ResultView*>(v)->plot(); } },
+    { "bandpass_filter.s2p", [](FileView* v) { return &qobject_cast<NetworkView*>(v)->plot(); } },
+    { "smith_resonant_load.csv", [](FileView* v) { return &qobject_cast<SmithView*>(v)->plot(); } },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.file);
+    FileView* view = this->open(sample(c.file));
+    ASSERT_NE(view, nullptr);
+    view->renderAll();
+    vtkChartXY* chart = c.plot(view)->GetChartXY();
+    vtkContext2D* painter = chart->GetScene()->GetLastPainter();
+    ASSERT_NE(painter, nullptr);
+    const vtkRectf legend = chart->GetLegend()->GetBoundingRect(painter);
+    const int* p2 = chart->GetPoint2();
+    ASSERT_GT(legend.GetWidth(), 10);
+    // Left of the plot area's right edge would put it over the curves.
+    EXPECT_GE(legend.GetX(), p2[0]) << "legend x " << legend.GetX() << ", plot area to " << p2[0];
+    EXPECT_LE(legend.GetX() + legend.GetWidth(), chart->GetScene()->GetSceneWidth());
+    EXPECT_GE(legend.GetY(), 0);
+  }
 }
 
 TEST_F(ViewerWindow, SmithDataCurvesAgainstFrequency)
