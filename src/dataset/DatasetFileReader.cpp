@@ -5,15 +5,15 @@
 
 #include "LegacyVTKFileChecker.h"
 #include "MeshFileChecker.h"
+#include "MessageText.h"
 #include "RegularFile.h"
 #include "STLFileChecker.h"
+#include "VTKMessageCatcher.h"
 #include "XMLVTKFileChecker.h"
 
 #include <QFile>
 
-#include <vtkCallbackCommand.h>
 #include <vtkCellData.h>
-#include <vtkCommand.h>
 #include <vtkDataObjectReader.h>
 #include <vtkDoubleArray.h>
 #include <vtkFieldData.h>
@@ -43,7 +43,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <exception>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -52,72 +51,6 @@ namespace nori
 {
 namespace
 {
-
-// Keeps VTK's error and warning text of one reader instead of printing it, so a refusal is one
-// line and readers on several threads do not share the output window.
-class ErrorCatcher
-{
-public:
-  explicit ErrorCatcher(vtkObject* object)
-  {
-    this->Callback->SetClientData(this);
-    this->Callback->SetCallback(
-      [](vtkObject*, unsigned long event, void* client, void* call)
-      {
-        auto* self = static_cast<ErrorCatcher*>(client);
-        if (event == vtkCommand::ErrorEvent && self->Error.empty() && call)
-        {
-          self->Error = static_cast<const char*>(call);
-        }
-      });
-    object->AddObserver(vtkCommand::ErrorEvent, this->Callback);
-    object->AddObserver(vtkCommand::WarningEvent, this->Callback);
-  }
-
-  // VTK's messages end in newlines and start with the class and file position.
-  std::string Message() const
-  {
-    std::string text = this->Error;
-    const std::size_t colon = text.rfind(": ");
-    if (colon != std::string::npos && colon + 2 < text.size())
-    {
-      text = text.substr(colon + 2);
-    }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    {
-      text.pop_back();
-    }
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-  }
-
-  bool Failed() const { return !this->Error.empty(); }
-
-private:
-  vtkNew<vtkCallbackCommand> Callback;
-  std::string Error;
-};
-
-// Runs ALGORITHM, catching what VTK reports or throws; false with ERROR on failure.
-bool runReader(vtkAlgorithm* algorithm, std::string& error)
-{
-  ErrorCatcher catcher(algorithm);
-  try
-  {
-    algorithm->Update();
-  }
-  catch (const std::exception& e)
-  {
-    error = e.what();
-    return false;
-  }
-  if (catcher.Failed())
-  {
-    error = catcher.Message();
-    return false;
-  }
-  return true;
-}
 
 vtkSmartPointer<vtkAlgorithm> serialXMLReader(const std::string& type)
 {
@@ -168,7 +101,7 @@ bool readSerialXML(const std::string& path, const std::string& wanted,
     return false;
   }
   vtkXMLReader::SafeDownCast(reader)->SetFileName(path.c_str());
-  if (!runReader(reader, error))
+  if (!VTKMessageCatcher::Run(reader, error))
   {
     return false;
   }
@@ -296,7 +229,8 @@ std::string DatasetFileReader::Describe() const
 
 bool DatasetFileReader::Fail(const std::string& reason)
 {
-  this->ErrorMessage = this->FileName + ": " + reason;
+  // The reason may quote the file; its bytes never reach the line raw.
+  this->ErrorMessage = this->FileName + ": " + MessageText::Escaped(reason);
   return false;
 }
 
@@ -376,7 +310,7 @@ bool DatasetFileReader::ReadLegacy(const std::string& path)
   reader->ReadAllColorScalarsOn();
   reader->ReadAllTCoordsOn();
   reader->ReadAllFieldsOn();
-  if (!runReader(reader, error))
+  if (!VTKMessageCatcher::Run(reader, error))
   {
     return this->Fail(error);
   }
@@ -507,7 +441,7 @@ bool DatasetFileReader::ReadMesh(const std::string& path, Format format)
     }
   }
   reader->SetFileName(path.c_str());
-  if (!runReader(reader, error))
+  if (!VTKMessageCatcher::Run(reader, error))
   {
     return this->Fail(error);
   }

@@ -10,6 +10,7 @@ set(nori_classes
   STLFileChecker
   XMLVTKFileChecker
   MeshFileChecker
+  VTKMessageCatcher
   DatasetPieceMerger
   FileKindDetector
   DatasetFileReader
@@ -18,6 +19,9 @@ set(nori_classes
 # Internal classes: built into the library, headers not installed.
 set(nori_internal_classes
   CellTypeRules
+  xml/XMLDocument
+  xml/XMLArrayDecoder
+  xml/XMLStructureChecker
   PolyhedronFaceStream
   legacy/LegacyValueTypes
   legacy/LegacyCursor

@@ -8,3 +8,6 @@ set(nori_classes
   PolarCoordinateSystemActorGenerator
   CubicSpline
   PatternMetrics)
+# Internal classes: built into the library, headers not installed.
+set(nori_internal_classes
+  PatternSurface)

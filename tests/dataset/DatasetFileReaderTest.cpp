@@ -1,5 +1,6 @@
 #include "DatasetFileReader.h"
 
+#include "RefusalContract.h"
 #include "TempDir.h"
 #include "XMLDatasetFixtures.h"
 
@@ -262,8 +263,7 @@ TEST(DatasetFileReader, RefusesLegacyRectilinearGridWithLyingCounts)
     dir.writeStd("grid.vtk", "# vtk DataFile Version 3.0\ngrid\nASCII\nDATASET RECTILINEAR_GRID\n"
                              "DIMENSIONS 100000 100000 100000\nX_COORDINATES 2 float\n0 1\n");
   DatasetFileReader reader;
-  reader.SetFileName(path);
-  EXPECT_FALSE(reader.Update());
+  EXPECT_TRUE(nori::test::refusesOnOneLine(reader, path));
   EXPECT_NE(reader.GetErrorMessage().find("DIMENSIONS"), std::string::npos)
     << reader.GetErrorMessage();
 }
@@ -387,8 +387,7 @@ TEST_P(PartitionedRefusal, RefusesAndKeepsTheEarlierOutput)
     replacement = dir.filePath("whole_0.vtu").toStdString();
   }
   replaceIn(inner, "Source=\"whole_0.vtu\"", "Source=\"" + replacement + "\"");
-  reader.SetFileName(inner);
-  EXPECT_FALSE(reader.Update());
+  EXPECT_TRUE(nori::test::refusesOnOneLine(reader, inner));
   EXPECT_NE(reader.GetErrorMessage().find(GetParam().Expected), std::string::npos)
     << reader.GetErrorMessage();
   EXPECT_EQ(reader.GetErrorMessage().find('\n'), std::string::npos);
@@ -416,8 +415,7 @@ TEST(DatasetFileReader, RefusesABrokenPieceByName)
     "format=\"ascii\">1 2</DataArray></PointData><Dummy");
   replaceIn(piece, "</PointData>\n", "</Dummy>\n");
   DatasetFileReader reader;
-  reader.SetFileName(parted);
-  EXPECT_FALSE(reader.Update());
+  EXPECT_TRUE(nori::test::refusesOnOneLine(reader, parted));
   EXPECT_NE(reader.GetErrorMessage().find("img_1.vti"), std::string::npos)
     << reader.GetErrorMessage();
 }
@@ -533,8 +531,7 @@ TEST_P(RefusedFile, OneLineNamingTheFile)
   const std::string path =
     dir.writeStd(GetParam().Name, QByteArray::fromStdString(GetParam().Content));
   DatasetFileReader reader;
-  reader.SetFileName(path);
-  EXPECT_FALSE(reader.Update());
+  EXPECT_TRUE(nori::test::refusesOnOneLine(reader, path));
   const std::string& message = reader.GetErrorMessage();
   EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
   EXPECT_NE(message.find(GetParam().Expected), std::string::npos) << message;
@@ -584,8 +581,7 @@ TEST(DatasetFileReader, MissingFileKeepsTheEarlierOutput)
   reader.SetFileName(path);
   ASSERT_TRUE(reader.Update());
   vtkDataSet* before = reader.GetOutput();
-  reader.SetFileName(dir.filePath("none.vti").toStdString());
-  EXPECT_FALSE(reader.Update());
+  EXPECT_TRUE(nori::test::refusesOnOneLine(reader, dir.filePath("none.vti").toStdString()));
   EXPECT_EQ(reader.GetOutput(), before);
   EXPECT_EQ(reader.GetFormat(), DatasetFileReader::Format::XML);
   EXPECT_NE(reader.Describe().find("vtkImageData: 24 points, 6 cells"), std::string::npos)

@@ -218,6 +218,8 @@ TEST_P(NoriInfoRefusal, OneErrorLineAndNothingOnStdout)
   const std::string line = "nori-info: error: " + path;
   const std::size_t at = run.err.rfind(line);
   ASSERT_NE(at, std::string::npos) << run.err;
+  // The error line is all there is: nothing of VTK's before it.
+  EXPECT_EQ(at, 0u) << run.err;
   const std::string rest = run.err.substr(at + line.size());
   EXPECT_EQ(rest.find('\n'), rest.size() - 1) << run.err;
   EXPECT_NE(rest.find(GetParam().Reason), std::string::npos) << run.err;
@@ -235,7 +237,16 @@ INSTANTIATE_TEST_SUITE_P(Files, NoriInfoRefusal,
     Refusal{ "climbing.pvtu",
       "<VTKFile type=\"PUnstructuredGrid\"><PUnstructuredGrid><Piece Source=\"../../etc/x.vtu\"/>"
       "</PUnstructuredGrid></VTKFile>",
-      "leaves the folder" }),
+      "leaves the folder" },
+    // Bytes VTK's XML parser stops at are refused before it runs, and quoted escaped.
+    Refusal{ "control.vtp", "<VTKFile type=\"PolyData\"><PolyData>\x01</PolyData></VTKFile>",
+      "control byte \\x01 in the XML markup" },
+    Refusal{ "newline.vtp", "<VTKFile type=\"PolyData\"><PolyData></Poly\nData></VTKFile>",
+      "end tag </Poly\\nData>" },
+    Refusal{ "nopiece.vti",
+      "<VTKFile type=\"ImageData\"><ImageData WholeExtent=\"0 1 0 1 0 1\"></ImageData>"
+      "</VTKFile>",
+      "no <Piece>" }),
   refusalName);
 
 namespace

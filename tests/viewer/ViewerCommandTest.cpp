@@ -154,7 +154,6 @@ TEST(ViewerCommand, DescribesTheScreenshot)
   EXPECT_LE(box.at(2).toDouble(), image.width());
   EXPECT_LE(box.at(3).toDouble(), image.height());
 
-#ifdef NORI_VIEWER_HAS_NETWORK
   const ViewerRun network = runViewer({ "--screenshot", dir + "/net.png", "--describe",
     dir + "/net.json", sample("bandpass_filter.s2p") });
   ASSERT_EQ(network.status, 0) << network.err.toStdString();
@@ -167,7 +166,6 @@ TEST(ViewerCommand, DescribesTheScreenshot)
   ASSERT_EQ(series.size(), 2);
   EXPECT_EQ(series.at(0).toObject()["name"].toString(), "|S11| dB");
   EXPECT_EQ(series.at(1).toObject()["name"].toString(), "|S21| dB");
-#endif
 }
 
 TEST(ViewerCommand, HelpAndVersion)
