@@ -103,7 +103,8 @@ protected:
   RenderPane* addPane();
   // Puts PLOT's chart in PANE through VIEW (the pane's own renderer makes way for the view's),
   // its interactor style taking the pane's mouse: a left press picks, a right press drops.
-  static void showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& plot);
+  // The chart's title is drawn at the largest size up to 28 that fits the pane's width.
+  void showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& plot);
   // The left axis of every viewer chart, set before PLOT's UpdatePlot: tick labels with the
   // digits their range needs and, when LEVELS (dB data), a floor levelFloorDb() below the peak.
   static void setChartAxis(ChartXYPlot& plot, bool levels);
@@ -131,6 +132,8 @@ protected:
 private:
   // Frames the pending pane if it can render now; true when done.
   bool framePending();
+  // Sizes each chart's title to its pane (see showChart).
+  void fitChartTitles();
   void paneRendered(vtkObject* caller, unsigned long event, void* data);
 
   QString Path;
@@ -141,6 +144,7 @@ private:
   app::DisplayOptions Display;
   LoadProgress Progress;
   std::vector<std::unique_ptr<RenderPane>> Panes;
+  std::vector<std::pair<RenderPane*, ChartXYPlot*>> Charts;
   QVBoxLayout* PanelLayout = nullptr;
   QWidget* Content = nullptr;
   QLabel* Note = nullptr;

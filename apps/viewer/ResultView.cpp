@@ -412,7 +412,9 @@ void ResultView::rebuildChart()
   this->Plot.ChangeXAxisTitle(axisTitle(keys[scan], keyUnits.value(scan)));
   const QString valueName =
     chosenValues.size() == 1 ? values[chosenValues.front()] : QString("Value");
-  const QString valueUnit = chosenValues.size() == 1 ? valueUnits.value(chosenValues.front()) : "";
+  // The unit as drawn: a normalised level is in dB, a normalised linear value has none.
+  const QString valueUnit =
+    chosenValues.size() == 1 ? this->drawnUnit(chosenValues.front()) : QString();
   this->Plot.ChangeYAxisTitle(
     leftAxisTitle(this->Plot, log ? valueName + "(10 log10)" : axisTitle(valueName, valueUnit)));
   this->Plot.SetLegendOn(this->Legend->isChecked());

@@ -59,6 +59,7 @@
 #include <vtkStringArray.h>
 #include <vtkStringOutputWindow.h>
 #include <vtkTable.h>
+#include <vtkTextProperty.h>
 #include <vtkTransform2D.h>
 
 #include <cmath>
@@ -981,6 +982,34 @@ TEST_F(ViewerWindow, ChartLegendsStayClearOfTheCurves)
     EXPECT_LE(legend.GetX() + legend.GetWidth(), chart->GetScene()->GetSceneWidth());
     EXPECT_GE(legend.GetY(), 0);
   }
+}
+
+// A long chart title in a narrow window: drawn whole, clear of the pane's left and right edges.
+TEST_F(ViewerWindow, ChartTitleFitsItsPane)
+{
+  this->Window->resize(900, 600);
+  auto* view = this->openAs<ResultView>(sample("sweep_sample.csv"));
+  ASSERT_NE(view, nullptr);
+  clickBox(view->normaliseBox());
+  QApplication::processEvents();
+  view->renderAll();
+  RenderPane* pane = view->panes().front().get();
+  const QImage image = pane->grab();
+  double colour[3];
+  view->plot().GetChartXY()->GetTitleProperties()->GetColor(colour);
+  const auto title = [&colour](int r, int g, int b)
+  {
+    return std::abs(r - 255 * colour[0]) < 12 && std::abs(g - 255 * colour[1]) < 12 &&
+           std::abs(b - 255 * colour[2]) < 12;
+  };
+  // Only the title has its colour: rows of the top fifth.
+  const QImage top = image.copy(0, 0, image.width(), image.height() / 5);
+  EXPECT_GT(countPixels(top, title), 200);
+  const int edge = 4;
+  EXPECT_EQ(countPixels(top.copy(0, 0, edge, top.height()), title), 0);
+  EXPECT_EQ(countPixels(top.copy(top.width() - edge, 0, edge, top.height()), title), 0);
+  // Gain in dBi less its peak is a level in dB.
+  EXPECT_EQ(view->plot().GetChartXY()->GetAxis(vtkAxis::LEFT)->GetTitle(), "Gain(dB)");
 }
 
 TEST_F(ViewerWindow, SmithDataCurvesAgainstFrequency)
