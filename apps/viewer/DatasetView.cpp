@@ -1,6 +1,8 @@
 // The viewer's dataset view: field, vectors, plane and box cuts of a VTK dataset.
 #include "DatasetView.h"
 
+#include "ReadableText.h"
+
 #include "CellSizeCheck.h"
 #include "DefaultArrayChooser.h"
 #include "LegacyVTKFileChecker.h"
@@ -429,6 +431,8 @@ void DatasetView::rebuild()
       this->Cutter.SetScalarBarTitle(barTitle(*choice, component).toStdString());
     }
     this->Cutter.GetScalarBar()->SetVisibility(bar);
+    // VTK would shrink the text to the bar's width; read as the pattern view's bar does.
+    app::makeScalarBarReadable(this->Cutter.GetScalarBar(), pane->renderer, 400);
     this->show(this->Cutter.GetCutterActor());
     this->show(this->Cutter.GetDataOutlineActor());
   }

@@ -5,6 +5,7 @@
 #include "PartView.h"
 #include "PatternView.h"
 #include "PolarCuts.h"
+#include "ReadableText.h"
 #include "ResultView.h"
 #include "SmithChartReadoutValues.h"
 #include "SmithView.h"
@@ -717,6 +718,25 @@ TEST_F(ViewerWindow, PlaneNormalBoxFollowsTheTurnedPlane)
   EXPECT_NEAR(std::fabs(n[0]), 1.0, 1e-12);
   EXPECT_EQ(box->count(), 3);
   EXPECT_EQ(box->currentText(), "X");
+}
+
+// The cutters' scalar bar keeps readable text: not shrunk by VTK to the bar's width, at the size
+// the pattern view's bar has.
+TEST_F(ViewerWindow, CutterScalarBarTextIsReadable)
+{
+  auto* view = this->openAs<DatasetView>(sample("field_sample.vtk"));
+  ASSERT_NE(view, nullptr);
+  for (int display : { DatasetView::PlaneCut, DatasetView::BoxCut })
+  {
+    SCOPED_TRACE(display);
+    view->displayChooser()->setCurrentIndex(display);
+    view->renderAll();
+    vtkScalarBarActor* bar = view->cutter().GetScalarBar();
+    ASSERT_TRUE(bar->GetVisibility());
+    EXPECT_TRUE(bar->GetUnconstrainedFontSize());
+    EXPECT_EQ(bar->GetLabelTextProperty()->GetFontSize(), app::readableFontSize(400));
+    EXPECT_GE(bar->GetLabelTextProperty()->GetFontSize(), 12);
+  }
 }
 
 TEST_F(ViewerWindow, DraggingThePlaneMovesTheCut)
