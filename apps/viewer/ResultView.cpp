@@ -128,8 +128,41 @@ bool ResultView::present(QString& error)
   showChart(this->addPane(), this->ContextView, this->Plot);
   this->Plot.setMarkerEnable(true);
   this->Picked->SetInputTable(this->Picks.table());
+  this->Delta = new QLabel(this);
+  this->Delta->setObjectName("delta");
+  this->Delta->setWordWrap(true);
+  this->Delta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  const auto showDelta = [this]
+  {
+    double dx = 0;
+    double dy = 0;
+    vtkTable* picks = this->Picks.table();
+    if (!this->Picks.lastDelta(dx, dy))
+    {
+      this->Delta->setText("Delta marker: pick two points.");
+      return;
+    }
+    const vtkIdType last = picks->GetNumberOfRows() - 1;
+    const auto unit = [picks, last](int column)
+    {
+      const QString text = QString::fromStdString(picks->GetValue(last, column).ToString());
+      return text.isEmpty() ? text : " " + text;
+    };
+    this->Delta->setText(QString("Delta of picks %1 to %2: dx = %3%4, dy = %5%6")
+                           .arg(last - 1)
+                           .arg(last)
+                           .arg(dx, 0, 'g', 6)
+                           .arg(unit(3))
+                           .arg(dy, 0, 'g', 6)
+                           .arg(unit(5)));
+  };
+  showDelta();
   connect(&this->Picks, &ChartPickList::changed, this,
-    [this] { this->Picked->RefreshTableData(this->Picks.table()); });
+    [this, showDelta]
+    {
+      this->Picked->RefreshTableData(this->Picks.table());
+      showDelta();
+    });
 
   const QList<QString> keys = this->Parser.getEachColNameOfKey();
   const QList<QString> units = this->Parser.getEachColUnitOfKey();
@@ -202,6 +235,7 @@ bool ResultView::present(QString& error)
   auto* hint = new QLabel("Left press on a curve: pick its nearest point. Right press: drop it.");
   hint->setWordWrap(true);
   this->panel()->addWidget(hint);
+  this->panel()->addWidget(this->Delta);
   this->panel()->addStretch(1);
   connect(showPicks, &QPushButton::clicked, this,
     [this]

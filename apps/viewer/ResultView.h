@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class vtkContextView;
@@ -64,6 +65,8 @@ public:
   QCheckBox* logBox() const { return this->Log; }
   QCheckBox* normaliseBox() const { return this->Normalise; }
   QCheckBox* legendBox() const { return this->Legend; }
+  // The delta marker: the last two picks' differences along X and Y, or how to get them.
+  QLabel* deltaLabel() const { return this->Delta; }
   // The check list of the held values of key column KEY; null for the scan key.
   QListWidget* heldList(int key) const;
 
@@ -92,6 +95,7 @@ private:
   QCheckBox* Log = nullptr;
   QCheckBox* Normalise = nullptr;
   QCheckBox* Legend = nullptr;
+  QLabel* Delta = nullptr;
 };
 
 } // namespace nori::viewer

@@ -53,6 +53,20 @@ vtkTable* ChartPickList::table()
   return this->Table;
 }
 
+bool ChartPickList::lastDelta(double& dx, double& dy)
+{
+  const vtkIdType rows = this->Table->GetNumberOfRows();
+  if (rows < 2)
+  {
+    return false;
+  }
+  dx =
+    this->Table->GetValue(rows - 1, 2).ToDouble() - this->Table->GetValue(rows - 2, 2).ToDouble();
+  dy =
+    this->Table->GetValue(rows - 1, 4).ToDouble() - this->Table->GetValue(rows - 2, 4).ToDouble();
+  return true;
+}
+
 void ChartPickList::remember(vtkIdType plotIndex, vtkIdType row, const vtkContextMouseEvent& mouse)
 {
   Q_UNUSED(row);

@@ -43,6 +43,9 @@ public:
   // "y unit"; one row per pick, in the order of the plot's chosen-point table (no new
   // reference).
   vtkTable* table();
+  // The delta marker: the last pick less the one before it, along X and Y, as drawn; false
+  // (DX and DY untouched) with fewer than two picks.
+  bool lastDelta(double& dx, double& dy);
   // Follows the plot's chosen points again; for after clearChosenTable, which emits nothing.
   void refresh();
 

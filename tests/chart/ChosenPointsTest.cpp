@@ -429,9 +429,19 @@ TEST_F(ChosenPointsTest, PickListCarriesCurveAndUnits)
     EXPECT_DOUBLE_EQ(table->GetValue(r, 4).ToDouble(), want[r].y);
     EXPECT_EQ(table->GetValue(r, 5).ToString(), want[r].unit);
   }
-  // Emptied with the plot's chosen points.
+  // The delta marker: the last pick (3, 5) less the one before (1, 9).
+  double dx = 0;
+  double dy = 0;
+  ASSERT_TRUE(picks.lastDelta(dx, dy));
+  EXPECT_DOUBLE_EQ(dx, 2.0);
+  EXPECT_DOUBLE_EQ(dy, -4.0);
+  // Emptied with the plot's chosen points; no delta without two picks.
   ASSERT_TRUE(this->Plot.UpdatePlot());
   EXPECT_EQ(table->GetNumberOfRows(), 0);
+  EXPECT_FALSE(picks.lastDelta(dx, dy));
+  this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 1, 3);
+  EXPECT_FALSE(picks.lastDelta(dx, dy));
+  EXPECT_DOUBLE_EQ(dx, 2.0); // untouched
 }
 
 TEST_F(ChosenPointsTest, UpdatePlotEmptiesChosenPointsAndSignals)

@@ -170,9 +170,16 @@ TEST_F(ViewerWindow, ChartPointPickedWithTheMouseIsInTheTableAndTheExport)
   EXPECT_NEAR(model->data(model->index(0, xColumn)).toDouble(), x, 1e-4);
   EXPECT_NEAR(model->data(model->index(0, yColumn)).toDouble(), y, 1e-4 * std::fabs(y));
 
+  EXPECT_EQ(view->deltaLabel()->text(), "Delta marker: pick two points.");
   // A second point, then the export: a header and one line per pick.
   click(pane, Qt::LeftButton, chartPoint(view, 0, 20));
   ASSERT_EQ(model->rowCount(), 2);
+  // The delta marker: theta 100 less 30, and the two gains' difference, in their units (the
+  // picks hold the chart's single-precision points).
+  const double dy = static_cast<double>(static_cast<float>(lines->GetValue(20, 1).ToDouble())) -
+                    static_cast<double>(static_cast<float>(y));
+  EXPECT_EQ(view->deltaLabel()->text(),
+    QString("Delta of picks 0 to 1: dx = 70 deg, dy = %1 dBi").arg(dy, 0, 'g', 6));
   const QString dir = scratchDir("chart");
   QString error;
   ASSERT_TRUE(view->exportPickedPoints(dir + "/picked.csv", error)) << error.toStdString();
