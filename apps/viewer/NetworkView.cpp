@@ -129,6 +129,8 @@ bool NetworkView::present(QString& error)
   }
   RenderPane* smith = this->addPane();
   RenderPane* chart = this->addPane();
+  // The chart shares the window with its XY chart: labels half as large again and opaque read.
+  this->Grid.setLabelStyle(0.06, true);
   smith->renderer->AddActor(this->Grid.getAssembly());
   vtkNew<vtkInteractorStyleImage> flat;
   smith->interactor()->SetInteractorStyle(flat);

@@ -58,6 +58,7 @@ public:
 
   const NetworkData& network() const { return this->Reader.GetNetwork(); }
   SmithChartReadout& readout() { return this->Readout; }
+  SmithChartGrid& grid() { return this->Grid; }
   ChartXYPlot& plot() { return this->Plot; }
   // The reflections on the chart, in the order of the parameter list.
   const std::vector<std::unique_ptr<SmithChartNetworkProvider>>& reflections() const

@@ -633,6 +633,23 @@ TEST_F(ViewerWindow, NetworkDbChartHasAFloorBelowThePeak)
   EXPECT_FALSE(view->chart().IsYAxisFloored());
 }
 
+// The Smith chart's grid labels read: drawn near black (the grid lines are light grey and the
+// curves coloured, so only the labels are this dark).
+TEST_F(ViewerWindow, NetworkSmithGridLabelsAreDark)
+{
+  auto* view = this->openAs<NetworkView>(sample("antenna_feed.s1p"));
+  ASSERT_NE(view, nullptr);
+  view->renderAll();
+  const auto dark = [](int r, int g, int b) { return r < 70 && g < 70 && b < 70; };
+  const QImage image = view->smithPane()->grab();
+  const int labels = countPixels(image, dark);
+  EXPECT_GT(labels, 300);
+  // Without labels nothing is that dark.
+  view->grid().setLabelsVisible(false);
+  view->renderAll();
+  EXPECT_LT(countPixels(view->smithPane()->grab(), dark), labels / 20);
+}
+
 TEST_F(ViewerWindow, NetworkSummaryCountsInTheSingular)
 {
   auto* view = this->openAs<NetworkView>(sample("antenna_feed.s1p"));
