@@ -141,7 +141,7 @@ long readerPass(const std::string& file)
   reader.SetFileName(file);
   if (!reader.Update())
   {
-    std::fprintf(stderr, "%s\n", reader.GetErrorMessage().c_str());
+    std::fprintf(stderr, "%s\n", reader.errorMessage().c_str());
     return -1;
   }
   const nori::NetworkData& net = reader.GetNetwork();

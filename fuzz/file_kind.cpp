@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nori::DatasetFileReader reader;
     reader.SetFileName(path);
     reader.SetNumberOfThreads(1);
-    if (!reader.Update() && reader.GetErrorMessage().empty())
+    if (!reader.Update() && reader.errorMessage().empty())
     {
       nori::fuzz::fail("DatasetFileReader refused without a message");
     }

@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     nori::fuzz::fail("DatasetFileReader read a part the check refuses: " + error);
   }
-  if (!read && reader.GetErrorMessage().find('\n') != std::string::npos)
+  if (!read && reader.errorMessage().find('\n') != std::string::npos)
   {
-    nori::fuzz::fail("a refusal on more than one line: " + reader.GetErrorMessage());
+    nori::fuzz::fail("a refusal on more than one line: " + reader.errorMessage());
   }
 
   if (accepted && (ply || nori::MeshFileChecker::LooksLikeOBJ(bytes, size)))

@@ -104,7 +104,7 @@ void checkRoundTrip(const nori::NetworkData& net)
   nori::TouchstoneReader reader;
   if (!reader.ReadBuffer(text.data(), text.size(), "back.ts"))
   {
-    nori::fuzz::fail("written network refused: " + reader.GetErrorMessage());
+    nori::fuzz::fail("written network refused: " + reader.errorMessage());
   }
   const nori::NetworkData& back = reader.GetNetwork();
   if (back.sData() != net.sData() || back.frequencies() != net.frequencies() ||
@@ -159,14 +159,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fromFile.SetOptionLine("# GHz S RI R 50");
     }
     const bool fileOk = fromFile.Update();
-    if (memoryOk != fileOk || fromMemory.GetErrorMessage() != fromFile.GetErrorMessage())
+    if (memoryOk != fileOk || fromMemory.errorMessage() != fromFile.errorMessage())
     {
-      nori::fuzz::fail("memory and file reads disagree: '" + fromMemory.GetErrorMessage() +
-                       "' / '" + fromFile.GetErrorMessage() + "'");
+      nori::fuzz::fail("memory and file reads disagree: '" + fromMemory.errorMessage() + "' / '" +
+                       fromFile.errorMessage() + "'");
     }
     if (!memoryOk)
     {
-      const std::string& message = fromMemory.GetErrorMessage();
+      const std::string& message = fromMemory.errorMessage();
       if (message.rfind(path + ":", 0) != 0 || fromMemory.GetErrorLine() < 0 ||
           message.size() <= path.size() + 2)
       {

@@ -41,7 +41,7 @@ bool readNetwork(Gallery& gallery, const std::string& file, NetworkData& network
   reader.SetFileName(gallery.dataPath(file));
   if (!reader.Update())
   {
-    gallery.fail("network: " + reader.GetErrorMessage());
+    gallery.fail("network: " + reader.errorMessage());
     return false;
   }
   network = reader.GetNetwork();

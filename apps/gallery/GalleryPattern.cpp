@@ -113,7 +113,7 @@ void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
     if (!metrics.readPatternFile(QString::fromStdString(gallery.dataPath(patternFile))) ||
         !metrics.update())
     {
-      gallery.fail("gain surface: " + metrics.getErrorMessage().toStdString());
+      gallery.fail("gain surface: " + metrics.errorMessage());
       return;
     }
     // The log view's distance is the level above the weakest sample, here the floor.
@@ -245,7 +245,7 @@ void renderPolarCuts(Gallery& gallery, bool metrics)
     PatternMetrics measured;
     if (!measured.setPatternTable(reader.GetOutput()) || !measured.update())
     {
-      gallery.fail("polar cuts: " + measured.getErrorMessage().toStdString());
+      gallery.fail("polar cuts: " + measured.errorMessage());
       return;
     }
     std::vector<std::array<double, 2>> points;

@@ -93,6 +93,7 @@ int main(int argc, char** argv)
   nori::gallery::runPatternGallery(gallery);
   nori::gallery::runSmithGallery(gallery);
   nori::gallery::runNetworkGallery(gallery);
+  nori::gallery::runSolverGallery(gallery);
   nori::gallery::runDatasetGallery(gallery);
   nori::gallery::runFieldGallery(gallery);
   nori::gallery::runCutterGallery(gallery);

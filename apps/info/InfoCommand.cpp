@@ -10,7 +10,11 @@
 #include "TextFileParser.h"
 #include "ToolArgs.h"
 
+#include "NecOutputReader.h"
 #include "NetworkData.h"
+#include "NetworkFileReader.h"
+#include "OpenEmsPortReader.h"
+#include "SolverPatterns.h"
 #include "TouchstoneReader.h"
 
 #include <QJsonArray>
@@ -64,7 +68,7 @@ bool describeDataset(const std::string& path, QJsonObject& summary, std::string&
   if (!reader.Update())
   {
     // The reader's message starts with the path; the caller adds it again.
-    error = reader.GetErrorMessage().substr(path.size() + 2);
+    error = reader.errorMessage().substr(path.size() + 2);
     return false;
   }
   const DatasetFileReader::Format format = reader.GetFormat();
@@ -169,7 +173,7 @@ bool describeNetwork(const std::string& path, QJsonObject& summary, std::string&
   {
     // The reader says "PATH:LINE: reason" (or "PATH: reason"); the caller names the path and
     // the line.
-    error = reader.GetErrorMessage();
+    error = reader.errorMessage();
     const std::string prefix =
       path + (reader.GetErrorLine() > 0 ? ":" + std::to_string(reader.GetErrorLine()) : "") + ": ";
     if (error.compare(0, prefix.size(), prefix) == 0)
@@ -229,6 +233,92 @@ bool describeNetwork(const std::string& path, QJsonObject& summary, std::string&
   return true;
 }
 
+// A reader's "PATH:LINE: reason" or "PATH: reason" without the path, which the caller names.
+std::string withoutPath(const std::string& message, const std::string& path)
+{
+  if (message.compare(0, path.size() + 1, path + ":") != 0)
+  {
+    return message;
+  }
+  std::string rest = message.substr(path.size() + 1);
+  if (!rest.empty() && rest[0] == ' ')
+  {
+    return rest.substr(1);
+  }
+  return "line " + rest;
+}
+
+QJsonArray rangeOf(const std::vector<double>& hertz)
+{
+  const auto [low, high] = std::minmax_element(hertz.begin(), hertz.end());
+  return QJsonArray{ number(*low), number(*high) };
+}
+
+// A NEC-2 output or an openEMS far field: its frequencies and patterns, the first pattern's
+// grid and the solver's own directivity figures.
+bool describeSolverPatterns(
+  const std::string& path, nori::FileKind kind, QJsonObject& summary, std::string& error)
+{
+  nori::SolverPatterns patterns;
+  if (!patterns.read(path))
+  {
+    error = withoutPath(patterns.errorMessage(), path);
+    return false;
+  }
+  std::vector<double> hertz;
+  QJsonArray stated;
+  for (const nori::SolverPatterns::Pattern& p : patterns.patterns())
+  {
+    hertz.push_back(p.hertz);
+    stated.append(p.statedDirectivityDbi ? number(*p.statedDirectivityDbi) : QJsonValue());
+  }
+  const nori::SolverPatterns::Pattern& first = patterns.patterns().front();
+  summary["kind"] = FileKindDetector::Name(kind);
+  summary["patterns"] = static_cast<double>(patterns.patterns().size());
+  summary["frequency_range"] = rangeOf(hertz);
+  summary["grid"] =
+    QJsonArray{ static_cast<double>(first.theta.size()), static_cast<double>(first.phi.size()) };
+  summary["theta_range"] = QJsonArray{ number(first.theta.front()), number(first.theta.back()) };
+  summary["phi_range"] = QJsonArray{ number(first.phi.front()), number(first.phi.back()) };
+  if (!first.statedBy.empty())
+  {
+    summary["stated_directivity_dbi"] = stated;
+    summary["stated_by"] = QString::fromStdString(first.statedBy);
+  }
+  if (kind == nori::FileKind::NecOutput)
+  {
+    nori::NecOutputReader reader;
+    reader.setFileName(path);
+    if (reader.update())
+    {
+      summary["frequencies"] = static_cast<double>(reader.frequencies().size());
+      summary["sources"] = static_cast<double>(reader.frequencies().front().sources.size());
+    }
+  }
+  return true;
+}
+
+// An openEMS port: its samples and the one-port over the band the excitation covered.
+bool describePort(const std::string& path, QJsonObject& summary, std::string& error)
+{
+  nori::OpenEmsPortReader reader;
+  reader.setFileName(path);
+  if (!reader.update())
+  {
+    error = withoutPath(reader.errorMessage(), path);
+    return false;
+  }
+  summary["kind"] = FileKindDetector::Name(nori::FileKind::PortSignal);
+  summary["voltage_samples"] = static_cast<double>(reader.voltages().size());
+  summary["current_samples"] = static_cast<double>(reader.currents().size());
+  summary["time_range"] =
+    QJsonArray{ number(reader.voltageTimes().front()), number(reader.voltageTimes().back()) };
+  summary["frequencies"] = static_cast<double>(reader.network().frequencyCount());
+  summary["frequency_range"] = rangeOf(reader.network().frequencies());
+  summary["reference"] = number(reader.reference());
+  return true;
+}
+
 void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& list)
 {
   for (const QJsonValue& value : list)
@@ -284,11 +374,16 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
       return describeTable(path, kind, summary, error);
     case nori::FileKind::Network:
       return describeNetwork(path, summary, error, line, optionLine);
+    case nori::FileKind::NecOutput:
+    case nori::FileKind::FarField:
+      return describeSolverPatterns(path, kind, summary, error);
+    case nori::FileKind::PortSignal:
+      return describePort(path, summary, error);
     case nori::FileKind::Unknown:
       break;
   }
   error = "not a file nori-info knows (a VTK dataset, mesh, STL, result, pattern, Smith or "
-          "network parameter file)";
+          "network parameter file, a NEC-2 output, an openEMS far field or port signal)";
   return false;
 }
 

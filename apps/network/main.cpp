@@ -2,12 +2,12 @@
 // analyses of it: two-port figures, time responses, cascades and de-embedding. A thin host: the
 // reading, the conversions, the analyses and the text come from the library.
 
-#include "FileKindDetector.h"
 #include "LibraryOutput.h"
 #include "NetworkAnalysisText.h"
 #include "NetworkCascade.h"
 #include "NetworkCsvWriter.h"
 #include "NetworkCurves.h"
+#include "NetworkFileReader.h"
 #include "NetworkTextWriter.h"
 #include "OptionTable.h"
 #include "TimeDomain.h"
@@ -36,9 +36,11 @@ void printHelp(const nori::app::OptionTable& table)
     << " FILE [--csv [--param KIND] | --noise-csv | --figures | --time-domain Sij |\n"
     << "         --write OUT [--version 1|2]] [--format FMT] [--renormalise Z0] [--single-ended]\n"
     << "         [--options LINE] [--ports N] [--cascade FILE]... [--deembed LEFT RIGHT]\n\n"
-    << "Reads a network parameter file (version 1 .s1p ... .sNp, or version 2) and prints a\n"
-    << "summary (ports, points, range, parameter, format, reference, modes), CSV, the analyses\n"
-    << "of it or a network file.\n\n"
+    << "Reads a network parameter file (version 1 .s1p ... .sNp, or version 2), the impedance\n"
+    << "sweep of a NEC-2 output or an openEMS port (port_ut_N with port_it_N beside it) and\n"
+    << "prints a summary (ports, points, range, parameter, format, reference, modes), CSV, the\n"
+    << "analyses of it or a network file. A solver's input impedances are a one-port against\n"
+    << "50 ohms.\n\n"
     << table.describe(22);
   std::cout << "\nThe summary shows the per-frequency port impedances of files marked \"Data is "
                "not\nrenormalized\" and the modes of mixed-mode files.\n"
@@ -100,24 +102,24 @@ const std::string* gOptionLine = nullptr;
 // Reads FILE into NETWORK; false after printing the reader's error line.
 bool readNetwork(const std::string& file, int ports, nori::NetworkData& network)
 {
-  nori::TouchstoneReader reader;
-  reader.SetFileName(file);
-  reader.SetPortCount(ports);
+  nori::NetworkFileReader reader;
+  reader.setFileName(file);
+  reader.setPortCount(ports);
   if (gOptionLine)
   {
-    reader.SetOptionLine(*gOptionLine);
+    reader.setOptionLine(*gOptionLine);
   }
   bool read = false;
   {
     const nori::app::LibraryOutput libraryLines(nori::app::LibraryOutput::standardError(gVerbose));
-    read = reader.Update();
+    read = reader.update();
   }
   if (!read)
   {
-    std::cerr << kTool << ": error: " << reader.GetErrorMessage() << '\n';
+    std::cerr << kTool << ": error: " << reader.errorMessage() << '\n';
     return false;
   }
-  network = reader.GetNetwork();
+  network = reader.network();
   return true;
 }
 
@@ -425,16 +427,6 @@ int main(int argc, char** argv)
     return usage("a cascade or a de-embedded network has no noise data for --noise-csv");
   }
 
-  // A file of another known kind is named as such; one of no known kind is left to the reader,
-  // whose message names the line at fault.
-  std::string kindError;
-  const nori::FileKind fileKind = nori::FileKindDetector::Detect(file, kindError);
-  if (fileKind != nori::FileKind::Unknown && fileKind != nori::FileKind::Network)
-  {
-    std::cerr << kTool << ": error: " << file << " is a " << nori::FileKindDetector::Name(fileKind)
-              << " file, not a network parameter file\n";
-    return nori::app::ExitError;
-  }
   nori::NetworkData network;
   if (!readNetwork(file, ports, network))
   {
@@ -470,7 +462,7 @@ int main(int argc, char** argv)
     writer.SetFormat(format);
     if (!writer.Write(network, writeTo))
     {
-      std::cerr << kTool << ": error: " << writer.GetErrorMessage() << '\n';
+      std::cerr << kTool << ": error: " << writer.errorMessage() << '\n';
       return nori::app::ExitError;
     }
   }
@@ -481,7 +473,7 @@ int main(int argc, char** argv)
     writer.SetFormat(format);
     if (!writer.Write(network, std::cout))
     {
-      std::cerr << kTool << ": error: " << file << ": " << writer.GetErrorMessage() << '\n';
+      std::cerr << kTool << ": error: " << file << ": " << writer.errorMessage() << '\n';
       return nori::app::ExitError;
     }
   }

@@ -2,13 +2,20 @@
 
 #include "DisplayCheck.h"
 #include "LibraryOutput.h"
+#include "OpenEmsFieldDump.h"
 #include "RenderProgress.h"
 #include "RenderScenes.h"
+#include "SolverPatterns.h"
 #include "ToolArgs.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <vtkNew.h>
+#include <vtkRectilinearGrid.h>
+#include <vtkXMLRectilinearGridWriter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -148,9 +155,48 @@ int runRender(const RenderOptions& given)
       return fail(error, app::ExitError);
     }
   }
-  if (!app::checkDisplayOptions(options.kind, options, error))
+  const nori::FileKind shownAs = app::displayedAs(options.kind, options.view);
+  if (!app::checkDisplayOptions(shownAs, options, error))
   {
     return fail(error, app::ExitUsage);
+  }
+  // A solver's far field is drawn as the pattern table of its first pattern, written under the
+  // input's own name so that titles name the input.
+  QTemporaryDir solverTable;
+  if (shownAs == nori::FileKind::Pattern && options.kind != nori::FileKind::Pattern)
+  {
+    nori::SolverPatterns patterns;
+    const std::string table =
+      solverTable.filePath(QFileInfo(QString::fromStdString(options.input)).fileName())
+        .toStdString();
+    if (!patterns.read(options.input) || !patterns.writePatternTable(0, table, error))
+    {
+      return fail(error.empty() ? patterns.errorMessage() : error, app::ExitError);
+    }
+    options.input = table;
+  }
+  // An openEMS frequency-domain dump at a phase is drawn as the dataset of its real field,
+  // written under the input's own name.
+  QTemporaryDir phaseField;
+  if (options.hasPhase)
+  {
+    nori::OpenEmsFieldDump dump;
+    dump.setFileName(options.input);
+    if (!dump.update())
+    {
+      return fail(dump.errorMessage(), app::ExitError);
+    }
+    const std::string file =
+      phaseField.filePath(QFileInfo(QString::fromStdString(options.input)).fileName())
+        .toStdString();
+    vtkNew<vtkXMLRectilinearGridWriter> writer;
+    writer->SetFileName(file.c_str());
+    writer->SetInputData(dump.atPhase(options.phase));
+    if (writer->Write() != 1)
+    {
+      return fail("cannot write the field at phase of " + options.input, app::ExitError);
+    }
+    options.input = file;
   }
   // Every window of the scenes renders through it; closed when they are gone.
   const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);
@@ -165,11 +211,11 @@ int runRender(const RenderOptions& given)
   if (!options.quiet)
   {
     app::LibraryOutput::programOut()
-      << "nori-render: " << options.input << " is a " << FileKindDetector::Name(options.kind)
+      << "nori-render: " << given.input << " is a " << FileKindDetector::Name(options.kind)
       << " file" << std::endl;
   }
   bool ok = false;
-  switch (options.kind)
+  switch (shownAs)
   {
     case nori::FileKind::Result:
       ok = renderResultChart(options, progress, error);
@@ -191,6 +237,9 @@ int runRender(const RenderOptions& given)
     case nori::FileKind::Network:
       ok = renderNetwork(options, progress, error);
       break;
+    case nori::FileKind::NecOutput: // drawn as what displayedAs says
+    case nori::FileKind::FarField:
+    case nori::FileKind::PortSignal:
     case nori::FileKind::Unknown: // found or named above
       error = "the kind of " + options.input + " is unknown";
       break;

@@ -21,6 +21,7 @@
 #include "MouseInteractorStyle.h"
 #include "NetworkCurves.h"
 #include "NetworkData.h"
+#include "NetworkFileReader.h"
 #include "PatternMetrics.h"
 #include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
@@ -33,7 +34,6 @@
 #include "SmithChartGrid.h"
 #include "SmithChartNetworkProvider.h"
 #include "TextFileParser.h"
-#include "TouchstoneReader.h"
 #include "WidgetCutter.h"
 #include "vtkMyChartXY.h"
 
@@ -381,7 +381,7 @@ bool renderPatternSurface(
     PatternMetrics metrics;
     if (!metrics.readPatternFile(QString::fromStdString(options.input)) || !metrics.update())
     {
-      error = options.input + ": " + metrics.getErrorMessage().toStdString();
+      error = options.input + ": " + metrics.errorMessage();
       return false;
     }
     const PatternMetrics::Peak peak = metrics.getPeak();
@@ -470,7 +470,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
     PatternMetrics metrics;
     if (!metrics.setPatternTable(linear) || !metrics.update())
     {
-      error = options.input + ": " + metrics.getErrorMessage().toStdString();
+      error = options.input + ": " + metrics.errorMessage();
       return false;
     }
     std::vector<std::array<double, 2>> points;
@@ -719,7 +719,7 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   progress.end();
   if (!read)
   {
-    error = "cannot read " + reader.GetErrorMessage();
+    error = "cannot read " + reader.errorMessage();
     return false;
   }
   vtkDataSet* data = reader.GetOutput();
@@ -1030,17 +1030,17 @@ bool renderNetworkCurves(const RenderOptions& options, const NetworkData& networ
 
 bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
-  TouchstoneReader reader;
-  reader.SetFileName(options.input);
+  NetworkFileReader reader;
+  reader.setFileName(options.input);
   progress.begin("reading network parameters " + baseName(options.input));
-  const bool read = reader.Update();
+  const bool read = reader.update();
   progress.end();
   if (!read)
   {
-    error = reader.GetErrorMessage();
+    error = reader.errorMessage();
     return false;
   }
-  const NetworkData& network = reader.GetNetwork();
+  const NetworkData& network = reader.network();
   if (network.frequencyCount() == 0)
   {
     error = options.input + " holds no frequencies to draw";

@@ -82,7 +82,7 @@ bool cutOverlay(PatternMetrics& metrics, const std::vector<double>& phis,
     PatternMetrics::Cut cut;
     if (!metrics.computeCut(PatternMetrics::PhiCut, phi, cut))
     {
-      error = metrics.getErrorMessage().toStdString();
+      error = metrics.errorMessage();
       return false;
     }
     summary += (summary.empty() ? "" : "\n") + std::string("phi ") + fixed(phi) + ": HPBW " +

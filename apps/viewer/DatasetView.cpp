@@ -64,7 +64,7 @@ bool DatasetView::read(QString& error)
   this->Reader.SetFileName(this->path().toStdString());
   if (!this->Reader.Update())
   {
-    error = QString::fromStdString(this->Reader.GetErrorMessage());
+    error = QString::fromStdString(this->Reader.errorMessage());
     return false;
   }
   if (this->Reader.IsFieldDataOnly() || !this->Reader.GetOutput())

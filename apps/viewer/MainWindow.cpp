@@ -188,7 +188,9 @@ void MainWindow::startNext()
     const nori::FileKind kind = this->Display.kind != nori::FileKind::Unknown
                                   ? this->Display.kind
                                   : FileKindDetector::Detect(path.toStdString(), why);
-    FileView* view = createView(kind, path);
+    // A solver's output opens in the view of what it is drawn as (displayedAs).
+    const nori::FileKind shownAs = app::displayedAs(kind, this->Display.view);
+    FileView* view = createView(shownAs, path);
     if (!view)
     {
       // A refusal names no command-line option: most files are opened from the menus.
@@ -198,7 +200,7 @@ void MainWindow::startNext()
       this->refuse(path, message);
       continue;
     }
-    if (!app::checkDisplayOptions(kind, this->Display, why))
+    if (!app::checkDisplayOptions(shownAs, this->Display, why))
     {
       delete view;
       this->refuse(path, QString::fromStdString(why));

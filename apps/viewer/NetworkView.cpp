@@ -51,13 +51,13 @@ NetworkView::~NetworkView()
 
 bool NetworkView::read(QString& error)
 {
-  this->Reader.SetFileName(this->path().toStdString());
-  if (!this->Reader.Update())
+  this->Reader.setFileName(this->path().toStdString());
+  if (!this->Reader.update())
   {
-    error = QString::fromStdString(this->Reader.GetErrorMessage());
+    error = QString::fromStdString(this->Reader.errorMessage());
     return false;
   }
-  if (this->Reader.GetNetwork().frequencyCount() == 0)
+  if (this->Reader.network().frequencyCount() == 0)
   {
     error = this->path() + " holds no frequencies to draw";
     return false;
@@ -67,7 +67,7 @@ bool NetworkView::read(QString& error)
 
 QString NetworkView::summary() const
 {
-  const NetworkData& network = this->Reader.GetNetwork();
+  const NetworkData& network = this->Reader.network();
   const auto counted = [](size_t n, const char* one, const char* many)
   { return QString("%1 %2").arg(n).arg(n == 1 ? one : many); };
   return QString("%1: network, %2, %3")
@@ -99,7 +99,7 @@ bool NetworkView::present(QString& error)
   // The command line's choices, checked before anything is built: the parameters by the
   // library's own name rule, the view among the charts this view has.
   const app::DisplayOptions& display = this->displayOptions();
-  const int ports = this->Reader.GetNetwork().portCount();
+  const int ports = this->Reader.network().portCount();
   std::vector<std::pair<int, int>> asked;
   for (const std::string& name : display.params)
   {
@@ -217,7 +217,7 @@ bool NetworkView::present(QString& error)
 
 void NetworkView::rebuild()
 {
-  const NetworkData& network = this->Reader.GetNetwork();
+  const NetworkData& network = this->Reader.network();
   RenderPane* smith = this->smithPane();
   this->Readout.clear();
   this->Readout.removeCurves();

@@ -4,10 +4,10 @@
 #include "FileView.h"
 
 #include "ChartXYPlot.h"
+#include "NetworkFileReader.h"
 #include "SmithChartGrid.h"
 #include "SmithChartNetworkProvider.h"
 #include "SmithChartReadout.h"
-#include "TouchstoneReader.h"
 
 #include <vtkNew.h>
 #include <vtkTable.h>
@@ -56,7 +56,7 @@ public:
     return { "--kind", "--view", "--param" };
   }
 
-  const NetworkData& network() const { return this->Reader.GetNetwork(); }
+  const NetworkData& network() const { return this->Reader.network(); }
   SmithChartReadout& readout() { return this->Readout; }
   SmithChartGrid& grid() { return this->Grid; }
   ChartXYPlot& plot() { return this->Plot; }
@@ -85,7 +85,7 @@ protected:
 private:
   void rebuild();
 
-  TouchstoneReader Reader;
+  NetworkFileReader Reader;
   SmithChartGrid Grid;
   std::vector<std::unique_ptr<SmithChartNetworkProvider>> Reflections;
   SmithChartReadout Readout;

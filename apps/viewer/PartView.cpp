@@ -49,7 +49,7 @@ bool PartView::read(QString& error)
     this->MeshReader.SetFileName(this->path().toStdString());
     if (!this->MeshReader.Update() || !this->MeshReader.GetOutput())
     {
-      error = QString::fromStdString(this->MeshReader.GetErrorMessage());
+      error = QString::fromStdString(this->MeshReader.errorMessage());
       return false;
     }
     this->MeshMapper->SetInputData(this->MeshReader.GetOutput());

@@ -1,9 +1,11 @@
 // The viewer's pattern view: 3D surface, polar cuts and metrics of a pattern table.
 #include "PatternView.h"
 
+#include "FileKindDetector.h"
 #include "LevelTransforms.h"
 #include "PatternOverlay.h"
 #include "ReadableText.h"
+#include "SolverPatterns.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -56,14 +58,28 @@ PatternView::~PatternView()
 
 bool PatternView::read(QString& error)
 {
-  this->Surface.setInputFileName(this->path());
+  this->TablePath = this->path();
+  std::string why;
+  if (SolverPatterns::holdsPatterns(FileKindDetector::Detect(this->path().toStdString(), why)))
+  {
+    SolverPatterns patterns;
+    this->SolverTable = std::make_unique<QTemporaryDir>();
+    this->TablePath = this->SolverTable->filePath(QFileInfo(this->path()).fileName());
+    if (!patterns.read(this->path().toStdString()) ||
+        !patterns.writePatternTable(0, this->TablePath.toStdString(), why))
+    {
+      error = QString::fromStdString(why.empty() ? patterns.errorMessage() : why);
+      return false;
+    }
+  }
+  this->Surface.setInputFileName(this->TablePath);
   if (!this->Surface.readerDelimitedTextFromLocal())
   {
     error = "cannot read the pattern table " + this->path();
     return false;
   }
   this->progress().report(50);
-  this->Table.SetFilePath(this->path());
+  this->Table.SetFilePath(this->TablePath);
   this->Table.SetFieldDelimiterCharacters(",");
   this->Table.SetHaveHeaders(true);
   if (!this->Table.Update() || !this->Table.GetOutput() ||
@@ -219,7 +235,8 @@ bool PatternView::present(QString& error)
   }
   else
   {
-    this->MetricsSummary->setText("No metrics: " + this->Metrics.getErrorMessage());
+    this->MetricsSummary->setText(
+      "No metrics: " + QString::fromStdString(this->Metrics.errorMessage()));
   }
   this->panel()->addStretch(1);
 
@@ -257,7 +274,7 @@ void PatternView::rebuild()
       {
         note = "The surface's dynamic range cannot be applied; it shows every value.";
       }
-      this->Surface.setInputFileName(this->path());
+      this->Surface.setInputFileName(this->TablePath);
       this->Surface.readerDelimitedTextFromLocal();
       this->SurfaceRange = 0;
     }
@@ -362,7 +379,7 @@ void PatternView::fillMetrics(const std::vector<double>& phis)
     }
     else
     {
-      cells << this->Metrics.getErrorMessage();
+      cells << QString::fromStdString(this->Metrics.errorMessage());
     }
     for (int c = 0; c < cells.size(); ++c)
     {

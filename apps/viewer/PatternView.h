@@ -9,6 +9,10 @@
 
 #include "PatternMetrics.h"
 
+#include <QTemporaryDir>
+
+#include <memory>
+
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -18,7 +22,8 @@ class QTableWidget;
 namespace nori::viewer
 {
 
-// A pattern table (theta, then name=phi columns): the 3D gain surface and the polar cuts side
+// A pattern table (theta, then name=phi columns), or the first pattern of a NEC-2 output or an
+// openEMS far field (SolverPatterns): the 3D gain surface and the polar cuts side
 // by side, with the phi list, the log view and its dynamic range in the side panel, and the
 // pattern's metrics (peak, directivity, and per chosen cut its beamwidths, side lobe and
 // front-to-back ratio) when the library has them.
@@ -67,6 +72,10 @@ private:
 
   GainGraphGenerator3D Surface;
   DelimitedTextReader Table;
+  // The pattern table read: the file itself, or for a solver's far field the table of its first
+  // pattern, written into SolverTable.
+  QString TablePath;
+  std::unique_ptr<QTemporaryDir> SolverTable;
   app::PolarCuts Cuts;
   bool SurfaceShown = false;
   // The view the surface's camera was last framed for: a new log view or dynamic range changes

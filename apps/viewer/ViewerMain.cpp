@@ -202,7 +202,8 @@ int main(int argc, char** argv)
     {
       kind = nori::FileKindDetector::Detect(operands.front(), why);
     }
-    if (kind != nori::FileKind::Unknown && !nori::app::checkDisplayOptions(kind, display, why))
+    if (kind != nori::FileKind::Unknown &&
+        !nori::app::checkDisplayOptions(nori::app::displayedAs(kind, display.view), display, why))
     {
       return usageError(why);
     }

@@ -189,7 +189,7 @@ std::string DatasetFileReader::GetDataSetClassName() const
   return this->Output ? this->Output->GetClassName() : std::string();
 }
 
-const std::string& DatasetFileReader::GetErrorMessage() const
+const std::string& DatasetFileReader::errorMessage() const
 {
   return this->ErrorMessage;
 }

@@ -5,6 +5,8 @@
 #include "PhiTitle.h"
 #include "XMLVTKFileChecker.h"
 
+#include <hdf5.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -187,6 +189,67 @@ bool isSmithTable(const std::vector<std::string>& rows)
   return true;
 }
 
+// NEC-2 prints its banner in a box at the top of its output.
+bool isNecOutput(const std::vector<std::string>& rows)
+{
+  for (const std::string& row : rows)
+  {
+    if (row.find("NUMERICAL ELECTROMAGNETICS CODE") != std::string::npos)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+// openEMS heads a port's voltage and current files with this comment.
+bool isPortSignal(const std::vector<std::string>& rows)
+{
+  return !rows.empty() && (rows[0].rfind("% time-domain voltage integration", 0) == 0 ||
+                            rows[0].rfind("% time-domain current integration", 0) == 0);
+}
+
+bool isHdf5(const std::string& head)
+{
+  return head.size() >= 8 && head.compare(0, 8, "\x89HDF\r\n\x1a\n") == 0;
+}
+
+// Whether the HDF5 file in DATA (when it holds the whole file) or else the one at PATH has the
+// groups of an openEMS far-field file.
+bool isFarFieldHdf5(const std::string& path, const char* data, std::size_t size, long long fileSize)
+{
+  // HDF5 would print its error stack for a file it cannot open; the detection says it itself.
+  H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+  hid_t file = H5I_INVALID_HID;
+  if (static_cast<long long>(size) == fileSize)
+  {
+    const hid_t access = H5Pcreate(H5P_FILE_ACCESS);
+    if (access >= 0 && H5Pset_fapl_core(access, 1 << 16, 0) >= 0 &&
+        H5Pset_file_image(access, const_cast<char*>(data), size) >= 0)
+    {
+      // HDF5's memory driver still looks at a file of the name it is given: the image is named
+      // where no file can be.
+      file = H5Fopen((path + "/.in-memory").c_str(), H5F_ACC_RDONLY, access);
+    }
+    if (access >= 0)
+    {
+      H5Pclose(access);
+    }
+  }
+  else if (QFileInfo(QString::fromStdString(path)).isFile())
+  {
+    file = H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+  }
+  if (file < 0)
+  {
+    return false;
+  }
+  const bool farField =
+    H5Lexists(file, "Mesh", H5P_DEFAULT) > 0 && H5Lexists(file, "nf2ff", H5P_DEFAULT) > 0;
+  H5Fclose(file);
+  return farField;
+}
+
 // The kind a file's name suggests, among the kinds whose names are a reliable hint.
 FileKind kindOfName(const std::string& path)
 {
@@ -235,6 +298,9 @@ const std::vector<FileKindDetector::KindInfo>& FileKindDetector::Kinds()
     { FileKind::STL, "stl", "STL parts", { "*.stl" }, true },
     { FileKind::Network, "network", "Network parameter files", { "*.s[0-9]p", "*.s[0-9][0-9]p" },
       true },
+    { FileKind::NecOutput, "nec", "NEC-2 output", { "*.out" }, false },
+    { FileKind::FarField, "farfield", "openEMS far fields", { "*.h5" }, false },
+    { FileKind::PortSignal, "port", "openEMS port signals", { "port_ut_*", "port_it_*" }, true },
   };
   return kinds;
 }
@@ -356,11 +422,16 @@ FileKind FileKindDetector::DetectBuffer(const char* data, std::size_t size, long
   {
     return found(FileKind::STL, Container::STL, container);
   }
+  if (isHdf5(head) && isFarFieldHdf5(path, data, size, fileSize))
+  {
+    return found(FileKind::FarField, Container::None, container);
+  }
   const FileKind named = kindOfName(path);
   const std::string unsupported = path +
                                   ": unsupported file: not a result file, a pattern table, a "
                                   "Smith chart data file, a VTK dataset file, a mesh, an STL "
-                                  "file or a network parameter file";
+                                  "file, a network parameter file, a NEC-2 output, an openEMS "
+                                  "far field or an openEMS port signal";
   if (head.find('\0') != std::string::npos)
   {
     if (named != FileKind::Unknown)
@@ -391,6 +462,14 @@ FileKind FileKindDetector::DetectBuffer(const char* data, std::size_t size, long
     }
     error = unsupported + " (no text lines)";
     return found(FileKind::Unknown, Container::None, container);
+  }
+  if (isNecOutput(lines(text, 40)))
+  {
+    return found(FileKind::NecOutput, Container::None, container);
+  }
+  if (isPortSignal(rows))
+  {
+    return found(FileKind::PortSignal, Container::None, container);
   }
   if (isNetworkText(lines(text, 200)))
   {

@@ -18,7 +18,10 @@ enum class FileKind
   VTKDataset, ///< a legacy or XML VTK dataset file (serial, partitioned or multiblock)
   Mesh,       ///< a PLY or OBJ part
   STL,
-  Network ///< network parameter file (.sNp, or an option line / [Version] block first)
+  Network,   ///< network parameter file (.sNp, or an option line / [Version] block first)
+  NecOutput, ///< the printed output of a NEC-2 run (its banner first)
+  FarField,  ///< an openEMS far-field file: HDF5 with the /Mesh and /nf2ff groups
+  PortSignal ///< an openEMS port voltage or current over time (port_ut_N, port_it_N)
 };
 
 /// The one detection of what a file holds, used by DatasetFileReader, every tool and the viewer.
@@ -27,9 +30,11 @@ enum class FileKind
 /// (LegacyVTKFileChecker::LooksLikeLegacy), the VTKFile element of an XML one, a PLY header, a
 /// binary STL whose size fits its triangle count or an ASCII STL solid, then for text a network
 /// option line or [Version] keyword, a result header, a pattern header, a Smith table and OBJ
-/// statements. Only a file whose content matches none of them is judged by its name (Kinds() gives
-/// the patterns), so a broken .vtk, .stl or .s2p file still reaches the reader that says what is
-/// wrong with it.
+/// statements. The solvers' outputs are told by content too: NEC-2's banner, openEMS's port
+/// signal heading, and an HDF5 file's groups (opened for that, from DATA when it holds the whole
+/// file, else from PATH). Only a file whose content matches none of them is judged by its name
+/// (Kinds() gives the patterns), so a broken .vtk, .stl or .s2p file still reaches the reader that
+/// says what is wrong with it.
 class NORI_EXPORT FileKindDetector
 {
 public:
@@ -57,7 +62,8 @@ public:
 
   /// Every known kind, in the order hosts list them.
   static const std::vector<KindInfo>& Kinds();
-  /// "result", "pattern", "smith", "vtk", "mesh", "stl", "network"; "unknown" for Unknown.
+  /// "result", "pattern", "smith", "vtk", "mesh", "stl", "network", "nec", "farfield", "port";
+  /// "unknown" for Unknown.
   static const char* Name(FileKind kind);
   /// The kind of a name given by the user; Unknown for any other text.
   static FileKind FromName(const std::string& name);

@@ -1,6 +1,8 @@
-# The dataset subsystem: the subsystems it builds on, and its classes, each a header and a source
-# named after it; a listed file that is missing fails the configure.
-set(nori_depends common)
+# The dataset subsystem: the subsystems it builds on (pattern and network for the solvers'
+# outputs, which SolverPatterns and NetworkFileReader read by the kind FileKindDetector tells),
+# and its classes, each a header and a source named after it; a listed file that is missing fails
+# the configure.
+set(nori_depends pattern network common)
 set(nori_classes
   PolyDataReader
   UnstructuredGridReader
@@ -15,7 +17,9 @@ set(nori_classes
   FileKindDetector
   DatasetFileReader
   DatasetSummary
-  CellSizeCheck)
+  CellSizeCheck
+  SolverPatterns
+  NetworkFileReader)
 # Internal classes: built into the library, headers not installed.
 set(nori_internal_classes
   CellTypeRules

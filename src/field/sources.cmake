@@ -10,4 +10,6 @@ set(nori_classes
   vtkNoriDataSetMapper
   DefaultArrayChooser
   ModelFraming
-  DefaultDisplay)
+  DefaultDisplay
+
+  OpenEmsFieldDump)

@@ -32,11 +32,11 @@ public:
   /// The format set by SetFormat().
   NetworkFormat GetFormat() const { return this->Format; }
 
-  /// Writes the CSV of NETWORK to OUT. False, with nothing written and GetErrorMessage() saying
+  /// Writes the CSV of NETWORK to OUT. False, with nothing written and errorMessage() saying
   /// why, for H or G of a network that is not a two-port.
   bool Write(const NetworkData& network, std::ostream& out);
   /// The reason of the last failure; empty after a success.
-  const std::string& GetErrorMessage() const { return this->ErrorMessage; }
+  const std::string& errorMessage() const { return this->ErrorMessage; }
 
   /// Appends V with 17 significant digits (the shortest text of the form %.17g) to TEXT; used by
   /// every writer of this folder, so that they all print the same digits.

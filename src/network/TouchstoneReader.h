@@ -16,7 +16,7 @@ class TouchstoneParser;
  * keywords) into a NetworkData: S, Y, Z, H or G data in RI, MA or DB format, converted to S
  * referenced to the file's reference impedances, and the noise parameters of a two-port.
  *
- * A host sets the file name and calls Update(); on failure GetErrorMessage() names the file, the
+ * A host sets the file name and calls Update(); on failure errorMessage() names the file, the
  * line and the reason, and GetNetwork() still holds the previous result. The file is read in
  * blocks, never whole, and no count written in the file sizes an allocation beyond what the file's
  * length can hold, so a refused file costs little memory whatever its size; a line too long to
@@ -72,7 +72,7 @@ public:
 
   /// "FILE:LINE: reason" of the last failure ("FILE: reason" without a line); empty after a
   /// success.
-  const std::string& GetErrorMessage() const { return this->ErrorMessage; }
+  const std::string& errorMessage() const { return this->ErrorMessage; }
   /// 1-based line of the last failure; 0 when the failure has no line (or after a success).
   int GetErrorLine() const { return this->ErrorLine; }
 

@@ -19,7 +19,7 @@ namespace nori
  * in the order S11 S21 S12 S22 and larger matrices one row per line, four pairs to a line, with
  * the noise block after the data. Version 2 adds [Reference] per port, [Mixed-Mode Order] for a
  * mixed-mode network and [Noise Data]. A host sets the version and format, then calls Write() or
- * WriteText(); on failure GetErrorMessage() says why and nothing is written.
+ * WriteText(); on failure errorMessage() says why and nothing is written.
  */
 class NORI_EXPORT TouchstoneWriter
 {
@@ -45,7 +45,7 @@ public:
    */
   bool WriteText(const NetworkData& network, int version, std::ostream& out);
   /// Why the last write failed ("FILE: reason" for Write()); empty after a success.
-  const std::string& GetErrorMessage() const { return this->ErrorMessage; }
+  const std::string& errorMessage() const { return this->ErrorMessage; }
 
 private:
   // The refusals of WriteText(); REFS: the single-ended reference of each port.

@@ -12,4 +12,7 @@ set(nori_classes
   NetworkCascade
   NetworkAnalysisText
   NetworkCsvWriter
-  TouchstoneWriter)
+  TouchstoneWriter
+
+  OnePortNetwork
+  OpenEmsPortReader)

@@ -70,6 +70,30 @@ private:
   vtkAbstractArray* Column;
   vtkDataArray* Numeric;
 };
+// True when the phi columns go round the circle short of a closing column: ascending, at least
+// three of them, and the gap from the last one back to the first one turn later no wider than
+// their widest step (phi 0 ... 355, as solvers write by default). The surface then needs the first
+// column again at phi + 360, or it shows a seam where it does not close.
+bool spansTheCircleOpen(const std::vector<double>& phis)
+{
+  if (phis.size() < 3)
+  {
+    return false;
+  }
+  double widest = 0.0;
+  for (size_t j = 1; j < phis.size(); ++j)
+  {
+    const double step = phis[j] - phis[j - 1];
+    if (!(step > 0.0))
+    {
+      return false;
+    }
+    widest = std::max(widest, step);
+  }
+  const double gap = phis.front() + 360.0 - phis.back();
+  return gap > 1e-9 && gap <= widest * (1.0 + 1e-9) + 1e-12;
+}
+
 } // namespace
 
 GainGraphGenerator3D::GainGraphGenerator3D()
@@ -374,15 +398,21 @@ bool GainGraphGenerator3D::transformRCSTableToFourColumnsRectangularTable(
     std::cout << "The table must have 1 row at least;" << std::endl;
     return false;
   }
+  const bool closing = spansTheCircleOpen(phis);
   this->thetaCount = static_cast<int>(theta.size());
-  this->phiCount = static_cast<int>(phis.size());
+  this->phiCount = static_cast<int>(phis.size()) + (closing ? 1 : 0);
+  if (closing)
+  {
+    phis.push_back(phis.front() + 360.0);
+  }
 
   std::vector<ColumnReader> values;
   std::vector<double> cosPhi;
   std::vector<double> sinPhi;
   for (int j = 0; j < this->phiCount; ++j)
   {
-    values.emplace_back(in->GetColumn(j + 1));
+    // The closing column repeats the first one.
+    values.emplace_back(in->GetColumn(closing && j + 1 == this->phiCount ? 1 : j + 1));
     cosPhi.push_back(std::cos(phis[j] * degreesToRadians));
     sinPhi.push_back(std::sin(phis[j] * degreesToRadians));
   }

@@ -120,6 +120,8 @@ public:
   // Scalar power on the grid (row-major, theta x phi), or the complex components when fields
   // were given.
   std::vector<double> power;
+  // Set when linear power samples hold negative values, which only dB data have.
+  bool negativePower = false;
   std::vector<std::complex<double>> eTheta;
   std::vector<std::complex<double>> ePhi;
   bool fields = false;
@@ -139,11 +141,11 @@ public:
   Peak peak;
   std::optional<double> directivity;
   QString directivityReason;
-  QString error;
+  std::string error;
 
   bool fail(const QString& text)
   {
-    this->error = text;
+    this->error = text.toStdString();
     return false;
   }
 
@@ -263,6 +265,8 @@ public:
     {
       return this->fail("a sample value is not a finite number");
     }
+    this->negativePower = quantity == Power && std::any_of(this->power.begin(), this->power.end(),
+                                                 [](double v) { return v < 0.0; });
     this->eTheta.clear();
     this->ePhi.clear();
     this->fields = false;
@@ -419,6 +423,7 @@ PatternMetrics::~PatternMetrics() = default;
 bool PatternMetrics::setSamples(const std::vector<double>& theta, const std::vector<double>& phi,
   const std::vector<double>& values, Quantity quantity)
 {
+  d->error.clear();
   const size_t np = phi.size();
   return d->storePower(
     theta, phi, values.size(), false, [&](size_t r, size_t c) { return values[r * np + c]; },
@@ -429,6 +434,7 @@ bool PatternMetrics::setFieldSamples(const std::vector<double>& theta,
   const std::vector<double>& phi, const std::vector<std::complex<double>>& eTheta,
   const std::vector<std::complex<double>>& ePhi)
 {
+  d->error.clear();
   std::vector<size_t> thetaOrder;
   std::vector<size_t> phiOrder;
   if (eTheta.size() != ePhi.size())
@@ -460,6 +466,7 @@ bool PatternMetrics::setCartesianFieldSamples(const std::vector<double>& theta,
   const std::vector<double>& phi, const std::vector<std::complex<double>>& ex,
   const std::vector<std::complex<double>>& ey, const std::vector<std::complex<double>>& ez)
 {
+  d->error.clear();
   if (ex.size() != ey.size() || ex.size() != ez.size() || ex.size() != theta.size() * phi.size())
   {
     d->haveSamples = false;
@@ -486,6 +493,7 @@ bool PatternMetrics::setCartesianFieldSamples(const std::vector<double>& theta,
 
 bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
 {
+  d->error.clear();
   d->haveSamples = false;
   if (!table || table->GetNumberOfColumns() < 2 || table->GetNumberOfRows() < 1)
   {
@@ -587,6 +595,7 @@ bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
 
 bool PatternMetrics::readPatternFile(const QString& fileName, Quantity quantity)
 {
+  d->error.clear();
   d->haveSamples = false;
   const QFileInfo info(fileName);
   if (!info.exists() || !info.isFile() || !info.isReadable())
@@ -602,13 +611,14 @@ bool PatternMetrics::readPatternFile(const QString& fileName, Quantity quantity)
   FastDelimitedTextReader::Update(reader);
   if (!this->setPatternTable(reader->GetOutput(), quantity))
   {
-    return d->fail(fileName + ": " + d->error);
+    return d->fail(fileName + ": " + QString::fromStdString(d->error));
   }
   return true;
 }
 
 bool PatternMetrics::readResultFile(const QString& fileName, const ResultSelection& selection)
 {
+  d->error.clear();
   d->haveSamples = false;
   const QFileInfo info(fileName);
   if (!info.exists() || !info.isFile() || !info.isReadable())
@@ -739,6 +749,7 @@ bool PatternMetrics::hasFieldSamples() const
 
 bool PatternMetrics::update()
 {
+  d->error.clear();
   d->updated = false;
   if (!d->haveSamples)
   {
@@ -776,7 +787,11 @@ bool PatternMetrics::update()
     const std::vector<double> total = d->gridValues(Total);
     integral = d->sphereIntegral(total.data());
   }
-  if (integral)
+  if (!d->fields && d->negativePower)
+  {
+    d->directivityReason = "negative power samples: the values look like dB, so read them as dB";
+  }
+  else if (integral)
   {
     if (*integral > 0 && d->peak.power > 0)
     {
@@ -813,6 +828,7 @@ QString PatternMetrics::getDirectivityReason() const
 
 bool PatternMetrics::computeCut(CutKind kind, double at, Cut& cut)
 {
+  d->error.clear();
   if (!d->updated)
   {
     return d->fail("no metrics before a successful update");
@@ -892,7 +908,7 @@ const std::vector<double>& PatternMetrics::getPhiSamples() const
   return d->grid.phi;
 }
 
-QString PatternMetrics::getErrorMessage() const
+const std::string& PatternMetrics::errorMessage() const
 {
   return d->error;
 }

@@ -7,7 +7,10 @@ set(nori_classes
   PolarCoordinateSystemDataProvider
   PolarCoordinateSystemActorGenerator
   CubicSpline
-  PatternMetrics)
+  PatternMetrics
+  NecOutputReader
+  OpenEmsFarFieldReader)
+
 # Internal classes: built into the library, headers not installed.
 set(nori_internal_classes
   PatternSurface)

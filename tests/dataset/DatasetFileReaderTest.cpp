@@ -149,11 +149,11 @@ TEST_P(SerialXMLRead, ReadsBackEveryArray)
 
   DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetFormat(), DatasetFileReader::Format::XML);
   EXPECT_EQ(reader.GetDataSetClassName(), className(extension));
   EXPECT_FALSE(reader.IsFieldDataOnly());
-  EXPECT_TRUE(reader.GetErrorMessage().empty());
+  EXPECT_TRUE(reader.errorMessage().empty());
   nori::test::expectSameDataset(data, reader.GetOutput(), extension + " " + encoding.Name);
 }
 
@@ -177,7 +177,7 @@ TEST(DatasetFileReader, DetectsByContentNotName)
   ASSERT_TRUE(nori::test::writeXML(data, "vtr", path, nori::test::XMLEncodings[4]));
   DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetDataSetClassName(), "vtkRectilinearGrid");
 }
 
@@ -202,7 +202,7 @@ TEST_P(LegacyRead, ReadsBackEveryArray)
 
   DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetFormat(), DatasetFileReader::Format::Legacy);
   nori::test::expectSameDataset(data, reader.GetOutput(), extension + " legacy");
 }
@@ -221,7 +221,7 @@ TEST(DatasetFileReader, LegacyHeaderAsVTKReadsIt)
     "scalars level float 1\nlookup_table default\n0 1 2 3\n");
   DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_TRUE(reader.GetOutput()->IsA("vtkImageData")) << reader.GetDataSetClassName();
   ASSERT_EQ(reader.GetOutput()->GetNumberOfPoints(), 4);
   vtkDataArray* level = reader.GetOutput()->GetPointData()->GetArray("level");
@@ -248,7 +248,7 @@ TEST(DatasetFileReader, LegacyFieldDataOnlyIsReportedAsSuch)
 
   DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_TRUE(reader.IsFieldDataOnly());
   EXPECT_EQ(reader.GetOutput(), nullptr);
   ASSERT_NE(reader.GetOutputDataObject(), nullptr);
@@ -264,8 +264,7 @@ TEST(DatasetFileReader, RefusesLegacyRectilinearGridWithLyingCounts)
                              "DIMENSIONS 100000 100000 100000\nX_COORDINATES 2 float\n0 1\n");
   DatasetFileReader reader;
   EXPECT_TRUE(nori::test::refusesOnOneLine(reader, path));
-  EXPECT_NE(reader.GetErrorMessage().find("DIMENSIONS"), std::string::npos)
-    << reader.GetErrorMessage();
+  EXPECT_NE(reader.errorMessage().find("DIMENSIONS"), std::string::npos) << reader.errorMessage();
 }
 
 // --- partitioned files --------------------------------------------------------------------------
@@ -289,11 +288,11 @@ TEST_P(PartitionedRead, MergedEqualsTheSerialFile)
 
   DatasetFileReader whole;
   whole.SetFileName(serial);
-  ASSERT_TRUE(whole.Update()) << whole.GetErrorMessage();
+  ASSERT_TRUE(whole.Update()) << whole.errorMessage();
   DatasetFileReader reader;
   reader.SetFileName(parted);
   reader.SetNumberOfThreads(threads);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetFormat(), DatasetFileReader::Format::Partitioned);
   EXPECT_EQ(reader.GetDataSetClassName(), className(extension));
   nori::test::expectSameCells(whole.GetOutput(), reader.GetOutput(), "partitioned " + extension);
@@ -346,7 +345,7 @@ TEST(DatasetFileReader, PartitionedPolyDataKeepsTheCellKindOrder)
   ASSERT_TRUE(writePartitioned(poly, "vtp", parted, 2, nori::test::XMLEncodings[6]));
   DatasetFileReader reader;
   reader.SetFileName(parted);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   vtkNew<vtkXMLPPolyDataReader> vtkReader;
   vtkReader->SetFileName(parted.c_str());
   vtkReader->Update();
@@ -373,7 +372,7 @@ TEST_P(PartitionedRefusal, RefusesAndKeepsTheEarlierOutput)
   ASSERT_TRUE(writePartitioned(data, "vtu", parted, 2, nori::test::XMLEncodings[4]));
   DatasetFileReader reader;
   reader.SetFileName(parted);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   vtkDataSet* before = reader.GetOutput();
 
   // A copy of a real piece outside the folder, so a reader that followed the path would succeed.
@@ -388,9 +387,9 @@ TEST_P(PartitionedRefusal, RefusesAndKeepsTheEarlierOutput)
   }
   replaceIn(inner, "Source=\"whole_0.vtu\"", "Source=\"" + replacement + "\"");
   EXPECT_TRUE(nori::test::refusesOnOneLine(reader, inner));
-  EXPECT_NE(reader.GetErrorMessage().find(GetParam().Expected), std::string::npos)
-    << reader.GetErrorMessage();
-  EXPECT_EQ(reader.GetErrorMessage().find('\n'), std::string::npos);
+  EXPECT_NE(reader.errorMessage().find(GetParam().Expected), std::string::npos)
+    << reader.errorMessage();
+  EXPECT_EQ(reader.errorMessage().find('\n'), std::string::npos);
   EXPECT_EQ(reader.GetOutput(), before);
 }
 
@@ -416,8 +415,7 @@ TEST(DatasetFileReader, RefusesABrokenPieceByName)
   replaceIn(piece, "</PointData>\n", "</Dummy>\n");
   DatasetFileReader reader;
   EXPECT_TRUE(nori::test::refusesOnOneLine(reader, parted));
-  EXPECT_NE(reader.GetErrorMessage().find("img_1.vti"), std::string::npos)
-    << reader.GetErrorMessage();
+  EXPECT_NE(reader.errorMessage().find("img_1.vti"), std::string::npos) << reader.errorMessage();
 }
 
 // --- multiblock files ---------------------------------------------------------------------------
@@ -443,7 +441,7 @@ TEST(DatasetFileReader, MultiBlockMergesIntoOneDataset)
 
   DatasetFileReader reader;
   reader.SetFileName(write(grid, image, "mixed.vtm"));
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetFormat(), DatasetFileReader::Format::MultiBlock);
   EXPECT_EQ(reader.GetDataSetClassName(), "vtkUnstructuredGrid");
   vtkNew<vtkAppendFilter> expected;
@@ -456,7 +454,7 @@ TEST(DatasetFileReader, MultiBlockMergesIntoOneDataset)
     reader.GetOutput()->GetPointData(), "mixed blocks", false);
 
   reader.SetFileName(write(poly, poly, "poly.vtm"));
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetDataSetClassName(), "vtkPolyData");
   EXPECT_EQ(reader.GetOutput()->GetNumberOfCells(), 12);
 }
@@ -491,7 +489,7 @@ TEST(DatasetFileReader, ReadsDisplayParts)
   {
     DatasetFileReader reader;
     reader.SetFileName(file.first);
-    ASSERT_TRUE(reader.Update()) << file.first << ": " << reader.GetErrorMessage();
+    ASSERT_TRUE(reader.Update()) << file.first << ": " << reader.errorMessage();
     EXPECT_EQ(reader.GetFormat(), file.second) << file.first;
     EXPECT_EQ(reader.GetDataSetClassName(), "vtkPolyData");
     EXPECT_EQ(reader.GetOutput()->GetNumberOfCells(), 6) << file.first;
@@ -532,7 +530,7 @@ TEST_P(RefusedFile, OneLineNamingTheFile)
     dir.writeStd(GetParam().Name, QByteArray::fromStdString(GetParam().Content));
   DatasetFileReader reader;
   EXPECT_TRUE(nori::test::refusesOnOneLine(reader, path));
-  const std::string& message = reader.GetErrorMessage();
+  const std::string& message = reader.errorMessage();
   EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
   EXPECT_NE(message.find(GetParam().Expected), std::string::npos) << message;
   EXPECT_EQ(message.find('\n'), std::string::npos) << message;

@@ -199,7 +199,7 @@ Outcome readInChild(const std::string& path, const TempDir& dir)
         std::string stderrText;
         const bool read = nori::test::updateCapturing(reader, stderrText);
         std::ofstream out(report);
-        out << (read ? "read" : "refused") << "\n" << reader.GetErrorMessage() << "\n";
+        out << (read ? "read" : "refused") << "\n" << reader.errorMessage() << "\n";
         if (read)
         {
           out << reader.GetDataSetClassName() << " " << reader.GetOutput()->GetNumberOfPoints()
@@ -494,7 +494,7 @@ TEST(MultiBlockFile, NestedMixedBlocksMergeInFileOrder)
 
   DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetFormat(), DatasetFileReader::Format::MultiBlock);
   ASSERT_EQ(reader.GetDataSetClassName(), "vtkUnstructuredGrid");
   vtkNew<vtkAppendFilter> expected;

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 
 #include <cstdint>
 #include <string>
@@ -76,7 +77,8 @@ TEST_P(DetectFileKind, FromTheContent)
   {
     const std::string head = path + ": unsupported file: not a result file, a pattern table, a "
                                     "Smith chart data file, a VTK dataset file, a mesh, an STL "
-                                    "file or a network parameter file";
+                                    "file, a network parameter file, a NEC-2 output, an openEMS "
+                                    "far field or an openEMS port signal";
     EXPECT_EQ(error, head + c.errorTail);
   }
   // The same judgement on the bytes in memory, as DatasetFileReader makes it.
@@ -145,6 +147,23 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DetectFileKind,
     // Network files by extension, whatever they hold, or by their first line that is no comment.
     KindCase{ "network_by_extension", "filter.S2P", "garbage", FileKind::Network, "" },
     KindCase{ "network_many_ports", "bus.s16p", "! x\n", FileKind::Network, "" },
+    KindCase{ "nec_output", "run.txt",
+      "\n                               ____\n"
+      "                              |  NUMERICAL ELECTROMAGNETICS CODE (nec2c) |\n",
+      FileKind::NecOutput, "" },
+    KindCase{ "nec_banner_late", "run.out",
+      QByteArray(30, '\n') + "  CM x\n" + "  NUMERICAL ELECTROMAGNETICS CODE\n",
+      FileKind::NecOutput, "" },
+    KindCase{ "port_voltage", "signal.txt",
+      "% time-domain voltage integration by openEMS v0.0.35\n% start\n% stop\n% t/s\tvoltage\n"
+      "0\t0\n",
+      FileKind::PortSignal, "" },
+    KindCase{ "port_current", "port_it_2", "% time-domain current integration by openEMS\n",
+      FileKind::PortSignal, "" },
+    KindCase{ "port_by_name", "port_ut_3", "garbage", FileKind::PortSignal, "" },
+    KindCase{ "hdf5_of_another_kind", "x.h5",
+      QByteArray("\x89HDF\r\n\x1a\n", 8) + QByteArray(64, '\0'), FileKind::Unknown,
+      " (binary data; --kind names the kind)" },
     KindCase{ "network_option_line", "load.txt", "! measured\n\n# MHz S RI R 75\n100 0.1 0.2\n",
       FileKind::Network, "" },
     KindCase{ "network_bare_option_line", "load.txt", "#\n1 0.5 0\n", FileKind::Network, "" },
@@ -244,4 +263,35 @@ TEST(FileKindDialogFilters, HintPatternsDetectTheirKind)
   }
   EXPECT_GT(hints, 0);
 }
+} // namespace
+
+namespace
+{
+
+// The far field openEMS writes is told by its groups, from the file or from the whole file in
+// memory.
+TEST(DetectFileKindSolvers, OpenEmsFarFieldFromItsGroups)
+{
+  const std::string path = std::string(NORI_SOURCE_DIR) + "/data/solvers/patch/nf2ff.h5";
+  std::string error;
+  EXPECT_EQ(FileKindDetector::Detect(path, error), FileKind::FarField) << error;
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_EQ(FileKindDetector::DetectBuffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+              bytes.size(), "/nonexistent/nf2ff.h5", error),
+    FileKind::FarField)
+    << error;
+  // The bytes decide when they are the whole file, whatever a file of that name holds.
+  TempDir dir;
+  const std::string other = dir.writeStd("other.h5", "Theta,Phi=0,Phi=90\n0,1,2\n");
+  EXPECT_EQ(FileKindDetector::DetectBuffer(
+              bytes.constData(), static_cast<size_t>(bytes.size()), bytes.size(), other, error),
+    FileKind::FarField)
+    << error;
+  // Cut short, it is not a file HDF5 opens.
+  const std::string cut = dir.writeStd("cut.h5", bytes.left(4096));
+  EXPECT_EQ(FileKindDetector::Detect(cut, error), FileKind::Unknown);
+}
+
 } // namespace

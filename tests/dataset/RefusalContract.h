@@ -47,7 +47,7 @@ inline bool isPrintableLine(const std::string& text)
 inline ::testing::AssertionResult isOneLineRefusal(
   const nori::DatasetFileReader& reader, const std::string& path, const std::string& stderrText)
 {
-  const std::string& message = reader.GetErrorMessage();
+  const std::string& message = reader.errorMessage();
   if (message.rfind(path + ": ", 0) != 0 || message.size() == path.size() + 2)
   {
     return ::testing::AssertionFailure() << "not 'FILE: reason': " << message;

@@ -51,11 +51,11 @@ TEST_P(XMLFuzzFinding, IsRefused)
   // A good file first, so that the refusal is seen to keep it.
   nori::DatasetFileReader reader;
   reader.SetFileName(NORI_SOURCE_DIR "/data/field_rectilinear.vtr");
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   vtkDataSet* before = reader.GetOutput();
   EXPECT_TRUE(nori::test::refusesOnOneLine(reader, path));
-  EXPECT_EQ(reader.GetErrorMessage().rfind(path + ": ", 0), 0u) << reader.GetErrorMessage();
-  EXPECT_EQ(reader.GetErrorMessage().find('\n'), std::string::npos);
+  EXPECT_EQ(reader.errorMessage().rfind(path + ": ", 0), 0u) << reader.errorMessage();
+  EXPECT_EQ(reader.errorMessage().find('\n'), std::string::npos);
   EXPECT_EQ(reader.GetOutput(), before);
 }
 

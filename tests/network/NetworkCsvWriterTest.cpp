@@ -56,7 +56,7 @@ TEST_P(CsvKinds, GiveTheClosedForms)
   writer.SetParameter(c.kind);
   writer.SetFormat(c.format);
   std::ostringstream out;
-  ASSERT_TRUE(writer.Write(tNetworkData(kHz), out)) << writer.GetErrorMessage();
+  ASSERT_TRUE(writer.Write(tNetworkData(kHz), out)) << writer.errorMessage();
   const auto rows = table(out.str());
   ASSERT_EQ(rows.size(), 1 + kHz.size());
   ASSERT_EQ(rows[0].size(), 9u);
@@ -171,7 +171,7 @@ TEST(NetworkCsvWriter, NamesAndRefusals)
   std::ostringstream out;
   EXPECT_FALSE(writer.Write(three, out));
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(writer.GetErrorMessage(), "H parameters need a two-port, not a 3-port");
+  EXPECT_EQ(writer.errorMessage(), "H parameters need a two-port, not a 3-port");
   // A mixed-mode network names its columns by modes.
   ASSERT_TRUE(three.setModes(
     { { nori::NetworkMode::Kind::Common, 2, 3 }, { nori::NetworkMode::Kind::SingleEnded, 1, 0 },

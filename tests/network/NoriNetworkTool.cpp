@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -194,6 +195,37 @@ TEST(NoriNetwork, FileErrorsGiveOneLineAndStatusOne)
   EXPECT_EQ(r.out, "freq_hz,S1_1_re,S1_1_im\n1000000000,0.5,0\n");
 }
 
+// The solvers' impedance sweeps are one-ports against 50 ohms: NEC's printed input impedances at
+// its five Yagi frequencies, and an openEMS port over the band its excitation covered.
+TEST(NoriNetwork, SolverOutputsAreOnePorts)
+{
+  const QString solvers = QStringLiteral(NORI_SOURCE_DIR) + "/data/solvers/";
+  ToolRun r = run({ solvers + "yagi.out", "--csv" });
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = lines(r.out);
+  ASSERT_EQ(rows.size(), 6u) << r.out;
+  EXPECT_EQ(rows[0], "freq_hz,S1_1_re,S1_1_im");
+  // NEC prints 28.985 - j23.510 ohms at 280 MHz.
+  const std::complex<double> z(28.985, -23.510);
+  const std::complex<double> s = (z - 50.0) / (z + 50.0);
+  double f = 0, re = 0, im = 0;
+  ASSERT_EQ(std::sscanf(rows[1].c_str(), "%lf,%lf,%lf", &f, &re, &im), 3);
+  EXPECT_EQ(f, 280e6);
+  EXPECT_NEAR(re, s.real(), 1e-12);
+  EXPECT_NEAR(im, s.imag(), 1e-12);
+
+  r = run({ solvers + "patch/port_it_1" });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("ports      1\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("reference  50 ohm\n"), std::string::npos) << r.out;
+
+  // A solver file that holds no network is named as such.
+  r = run({ solvers + "patch/nf2ff.h5" });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "nori-network: error: " + (solvers + "patch/nf2ff.h5").toStdString() +
+                     " is a farfield file, not a network parameter file\n");
+}
+
 struct UsageCase
 {
   const char* label;
@@ -366,7 +398,7 @@ TEST(NoriNetwork, WriteReadsBackToTheSameNetwork)
     nori::TouchstoneReader reader;
     reader.SetFileName(args[1].toStdString());
     reader.SetPortCount(2);
-    ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+    ASSERT_TRUE(reader.Update()) << reader.errorMessage();
     EXPECT_EQ(
       reader.GetNetwork().sourceVersion(), args.size() == 4 || args[1].endsWith("p") ? 1 : 2);
     const ToolRun back = run({ args[1], "--csv", "--ports", "2" });

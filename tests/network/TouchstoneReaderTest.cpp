@@ -167,7 +167,7 @@ TEST_P(EveryForm, GivesTheClosedFormS)
   const std::string name = "net.s" + std::to_string(ports) + "p";
   nori::TouchstoneReader reader;
   reader.SetFileName(dir.writeStd(QString::fromStdString(name), QByteArray::fromStdString(text)));
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage() << "\n" << text;
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage() << "\n" << text;
   const nori::NetworkData& net = reader.GetNetwork();
   ASSERT_EQ(net.portCount(), ports);
   ASSERT_EQ(net.frequencyCount(), kFrequenciesMHz.size());
@@ -194,7 +194,7 @@ TEST_P(EveryForm, GivesTheClosedFormS)
   }
   // The same bytes from memory give the same network.
   nori::TouchstoneReader fromMemory;
-  ASSERT_TRUE(readText(fromMemory, name, text)) << fromMemory.GetErrorMessage();
+  ASSERT_TRUE(readText(fromMemory, name, text)) << fromMemory.errorMessage();
   EXPECT_EQ(fromMemory.GetNetwork().sData(), net.sData());
 }
 
@@ -295,8 +295,8 @@ TEST_P(Layouts, WrappedAndCommentedRowsReadAsOneLineRows)
     lowered[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[k])));
   }
   nori::TouchstoneReader a, b;
-  ASSERT_TRUE(readText(a, name, plain)) << a.GetErrorMessage();
-  ASSERT_TRUE(readText(b, name, lowered)) << b.GetErrorMessage() << "\n" << lowered;
+  ASSERT_TRUE(readText(a, name, plain)) << a.errorMessage();
+  ASSERT_TRUE(readText(b, name, lowered)) << b.errorMessage() << "\n" << lowered;
   EXPECT_EQ(b.GetNetwork().frequencies(), a.GetNetwork().frequencies());
   EXPECT_EQ(b.GetNetwork().sData(), a.GetNetwork().sData());
   EXPECT_EQ(b.GetNetwork().sourceParameter(), a.GetNetwork().sourceParameter());
@@ -334,8 +334,8 @@ TEST_P(Layouts, RowsSplitAnywhereReadAsOneLineRows)
   const std::string name = "net.s" + std::to_string(ports) + "p";
   const std::string plain = writeNetwork(ports, form);
   nori::TouchstoneReader a, b;
-  ASSERT_TRUE(readText(a, name, plain)) << a.GetErrorMessage();
-  ASSERT_TRUE(readText(b, name, oneValuePerLine(plain))) << b.GetErrorMessage();
+  ASSERT_TRUE(readText(a, name, plain)) << a.errorMessage();
+  ASSERT_TRUE(readText(b, name, oneValuePerLine(plain))) << b.errorMessage();
   EXPECT_EQ(b.GetNetwork().frequencies(), a.GetNetwork().frequencies());
   EXPECT_EQ(b.GetNetwork().sData(), a.GetNetwork().sData());
 }
@@ -346,7 +346,7 @@ TEST(TouchstoneReaderVersion1, PairSplitOverTwoLines)
   const std::string text = "# GHz S MA R 50\n1 0.9\n-12 0.3 170\n0.01 5 0.8\n-20\n"
                            "2 0.85 -24 0.28 160 0.01 10 0.75 -40\n";
   nori::TouchstoneReader reader;
-  ASSERT_TRUE(readText(reader, "amp.s2p", text)) << reader.GetErrorMessage();
+  ASSERT_TRUE(readText(reader, "amp.s2p", text)) << reader.errorMessage();
   const nori::NetworkData& net = reader.GetNetwork();
   ASSERT_EQ(net.frequencyCount(), 2u);
   expectNear(net.s(0, 0, 0), std::polar(0.9, -12 * kPi / 180), 1e-16, "S11");
@@ -376,7 +376,7 @@ TEST(TouchstoneReaderNoise, BothVersionsGiveTheNoiseParameters)
   for (const std::string& text : { v1, v2 })
   {
     nori::TouchstoneReader reader;
-    ASSERT_TRUE(readText(reader, "amp.s2p", text)) << reader.GetErrorMessage();
+    ASSERT_TRUE(readText(reader, "amp.s2p", text)) << reader.errorMessage();
     const nori::NetworkData& net = reader.GetNetwork();
     ASSERT_EQ(net.frequencyCount(), 2u);
     expectNear(net.s(1, 1, 0), std::polar(0.7, -40 * kPi / 180), 1e-15, "S21 at 2 GHz");
@@ -414,7 +414,7 @@ TEST(TouchstoneReaderVersion2, PerPortReferencesApplyToZData)
   }
   text += "[End]\nanything after the end is not read\n";
   nori::TouchstoneReader reader;
-  ASSERT_TRUE(readText(reader, "t.ts", text)) << reader.GetErrorMessage();
+  ASSERT_TRUE(readText(reader, "t.ts", text)) << reader.errorMessage();
   const nori::NetworkData& net = reader.GetNetwork();
   ASSERT_EQ(net.references().size(), 2u);
   EXPECT_EQ(net.references()[0], C(50));
@@ -447,7 +447,7 @@ TEST(TouchstoneReaderVersion2, MixedModeOrderNamesAndReferencesTheModes)
     text += " " + pair(mm[k], "RI") + (k % 3 == 2 ? "\n" : "");
   }
   nori::TouchstoneReader reader;
-  ASSERT_TRUE(readText(reader, "mm.ts", text)) << reader.GetErrorMessage();
+  ASSERT_TRUE(readText(reader, "mm.ts", text)) << reader.errorMessage();
   const nori::NetworkData& net = reader.GetNetwork();
   ASSERT_EQ(net.modes().size(), 3u);
   EXPECT_EQ(net.modes()[0].kind, nori::NetworkMode::Kind::Differential);
@@ -490,7 +490,7 @@ TEST(TouchstoneReaderPortImpedance, RowsReferencedToThePortImpedanceOfTheirComme
       text += "! Port Impedance" + pair(ports[f], "RI") + "\n";
     }
     nori::TouchstoneReader reader;
-    ASSERT_TRUE(readText(reader, "solver.s1p", text)) << reader.GetErrorMessage() << "\n" << text;
+    ASSERT_TRUE(readText(reader, "solver.s1p", text)) << reader.errorMessage() << "\n" << text;
     nori::NetworkData net = reader.GetNetwork();
     ASSERT_EQ(net.frequencyReferences().size(), 2u) << kind;
     EXPECT_EQ(net.referencesAt(0), (std::vector<C>{ ports[0] }));
@@ -528,7 +528,7 @@ TEST(TouchstoneReaderPortImpedance, ListsOverSeveralLinesAndUnmarkedFiles)
   nori::TouchstoneReader marked, unmarked;
   ASSERT_TRUE(readText(
     marked, "t.s2p", "!Data is not renormalized\n# GHz S RI R 50\n" + row + "\n" + comments))
-    << marked.GetErrorMessage();
+    << marked.errorMessage();
   EXPECT_EQ(marked.GetNetwork().referencesAt(0), (std::vector<C>{ 45, 80 }));
   const Matrix z = marked.GetNetwork().parameters(nori::NetworkParameter::Z, 0);
   const Matrix expected = tNetworkZ(hz);
@@ -537,7 +537,7 @@ TEST(TouchstoneReaderPortImpedance, ListsOverSeveralLinesAndUnmarkedFiles)
     expectNear(z[k], expected[k], 1e-10, "Z entry " + std::to_string(k));
   }
   ASSERT_TRUE(readText(unmarked, "t.s2p", "# GHz S RI R 50\n" + row + "\n" + comments))
-    << unmarked.GetErrorMessage();
+    << unmarked.errorMessage();
   EXPECT_TRUE(unmarked.GetNetwork().frequencyReferences().empty());
   EXPECT_EQ(unmarked.GetNetwork().references(), (std::vector<C>{ 50, 50 }));
   EXPECT_EQ(unmarked.GetNetwork().sData(), marked.GetNetwork().sData());
@@ -564,7 +564,7 @@ TEST(TouchstoneReaderVersion2, TriangularMatricesAreMirrored)
       text += "\n";
     }
     nori::TouchstoneReader reader;
-    ASSERT_TRUE(readText(reader, "star.ts", text)) << layout << ": " << reader.GetErrorMessage();
+    ASSERT_TRUE(readText(reader, "star.ts", text)) << layout << ": " << reader.errorMessage();
     for (int k = 0; k < 9; ++k)
     {
       expectNear(reader.GetNetwork().s(0, k / 3, k % 3), s[k], 1e-15,
@@ -580,19 +580,18 @@ TEST(TouchstoneReaderVersion1, NoOptionLineNeedsGivenOptions)
   const std::string text = "! lost its option line\n1.5 0.5 90\n2.5 0.25 180\n";
   nori::TouchstoneReader reader;
   EXPECT_FALSE(readText(reader, "load.txt", text));
-  EXPECT_NE(
-    reader.GetErrorMessage().find("load.txt:2: the port count is unknown"), std::string::npos)
-    << reader.GetErrorMessage();
+  EXPECT_NE(reader.errorMessage().find("load.txt:2: the port count is unknown"), std::string::npos)
+    << reader.errorMessage();
   reader.SetPortCount(1);
   EXPECT_FALSE(readText(reader, "load.txt", text));
   EXPECT_EQ(reader.GetErrorLine(), 2);
-  EXPECT_NE(reader.GetErrorMessage().find("no option line before the data"), std::string::npos)
-    << reader.GetErrorMessage();
+  EXPECT_NE(reader.errorMessage().find("no option line before the data"), std::string::npos)
+    << reader.errorMessage();
   EXPECT_EQ(reader.GetNetwork().portCount(), 0);
 
   // The same numbers as magnitude-angle and as real-imaginary pairs.
   reader.SetOptionLine("# GHz S MA R 50");
-  ASSERT_TRUE(readText(reader, "load.txt", text)) << reader.GetErrorMessage();
+  ASSERT_TRUE(readText(reader, "load.txt", text)) << reader.errorMessage();
   const nori::NetworkData& net = reader.GetNetwork();
   EXPECT_EQ(net.frequencies(), (std::vector<double>{ 1.5e9, 2.5e9 }));
   expectNear(net.s(0, 0, 0), C(0, 0.5), 1e-16, "S11 at 1.5 GHz");
@@ -600,7 +599,7 @@ TEST(TouchstoneReaderVersion1, NoOptionLineNeedsGivenOptions)
   EXPECT_EQ(net.references(), (std::vector<C>{ 50 }));
   EXPECT_EQ(net.sourceFormat(), nori::NetworkFormat::MA);
   reader.SetOptionLine("# MHz S RI R 75");
-  ASSERT_TRUE(readText(reader, "load.txt", text)) << reader.GetErrorMessage();
+  ASSERT_TRUE(readText(reader, "load.txt", text)) << reader.errorMessage();
   EXPECT_EQ(reader.GetNetwork().s(0, 0, 0), C(0.5, 90));
   EXPECT_EQ(reader.GetNetwork().frequencies()[1], 2.5e6);
   EXPECT_EQ(reader.GetNetwork().references(), (std::vector<C>{ 75 }));
@@ -613,12 +612,12 @@ TEST(TouchstoneReaderVersion1, NoOptionLineNeedsGivenOptions)
   const std::string v2 =
     "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n1 0 0\n";
   EXPECT_FALSE(readText(reader, "a.ts", v2));
-  EXPECT_EQ(reader.GetErrorLine(), 4) << reader.GetErrorMessage();
+  EXPECT_EQ(reader.GetErrorLine(), 4) << reader.errorMessage();
   reader.SetOptionLine("# GHz S XY");
   EXPECT_FALSE(readText(reader, "a.ts", v2));
   EXPECT_NE(
-    reader.GetErrorMessage().find("the given option line: unknown option 'XY'"), std::string::npos)
-    << reader.GetErrorMessage();
+    reader.errorMessage().find("the given option line: unknown option 'XY'"), std::string::npos)
+    << reader.errorMessage();
   std::string reason;
   EXPECT_TRUE(nori::TouchstoneReader::CheckOptionLine("# GHz S RI R 50", reason)) << reason;
   EXPECT_TRUE(nori::TouchstoneReader::CheckOptionLine("#", reason)) << reason;
@@ -642,7 +641,7 @@ TEST(TouchstoneReaderSamples, BundledFilesRead)
   {
     nori::TouchstoneReader reader;
     reader.SetFileName(std::string(NORI_SOURCE_DIR) + "/data/" + sample.file);
-    ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+    ASSERT_TRUE(reader.Update()) << reader.errorMessage();
     const nori::NetworkData& net = reader.GetNetwork();
     EXPECT_EQ(net.portCount(), sample.ports);
     ASSERT_EQ(net.frequencyCount(), sample.points);
@@ -659,7 +658,7 @@ TEST(TouchstoneReaderSamples, SamplesAreTheirCircuits)
 {
   nori::TouchstoneReader antenna;
   antenna.SetFileName(std::string(NORI_SOURCE_DIR) + "/data/antenna_feed.s1p");
-  ASSERT_TRUE(antenna.Update()) << antenna.GetErrorMessage();
+  ASSERT_TRUE(antenna.Update()) << antenna.errorMessage();
   const nori::NetworkData& feed = antenna.GetNetwork();
   const double f0 = 2.45e9, w0 = 2 * kPi * f0, l = 8 * 73 / w0, c = 1 / (w0 * w0 * l);
   const double zt = std::sqrt(50.0 * 73.0);
@@ -677,7 +676,7 @@ TEST(TouchstoneReaderSamples, SamplesAreTheirCircuits)
 
   nori::TouchstoneReader filter;
   filter.SetFileName(std::string(NORI_SOURCE_DIR) + "/data/bandpass_filter.s2p");
-  ASSERT_TRUE(filter.Update()) << filter.GetErrorMessage();
+  ASSERT_TRUE(filter.Update()) << filter.errorMessage();
   const nori::NetworkData& bp = filter.GetNetwork();
   for (size_t k = 0; k < bp.frequencyCount(); ++k)
   {
@@ -711,21 +710,21 @@ TEST_P(Refusals, NameFileLineAndReasonAndKeepThePreviousNetwork)
   nori::test::TempDir dir;
   nori::TouchstoneReader reader;
   reader.SetFileName(dir.writeStd("good.s1p", "# GHz S RI R 50\n1 0.5 0.25\n"));
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   const std::string path = dir.writeStd(r.name, r.text);
   reader.SetFileName(path);
   EXPECT_FALSE(reader.Update());
-  EXPECT_EQ(reader.GetErrorLine(), r.line) << reader.GetErrorMessage();
+  EXPECT_EQ(reader.GetErrorLine(), r.line) << reader.errorMessage();
   const std::string prefix = path + ":" + std::to_string(r.line) + ": ";
-  EXPECT_EQ(reader.GetErrorMessage().rfind(prefix, 0), 0u) << reader.GetErrorMessage();
-  EXPECT_NE(reader.GetErrorMessage().find(r.reason), std::string::npos) << reader.GetErrorMessage();
+  EXPECT_EQ(reader.errorMessage().rfind(prefix, 0), 0u) << reader.errorMessage();
+  EXPECT_NE(reader.errorMessage().find(r.reason), std::string::npos) << reader.errorMessage();
   const nori::NetworkData& net = reader.GetNetwork();
   ASSERT_EQ(net.frequencyCount(), 1u);
   EXPECT_EQ(net.s(0, 0, 0), C(0.5, 0.25));
   // The same bytes from memory: the same line and reason.
   nori::TouchstoneReader memory;
   EXPECT_FALSE(readText(memory, path, r.text));
-  EXPECT_EQ(memory.GetErrorMessage(), reader.GetErrorMessage());
+  EXPECT_EQ(memory.errorMessage(), reader.errorMessage());
 }
 
 #define V2_HEAD(ports, freqs)                                                                      \
@@ -877,7 +876,7 @@ TEST(TouchstoneReaderMessages, QuoteAtMostFortyCharacters)
   {
     nori::TouchstoneReader reader;
     EXPECT_FALSE(readText(reader, c.name, c.text));
-    const std::string& message = reader.GetErrorMessage();
+    const std::string& message = reader.errorMessage();
     EXPECT_NE(message.find(c.reason), std::string::npos) << message.substr(0, 200);
     EXPECT_LT(message.size(), 150u) << message.substr(0, 200);
     EXPECT_NE(message.find("..."), std::string::npos) << message;
@@ -918,9 +917,9 @@ TEST(TouchstoneReaderFiles, LinesLongerThanAReadBlock)
   nori::test::TempDir dir;
   nori::TouchstoneReader fromFile, fromMemory, reference;
   fromFile.SetFileName(dir.writeStd("long.s130p", QByteArray::fromStdString(oneLine)));
-  ASSERT_TRUE(fromFile.Update()) << fromFile.GetErrorMessage();
-  ASSERT_TRUE(readText(fromMemory, "long.s130p", oneLine)) << fromMemory.GetErrorMessage();
-  ASSERT_TRUE(readText(reference, "long.s130p", wrapped)) << reference.GetErrorMessage();
+  ASSERT_TRUE(fromFile.Update()) << fromFile.errorMessage();
+  ASSERT_TRUE(readText(fromMemory, "long.s130p", oneLine)) << fromMemory.errorMessage();
+  ASSERT_TRUE(readText(reference, "long.s130p", wrapped)) << reference.errorMessage();
   ASSERT_EQ(reference.GetNetwork().frequencyCount(), 2u);
   EXPECT_EQ(fromFile.GetNetwork().frequencies(), reference.GetNetwork().frequencies());
   EXPECT_EQ(fromFile.GetNetwork().sData(), reference.GetNetwork().sData());
@@ -937,9 +936,9 @@ TEST(TouchstoneReaderFiles, LinesLongerThanAReadBlock)
   tooLong += "\n";
   nori::TouchstoneReader refused;
   EXPECT_FALSE(readText(refused, "long.s130p", tooLong));
-  EXPECT_EQ(refused.GetErrorLine(), 3) << refused.GetErrorMessage();
-  EXPECT_NE(refused.GetErrorMessage().find("row is long"), std::string::npos)
-    << refused.GetErrorMessage().substr(0, 200);
+  EXPECT_EQ(refused.GetErrorLine(), 3) << refused.errorMessage();
+  EXPECT_NE(refused.errorMessage().find("row is long"), std::string::npos)
+    << refused.errorMessage().substr(0, 200);
 }
 
 // Missing files and folders are refused without a line.
@@ -953,7 +952,7 @@ TEST(TouchstoneReaderFiles, MissingFileAndFolderAreRefused)
     reader.SetFileName(path);
     EXPECT_FALSE(reader.Update()) << path;
     EXPECT_EQ(reader.GetErrorLine(), 0);
-    EXPECT_EQ(reader.GetErrorMessage().rfind(path + ": ", 0), 0u) << reader.GetErrorMessage();
+    EXPECT_EQ(reader.errorMessage().rfind(path + ": ", 0), 0u) << reader.errorMessage();
   }
   EXPECT_EQ(reader.GetNetwork().portCount(), 0);
 }
@@ -970,7 +969,7 @@ TEST(TouchstoneReaderFiles, RowsAcrossReadBlocks)
   nori::test::TempDir dir;
   nori::TouchstoneReader reader;
   reader.SetFileName(dir.writeStd("big.s1p", QByteArray::fromStdString(text)));
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   const nori::NetworkData& net = reader.GetNetwork();
   ASSERT_EQ(net.frequencyCount(), static_cast<size_t>(rows));
   for (int k : { 1, 12345, 26000, rows })

@@ -53,7 +53,7 @@ bool readBack(const std::string& text, const std::string& name, nori::NetworkDat
   nori::TouchstoneReader reader;
   if (!reader.ReadBuffer(text.data(), text.size(), name))
   {
-    ADD_FAILURE() << reader.GetErrorMessage() << "\n" << text.substr(0, 2000);
+    ADD_FAILURE() << reader.errorMessage() << "\n" << text.substr(0, 2000);
     return false;
   }
   out = reader.GetNetwork();
@@ -79,7 +79,7 @@ TEST_P(WriterRoundTrip, ReadsBackTheSameNetwork)
   nori::TouchstoneWriter writer;
   writer.SetFormat(p.format);
   std::ostringstream out;
-  ASSERT_TRUE(writer.WriteText(net, p.version, out)) << writer.GetErrorMessage();
+  ASSERT_TRUE(writer.WriteText(net, p.version, out)) << writer.errorMessage();
   nori::NetworkData back;
   const std::string name = p.version == 2 ? "net.ts" : "net.s" + std::to_string(p.ports) + "p";
   ASSERT_TRUE(readBack(out.str(), name, back));
@@ -166,7 +166,7 @@ TEST(TouchstoneWriter, Version2KeepsReferencesNoiseAndModes)
   net.setNoise(noise);
   nori::TouchstoneWriter writer;
   std::ostringstream out;
-  ASSERT_TRUE(writer.WriteText(net, 2, out)) << writer.GetErrorMessage();
+  ASSERT_TRUE(writer.WriteText(net, 2, out)) << writer.errorMessage();
   nori::NetworkData back;
   ASSERT_TRUE(readBack(out.str(), "amp.ts", back));
   EXPECT_EQ(back.references(), (std::vector<C>{ 50, 75 }));
@@ -191,7 +191,7 @@ TEST(TouchstoneWriter, Version2KeepsReferencesNoiseAndModes)
     { nori::NetworkMode::Kind::Common, 1, 2 }, { nori::NetworkMode::Kind::Differential, 4, 3 },
     { nori::NetworkMode::Kind::Common, 4, 3 } }));
   std::ostringstream mmOut;
-  ASSERT_TRUE(writer.WriteText(mm, 2, mmOut)) << writer.GetErrorMessage();
+  ASSERT_TRUE(writer.WriteText(mm, 2, mmOut)) << writer.errorMessage();
   EXPECT_NE(mmOut.str().find("[Reference] 50 50 50 50\n[Mixed-Mode Order] D1,2 C1,2 D4,3 C4,3\n"),
     std::string::npos)
     << mmOut.str();
@@ -209,7 +209,7 @@ TEST(TouchstoneWriter, Version1NoiseFollowsTheData)
   net.setNoise({ { kHz[1], 0.75, std::polar(0.4, 45 * kPi / 180), 20, 0.4, 45 } });
   nori::TouchstoneWriter writer;
   std::ostringstream out;
-  ASSERT_TRUE(writer.WriteText(net, 1, out)) << writer.GetErrorMessage();
+  ASSERT_TRUE(writer.WriteText(net, 1, out)) << writer.errorMessage();
   EXPECT_NE(out.str().find("\n1234567890.123456 0.75 0.40000000000000002 45 0.40000000000000002\n"),
     std::string::npos)
     << out.str();
@@ -279,13 +279,13 @@ TEST_P(WriterRefusals, WriteNothing)
   std::ostringstream out;
   EXPECT_FALSE(writer.WriteText(net, r.version, out));
   EXPECT_EQ(out.str(), "");
-  EXPECT_NE(writer.GetErrorMessage().find(r.reason), std::string::npos) << writer.GetErrorMessage();
+  EXPECT_NE(writer.errorMessage().find(r.reason), std::string::npos) << writer.errorMessage();
   // The file is not created either.
   nori::test::TempDir dir;
   const std::string path = dir.filePath("out.s2p").toStdString();
   writer.SetVersion(r.version);
   EXPECT_FALSE(writer.Write(net, path));
-  EXPECT_EQ(writer.GetErrorMessage().rfind(path + ": ", 0), 0u) << writer.GetErrorMessage();
+  EXPECT_EQ(writer.errorMessage().rfind(path + ": ", 0), 0u) << writer.errorMessage();
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
 }
 
@@ -312,11 +312,11 @@ TEST(TouchstoneWriter, FilesTakeTheirVersionFromTheName)
   for (const char* name : { "a.s2p", "b.ts", "c.TS" })
   {
     const std::string path = dir.filePath(name).toStdString();
-    ASSERT_TRUE(writer.Write(net, path)) << writer.GetErrorMessage();
+    ASSERT_TRUE(writer.Write(net, path)) << writer.errorMessage();
     nori::TouchstoneReader reader;
     reader.SetFileName(path);
     reader.SetPortCount(2);
-    ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+    ASSERT_TRUE(reader.Update()) << reader.errorMessage();
     EXPECT_EQ(reader.GetNetwork().sourceVersion(), std::string(name) == "a.s2p" ? 1 : 2) << name;
     EXPECT_EQ(reader.GetNetwork().sData(), net.sData());
   }
@@ -328,7 +328,7 @@ TEST(TouchstoneWriter, FilesTakeTheirVersionFromTheName)
   ASSERT_TRUE(reader.Update());
   EXPECT_EQ(reader.GetNetwork().sourceVersion(), 2);
   EXPECT_FALSE(writer.Write(net, dir.filePath("none/e.s2p").toStdString()));
-  EXPECT_NE(writer.GetErrorMessage().find("cannot write the file"), std::string::npos);
+  EXPECT_NE(writer.errorMessage().find("cannot write the file"), std::string::npos);
 }
 
 } // namespace

@@ -187,6 +187,38 @@ TEST(NoriInfo, OtherKindsPrintTheirOwnSummary)
   EXPECT_EQ(info["phi"].toArray()[1].toDouble(), 5);
 }
 
+// The solvers' outputs: NEC-2's frequency sweep and its directivity figure (peak gain over the
+// printed average power gain 0.99889), openEMS's far field with its Dmax, and a port's one-port.
+TEST(NoriInfo, SolverOutputs)
+{
+  QJsonObject info = json(NORI_SAMPLE_DIR "/solvers/yagi.out");
+  EXPECT_EQ(info["kind"].toString(), "nec");
+  EXPECT_EQ(info["frequencies"].toInt(), 5);
+  EXPECT_EQ(info["patterns"].toInt(), 5);
+  EXPECT_EQ(info["frequency_range"].toArray(), (QJsonArray{ 280e6, 320e6 }));
+  EXPECT_EQ(info["grid"].toArray(), (QJsonArray{ 19, 24 }));
+  // NEC averaged the Yagi over less than the sphere: no directivity figure of its own.
+  EXPECT_FALSE(info.contains("stated_directivity_dbi"));
+
+  info = json(NORI_SAMPLE_DIR "/solvers/dipole.out");
+  EXPECT_EQ(info["stated_by"].toString(), "NEC average power gain");
+  EXPECT_NEAR(
+    info["stated_directivity_dbi"].toArray()[0].toDouble(), 2.14 - 10 * std::log10(0.99889), 0.006);
+
+  info = json(NORI_SAMPLE_DIR "/solvers/patch/nf2ff.h5");
+  EXPECT_EQ(info["kind"].toString(), "farfield");
+  EXPECT_EQ(info["patterns"].toInt(), 2);
+  EXPECT_EQ(info["phi_range"].toArray(), (QJsonArray{ 0, 355 }));
+  EXPECT_EQ(info["stated_by"].toString(), "openEMS Dmax");
+  EXPECT_NEAR(
+    info["stated_directivity_dbi"].toArray()[1].toDouble(), 10 * std::log10(4.23197693), 1e-6);
+
+  info = json(NORI_SAMPLE_DIR "/solvers/patch/port_ut_1");
+  EXPECT_EQ(info["kind"].toString(), "port");
+  EXPECT_EQ(info["voltage_samples"].toInt(), 445);
+  EXPECT_EQ(info["frequencies"].toInt(), 201);
+}
+
 struct Refusal
 {
   const char* Name;
@@ -229,6 +261,10 @@ INSTANTIATE_TEST_SUITE_P(Files, NoriInfoRefusal,
   ::testing::Values(Refusal{ "missing.vtu", nullptr, "no such file" },
     Refusal{ "empty.vtu", "", "is empty" },
     Refusal{ "notes.txt", "just words\nand more\n", "not a file nori-info knows" },
+    Refusal{ "run.out", "  NUMERICAL ELECTROMAGNETICS CODE\n  RADIATION PATTERNS\n",
+      "line 2: results before the first FREQUENCY block" },
+    Refusal{ "port_ut_4", "% time-domain voltage integration\n0\t0\n1e-9\t1\n",
+      "port_it_4: cannot open the file" },
     Refusal{ "lying.vtu",
       "<VTKFile type=\"UnstructuredGrid\"><UnstructuredGrid><Piece NumberOfPoints=\"5\" "
       "NumberOfCells=\"0\"><Points><DataArray type=\"Float32\" NumberOfComponents=\"3\" "

@@ -230,6 +230,17 @@ INSTANTIATE_TEST_SUITE_P(BundledSamples, NoriRenderSamples,
       "network,smith,tabular,chart", cutBlue, 300 },
     SampleCase{ "network_one_port", "antenna_feed.s1p", { "--param", "s11" }, 500, 500, "network",
       "network,smith,tabular,chart", cutRed, 300 },
+    // The solvers' outputs: far fields drawn as patterns, impedance sweeps as one-ports.
+    SampleCase{ "nec_dipole_surface", "solvers/dipole.out", {}, 600, 500, "nec", "tabular,pattern",
+      tableRed, 50 },
+    SampleCase{ "nec_dipole_polar", "solvers/dipole.out", { "--view", "polar", "--metrics" }, 500,
+      500, "nec", "tabular,pattern", cutBlue, 100 },
+    SampleCase{ "nec_yagi_smith", "solvers/yagi.out", { "--view", "smith" }, 500, 500, "nec",
+      "network,smith,tabular,chart", cutRed, 50 },
+    SampleCase{ "openems_patch_surface", "solvers/patch/nf2ff.h5", { "--log", "--range", "30" },
+      600, 500, "farfield", "tabular,pattern", tableRed, 50 },
+    SampleCase{ "openems_port_smith", "solvers/patch/port_ut_1", {}, 500, 500, "port",
+      "network,smith,tabular,chart", cutRed, 300 },
     // The XY views draw through ChartXYPlot, whose first curve is red.
     SampleCase{ "network_db", "bandpass_filter.s2p", { "--view", "db" }, 640, 480, "network",
       "network,smith,tabular,chart", tableRed, 300 },
@@ -324,6 +335,60 @@ TEST(NoriRenderPolar, NegativeLevelsStayInsideTheAxes)
 
 // The kind is found from the content, not the name: binary and ASCII STL under other names, a
 // table renamed, and --kind overriding the detection.
+// Pixels of A and B differing by more than 24 in a channel.
+int differing(vtkImageData* a, vtkImageData* b)
+{
+  int dims[3];
+  a->GetDimensions(dims);
+  int count = 0;
+  for (int y = 0; y < dims[1]; ++y)
+  {
+    for (int x = 0; x < dims[0]; ++x)
+    {
+      const auto* p = static_cast<unsigned char*>(a->GetScalarPointer(x, y, 0));
+      const auto* q = static_cast<unsigned char*>(b->GetScalarPointer(x, y, 0));
+      for (int c = 0; c < 3; ++c)
+      {
+        if (std::abs(int(p[c]) - int(q[c])) > 24)
+        {
+          ++count;
+          break;
+        }
+      }
+    }
+  }
+  return count;
+}
+
+// --phase draws an openEMS frequency-domain dump as its real field at that phase: at phase 0 the
+// picture of openEMS's own phase-0 snapshot, at 90 degrees another field.
+TEST(NoriRenderPhase, FrequencyDomainDumpAtAPhase)
+{
+  TempDir dir;
+  const QString dump = sample("solvers/patch/Ef_f=2000000000.000000_abs.vtr");
+  const QString snapshot = sample("solvers/patch/Ef_f=2000000000.000000_p=000.vtr");
+  std::vector<vtkSmartPointer<vtkImageData>> images;
+  const std::vector<QStringList> runs = { { dump, "--phase", "0" }, { snapshot },
+    { dump, "--phase", "90" } };
+  for (size_t k = 0; k < runs.size(); ++k)
+  {
+    const QString out = dir.filePath(QString("phase%1.png").arg(k));
+    const RunResult run = runRender(QStringList(runs[k]) << "--size"
+                                                         << "400x300"
+                                                         << "-o" << out);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    images.push_back(readPng(out));
+    ASSERT_TRUE(images.back());
+  }
+  EXPECT_LT(differing(images[0], images[1]), 40);
+  EXPECT_GT(differing(images[0], images[2]), 400);
+  const RunResult wrong =
+    runRender({ sample("solvers/dipole.out"), "--phase", "10", "-o", dir.filePath("x.png") });
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.err.find("--phase applies to openEMS frequency-domain dumps"), std::string::npos)
+    << wrong.err;
+}
+
 TEST(NoriRenderDetection, FindsTheKindFromTheContent)
 {
   if (!built("tabular,chart,pattern,dataset"))
@@ -420,13 +485,15 @@ TEST_F(NoriRenderErrors, FilesItCannotShow)
   this->expectFailure({ QString::fromStdString(notes) }, 1,
     notes +
       ": unsupported file: not a result file, a pattern table, a Smith chart data file, a VTK "
-      "dataset file, a mesh, an STL file or a network parameter file (--kind names the kind)");
+      "dataset file, a mesh, an STL file, a network parameter file, a NEC-2 output, an openEMS far "
+      "field or an openEMS port signal (--kind names the kind)");
 
   const std::string binary = this->Dir.writeStd("blob.bin", QByteArray("\x01\x02\x00\x7f", 4));
   this->expectFailure({ QString::fromStdString(binary) }, 1,
     binary + ": unsupported file: not a result file, a pattern table, a Smith chart data file, a "
-             "VTK dataset file, a mesh, an STL file or a network parameter file (binary data; "
-             "--kind names the kind)");
+             "VTK dataset file, a mesh, an STL file, a network parameter file, a NEC-2 output, "
+             "an openEMS far field or an openEMS port signal (binary data; --kind names the "
+             "kind)");
 
   const std::string empty = this->Dir.writeStd("empty.csv", "");
   this->expectFailure({ QString::fromStdString(empty) }, 1, empty + " is empty");

@@ -495,6 +495,24 @@ TEST_F(ViewerWindow, PatternMetricsTableFollowsTheChosenCuts)
   EXPECT_NE(table->item(0, 3)->text(), table->item(2, 3)->text());
 }
 
+// The solvers' outputs open in the views of what they are: the NEC-2 dipole's far field in the
+// pattern view with NEC's printed peak (2.14 dBi on the broadside), the openEMS patch's port in
+// the network view as a one-port.
+TEST_F(ViewerWindow, SolverOutputsOpenInTheirViews)
+{
+  auto* pattern = this->openAs<PatternView>(sample("solvers/dipole.out"));
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_TRUE(pattern->metricsSummary()->text().startsWith("Peak 2.14 dB at theta 90.0"))
+    << pattern->metricsSummary()->text().toStdString();
+  ASSERT_GE(pattern->metricsTable()->rowCount(), 1);
+  EXPECT_NEAR(pattern->metricsTable()->item(0, 3)->text().toDouble(), 78.0, 1.5);
+
+  auto* network = this->openAs<NetworkView>(sample("solvers/patch/port_ut_1"));
+  ASSERT_NE(network, nullptr);
+  EXPECT_EQ(network->network().portCount(), 1);
+  EXPECT_EQ(network->network().frequencyCount(), 201u);
+}
+
 TEST_F(ViewerWindow, NetworkMarkerReadoutAndCurves)
 {
   auto* view = this->openAs<NetworkView>(sample("bandpass_filter.s2p"));
