@@ -502,7 +502,8 @@ TEST_F(ViewerWindow, SolverOutputsOpenInTheirViews)
 {
   auto* pattern = this->openAs<PatternView>(sample("solvers/dipole.out"));
   ASSERT_NE(pattern, nullptr);
-  EXPECT_TRUE(pattern->metricsSummary()->text().startsWith("Peak 2.14 dB at theta 90.0"))
+  EXPECT_TRUE(pattern->metricsSummary()->text().startsWith(
+    "Peak of the table's values 1.638 (2.14 dB) at theta 90.0"))
     << pattern->metricsSummary()->text().toStdString();
   ASSERT_GE(pattern->metricsTable()->rowCount(), 1);
   EXPECT_NEAR(pattern->metricsTable()->item(0, 3)->text().toDouble(), 78.0, 1.5);
