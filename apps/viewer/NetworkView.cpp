@@ -20,6 +20,7 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
 #include <vtkAssembly.h>
+#include <vtkAxis.h>
 #include <vtkContextScene.h>
 #include <vtkContextView.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -166,12 +167,15 @@ bool NetworkView::present(QString& error)
   this->Admittance->setObjectName("admittance");
   this->VswrCircles = new QCheckBox("VSWR circles", this);
   this->VswrCircles->setObjectName("vswrCircles");
+  this->LogFrequency = new QCheckBox("Log frequency axis", this);
+  this->LogFrequency->setObjectName("logFrequency");
   auto* box = new QGroupBox("Parameters", this);
   auto* form = new QFormLayout(box);
   form->addRow(this->Parameters);
   form->addRow("Chart", this->Quantity);
   form->addRow(this->Admittance);
   form->addRow(this->VswrCircles);
+  form->addRow(this->LogFrequency);
   this->panel()->addWidget(box);
 
   auto* marker = new QGroupBox("Marker", this);
@@ -203,6 +207,14 @@ bool NetworkView::present(QString& error)
     [this](bool on)
     {
       this->Grid.setFamilyVisible(SmithChartGrid::Admittance, on);
+      this->changed();
+    });
+  connect(this->LogFrequency, &QCheckBox::toggled, this,
+    [this](bool on)
+    {
+      // Frequencies are positive, so the axis can always take the log scale.
+      this->Plot.GetChartXY()->GetAxis(vtkAxis::BOTTOM)->SetLogScale(on);
+      this->Plot.RefreshTheChart();
       this->changed();
     });
   connect(this->VswrCircles, &QCheckBox::toggled, this,

@@ -76,6 +76,8 @@ public:
   QComboBox* quantityChooser() const { return this->Quantity; }
   QCheckBox* admittanceBox() const { return this->Admittance; }
   QCheckBox* vswrCirclesBox() const { return this->VswrCircles; }
+  // The XY chart's frequency axis on a log scale (off by default).
+  QCheckBox* logFrequencyBox() const { return this->LogFrequency; }
   // The readout's text, as the caption shows it; empty without a marker.
   QLabel* readoutLabel() const { return this->ReadoutText; }
 
@@ -97,6 +99,7 @@ private:
   QComboBox* Quantity = nullptr;
   QCheckBox* Admittance = nullptr;
   QCheckBox* VswrCircles = nullptr;
+  QCheckBox* LogFrequency = nullptr;
   QLabel* ReadoutText = nullptr;
 };
 

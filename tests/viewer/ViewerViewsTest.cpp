@@ -669,6 +669,50 @@ TEST_F(ViewerWindow, NetworkSmithGridLabelsAreDark)
   EXPECT_LT(countPixels(view->smithPane()->grab(), dark), labels / 20);
 }
 
+// The frequency axis on a log scale: the axis reports it, the curve is drawn elsewhere, and a
+// press on a sample still picks that sample (the search maps samples as the log axis draws them).
+TEST_F(ViewerWindow, NetworkLogFrequencyAxisKeepsPicksOnTheirSamples)
+{
+  auto* view = this->openAs<NetworkView>(sample("bandpass_filter.s2p"));
+  ASSERT_NE(view, nullptr);
+  RenderPane* pane = view->chartPane();
+  view->renderAll();
+  const QImage linear = pane->grab();
+  clickBox(view->logFrequencyBox());
+  ASSERT_TRUE(view->logFrequencyBox()->isChecked());
+  view->renderAll();
+  vtkMyChartXY* chart = view->chart().GetChartXY();
+  vtkAxis* bottom = chart->GetAxis(vtkAxis::BOTTOM);
+  EXPECT_TRUE(bottom->GetLogScaleActive());
+  EXPECT_GT(differingPixels(linear, pane->grab()), 1000);
+
+  // Where S21 (curve 2) row ROW is drawn: log10 of its frequency through the plot's transform.
+  vtkTable* curves = view->curves();
+  vtkPlot* s21 = chart->GetPlot(3);
+  auto* item = vtkContextTransform::SafeDownCast(s21->GetParent());
+  ASSERT_NE(item, nullptr);
+  const vtkIdType rows[] = { 40, curves->GetNumberOfRows() / 2, curves->GetNumberOfRows() - 40 };
+  std::vector<std::pair<double, double>> picked;
+  QObject::connect(chart, &vtkMyChartXY::currentChosenPoint,
+    [&picked](const vtkVector2f& p, const vtkVector2f&, const vtkContextMouseEvent&)
+    { picked.emplace_back(p.GetX(), p.GetY()); });
+  for (vtkIdType row : rows)
+  {
+    SCOPED_TRACE(row);
+    double in[2] = { std::log10(curves->GetValue(row, 0).ToDouble()),
+      curves->GetValue(row, 2).ToDouble() };
+    double out[2] = { 0, 0 };
+    item->GetTransform()->TransformPoints(in, out, 1);
+    picked.clear();
+    click(pane, Qt::LeftButton, displayToWidget(pane, out[0], out[1]));
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_FLOAT_EQ(
+      static_cast<float>(picked[0].first), static_cast<float>(curves->GetValue(row, 0).ToDouble()));
+    EXPECT_FLOAT_EQ(static_cast<float>(picked[0].second),
+      static_cast<float>(curves->GetValue(row, 2).ToDouble()));
+  }
+}
+
 TEST_F(ViewerWindow, NetworkSummaryCountsInTheSingular)
 {
   auto* view = this->openAs<NetworkView>(sample("antenna_feed.s1p"));
