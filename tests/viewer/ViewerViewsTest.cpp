@@ -398,6 +398,29 @@ TEST_F(ViewerWindow, PatternLogViewAndDynamicRangeSetThePolarAxis)
   EXPECT_EQ(note->text().toStdString(), "Check at least one phi.");
 }
 
+// The polar legend, bottom left, shows each cut's colour beside its line.
+TEST_F(ViewerWindow, PolarLegendHasColourSwatches)
+{
+  auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));
+  ASSERT_NE(view, nullptr);
+  view->renderAll();
+  const QImage image = view->polarPane()->grab();
+  // The legend's corner: two lines of 22 pixels from 10 above the bottom edge.
+  const QImage corner = image.copy(0, image.height() - 60, 44, 60);
+  for (int cut : { 0, 1 })
+  {
+    SCOPED_TRACE(cut);
+    const double* colour = app::PolarCuts::cutColour(cut);
+    EXPECT_GT(countPixels(corner,
+                [colour](int r, int g, int b)
+                {
+                  return std::abs(r - 255 * colour[0]) < 25 && std::abs(g - 255 * colour[1]) < 25 &&
+                         std::abs(b - 255 * colour[2]) < 25;
+                }),
+      40);
+  }
+}
+
 // The surface's size changes with the log view and its dynamic range: the camera frames it
 // again each time, so the whole surface fills a good part of the pane.
 TEST_F(ViewerWindow, PatternSurfaceIsFramedAgainForEachView)
