@@ -117,6 +117,29 @@ TEST(NetworkCurves, ImpedanceCurvesUseEachFrequencysReference)
   }
 }
 
+// A mixed-mode network's curves are named by their modes, as its CSV columns are.
+TEST(NetworkCurves, MixedModeCurvesAreNamedByTheirModes)
+{
+  using NC = nori::NetworkCurves;
+  nori::NetworkData net;
+  const std::vector<C> s(9, C(0.1, 0));
+  ASSERT_TRUE(net.assign(3, { 1e9 }, s, { 50, 50, 50 }));
+  ASSERT_TRUE(net.setModes({ { nori::NetworkMode::Kind::Differential, 1, 2 },
+    { nori::NetworkMode::Kind::Common, 1, 2 }, { nori::NetworkMode::Kind::SingleEnded, 3, 0 } }));
+  std::string error;
+  const auto table = NC::makeTable(
+    net, { { 1, 0, NC::MagnitudeDb }, { 2, 2, NC::Vswr }, { 0, 2, NC::PhaseDeg } }, error);
+  ASSERT_NE(table, nullptr) << error;
+  EXPECT_STREQ(table->GetColumnName(1), "|SC1D1| dB");
+  EXPECT_STREQ(table->GetColumnName(2), "SS3S3 VSWR");
+  EXPECT_STREQ(table->GetColumnName(3), "SD1S3 phase (deg)");
+  EXPECT_EQ(NC::parameterName(net, 1, 0), "SC1D1");
+  // Single-ended networks keep the port numbers.
+  nori::NetworkData plain;
+  ASSERT_TRUE(plain.assign(3, { 1e9 }, s, { 50, 50, 50 }));
+  EXPECT_EQ(NC::parameterName(plain, 1, 0), "S21");
+}
+
 TEST(NetworkCurves, RefusesPortsBeyondTheNetworkAndReflectionQuantitiesOfTransmissions)
 {
   using NC = nori::NetworkCurves;
