@@ -1,6 +1,8 @@
 // The viewer's dataset view: field, vectors, plane and box cuts of a VTK dataset.
 #include "DatasetView.h"
 
+#include "ReadableText.h"
+
 #include "CellSizeCheck.h"
 #include "DefaultArrayChooser.h"
 #include "LegacyVTKFileChecker.h"
@@ -21,9 +23,12 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
 #include <vtkCellData.h>
+#include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkMath.h>
+#include <vtkPlaneWidget.h>
 #include <vtkPointData.h>
 #include <vtkPointSet.h>
 #include <vtkProperty.h>
@@ -45,6 +50,10 @@ DatasetView::DatasetView(const QString& path, QWidget* parent)
 DatasetView::~DatasetView()
 {
   // The bar widgets and cutter widgets hold the pane's interactor; let go of it first.
+  if (this->PlaneObserver)
+  {
+    this->Cutter.GetPlaneWidget()->RemoveObserver(this->PlaneObserver);
+  }
   this->Cutter.TurnAllWidgetOff();
   this->Generator.SetScalarsScalarBarWidgetInteractor(nullptr);
   this->Generator.SetVectorsScalarBarWidgetInteractor(nullptr);
@@ -229,9 +238,17 @@ bool DatasetView::present(QString& error)
   connect(this->Normal, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
     [this](int normal)
     {
+      if (normal > 2)
+      {
+        return; // the oblique entry only shows the normal the plane has
+      }
       this->Cutter.SetPlaneNormalDirection(static_cast<WidgetCutter::PlaneNormalDirection>(normal));
+      this->followPlaneNormal();
       this->changed();
     });
+  // A plane turned with the mouse: the box follows during the drag and at its end.
+  this->PlaneObserver = this->Cutter.GetPlaneWidget()->AddObserver(
+    vtkCommand::InteractionEvent, this, &DatasetView::followPlaneNormal);
   connect(save, &QPushButton::clicked, this,
     [this]
     {
@@ -253,6 +270,40 @@ bool DatasetView::present(QString& error)
   this->Cutter.SetPlaneNormalDirection(WidgetCutter::NormalZ);
   this->rebuild();
   return true;
+}
+
+void DatasetView::followPlaneNormal()
+{
+  double n[3];
+  this->Cutter.GetPlaneWidget()->GetNormal(n);
+  const double length = vtkMath::Norm(n);
+  int axis = -1;
+  for (int k = 0; k < 3 && length > 0; ++k)
+  {
+    // Along an axis to a millionth: a plane set from the box, or turned back onto it.
+    axis = std::fabs(n[k]) / length > 1 - 1e-6 ? k : axis;
+  }
+  const QSignalBlocker blocker(this->Normal);
+  if (axis >= 0)
+  {
+    this->Normal->setCurrentIndex(axis);
+    if (this->Normal->count() > 3)
+    {
+      this->Normal->removeItem(3);
+    }
+    return;
+  }
+  // Rounded first, and + 0.0 so that a component just below zero reads 0.000, not -0.000.
+  const auto component = [&](int k)
+  { return QString::number(std::round(n[k] / length * 1000) / 1000 + 0.0, 'f', 3); };
+  const QString text =
+    QString("(%1, %2, %3)").arg(component(0)).arg(component(1)).arg(component(2));
+  if (this->Normal->count() < 4)
+  {
+    this->Normal->addItem(text);
+  }
+  this->Normal->setItemText(3, text);
+  this->Normal->setCurrentIndex(3);
 }
 
 void DatasetView::fillComponents()
@@ -380,6 +431,8 @@ void DatasetView::rebuild()
       this->Cutter.SetScalarBarTitle(barTitle(*choice, component).toStdString());
     }
     this->Cutter.GetScalarBar()->SetVisibility(bar);
+    // VTK would shrink the text to the bar's width; read as the pattern view's bar does.
+    app::makeScalarBarReadable(this->Cutter.GetScalarBar(), pane->renderer, 400);
     this->show(this->Cutter.GetCutterActor());
     this->show(this->Cutter.GetDataOutlineActor());
   }

@@ -74,6 +74,8 @@ public:
   QListWidget* savedArrays() const { return this->SaveList; }
 
 private:
+  // Shows the plane widget's normal in the normal box: its axis, or the oblique normal itself.
+  void followPlaneNormal();
   struct Choice
   {
     int index;
@@ -101,6 +103,7 @@ private:
   QSpinBox* Stride = nullptr;
   QDoubleSpinBox* ArrowSize = nullptr;
   QComboBox* Normal = nullptr;
+  unsigned long PlaneObserver = 0;
   QListWidget* SaveList = nullptr;
 };
 

@@ -93,6 +93,8 @@ public:
 Q_SIGNALS:
   // The scene changed after a choice of the user; the panes have rendered.
   void sceneChanged();
+  // A line for the window's status bar (where an export went, ...).
+  void statusMessage(const QString& text);
 
 protected:
   // Fits the cameras of flat scenes to the panes' new shape; called when a pane is resized.
@@ -101,7 +103,14 @@ protected:
   RenderPane* addPane();
   // Puts PLOT's chart in PANE through VIEW (the pane's own renderer makes way for the view's),
   // its interactor style taking the pane's mouse: a left press picks, a right press drops.
-  static void showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& plot);
+  // The chart's title is drawn at the largest size up to 28 that fits the pane's width.
+  void showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& plot);
+  // The left axis of every viewer chart, set before PLOT's UpdatePlot: tick labels with the
+  // digits their range needs and, when LEVELS (dB data), a floor levelFloorDb() below the peak.
+  static void setChartAxis(ChartXYPlot& plot, bool levels);
+  static double levelFloorDb() { return 100; }
+  // TITLE for the left axis, saying so when the plot's floor holds the axis.
+  static QString leftAxisTitle(ChartXYPlot& plot, const QString& title);
   // The layout of the side panel, for the view's choices.
   QVBoxLayout* panel() const { return this->PanelLayout; }
   // Where the panes go, right of the panel.
@@ -123,6 +132,8 @@ protected:
 private:
   // Frames the pending pane if it can render now; true when done.
   bool framePending();
+  // Sizes each chart's title to its pane (see showChart).
+  void fitChartTitles();
   void paneRendered(vtkObject* caller, unsigned long event, void* data);
 
   QString Path;
@@ -133,6 +144,7 @@ private:
   app::DisplayOptions Display;
   LoadProgress Progress;
   std::vector<std::unique_ptr<RenderPane>> Panes;
+  std::vector<std::pair<RenderPane*, ChartXYPlot*>> Charts;
   QVBoxLayout* PanelLayout = nullptr;
   QWidget* Content = nullptr;
   QLabel* Note = nullptr;

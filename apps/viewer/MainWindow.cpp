@@ -274,6 +274,8 @@ void MainWindow::finishJob()
     else
     {
       this->statusBar()->showMessage("Read " + view->summary());
+      connect(view, &FileView::statusMessage, this->statusBar(),
+        [this](const QString& text) { this->statusBar()->showMessage(text); });
       this->rememberRecent(path);
       Q_EMIT this->fileOpened(view);
     }

@@ -29,6 +29,7 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
 #include <vtkAssembly.h>
+#include <vtkAxis.h>
 #include <vtkCellArray.h>
 #include <vtkChart.h>
 #include <vtkContextScene.h>
@@ -167,6 +168,8 @@ bool NetworkView::present(QString& error)
   }
   RenderPane* smith = this->addPane();
   RenderPane* chart = this->addPane();
+  // The chart shares the window with its XY chart: labels half as large again and opaque read.
+  this->Grid.setLabelStyle(0.06, true);
   smith->renderer->AddActor(this->Grid.getAssembly());
   vtkNew<vtkInteractorStyleImage> flat;
   smith->interactor()->SetInteractorStyle(flat);
@@ -202,6 +205,8 @@ bool NetworkView::present(QString& error)
   this->Admittance->setObjectName("admittance");
   this->VswrCircles = new QCheckBox("VSWR circles", this);
   this->VswrCircles->setObjectName("vswrCircles");
+  this->LogFrequency = new QCheckBox("Log frequency axis", this);
+  this->LogFrequency->setObjectName("logFrequency");
   auto* box = new QGroupBox("Parameters", this);
   auto* form = new QFormLayout(box);
   form->addRow(this->Parameters);
@@ -217,6 +222,7 @@ bool NetworkView::present(QString& error)
   this->Reference->setToolTip("Every port is redrawn on this reference (the file's network "
                               "renormalised); the markers read on it.");
   form->addRow("Reference (ohm)", this->Reference);
+  form->addRow(this->LogFrequency);
   this->panel()->addWidget(box);
 
   auto* marker = new QGroupBox("Marker", this);
@@ -351,6 +357,14 @@ bool NetworkView::present(QString& error)
       this->Grid.setFamilyVisible(SmithChartGrid::Admittance, on);
       this->changed();
     });
+  connect(this->LogFrequency, &QCheckBox::toggled, this,
+    [this](bool on)
+    {
+      // Frequencies are positive, so the axis can always take the log scale.
+      this->Plot.GetChartXY()->GetAxis(vtkAxis::BOTTOM)->SetLogScale(on);
+      this->Plot.RefreshTheChart();
+      this->changed();
+    });
   connect(this->VswrCircles, &QCheckBox::toggled, this,
     [this](bool on)
     {
@@ -384,6 +398,7 @@ void NetworkView::rebuild()
   // Each parameter keeps the colour of its place in the list, whichever others are checked.
   std::vector<int> curveColours;
   QString note;
+  QStringList leftOut;
   for (int i = 0; i < this->Parameters->count(); ++i)
   {
     QListWidgetItem* item = this->Parameters->item(i);
@@ -413,7 +428,7 @@ void NetworkView::rebuild()
     }
     else if (quantities[chosen] == NetworkCurves::Vswr)
     {
-      note = "VSWR is a reflection's: " + item->text() + " is left out of the chart.";
+      leftOut << item->text();
       continue;
     }
     curves.push_back({ to, from, quantities[chosen] });
@@ -421,12 +436,18 @@ void NetworkView::rebuild()
     curveColours.push_back(i);
   }
 
+  if (!leftOut.isEmpty())
+  {
+    note =
+      "VSWR applies to reflections only (S11, S22, ...); not drawn: " + leftOut.join(", ") + ".";
+  }
   std::string why;
   this->CurveTable = curves.empty() ? nullptr : NetworkCurves::makeTable(network, curves, why);
   if (this->CurveTable)
   {
     this->Plot.SetInputTable(this->CurveTable);
     this->Plot.UpdateInnerData();
+    setChartAxis(this->Plot, quantities[chosen] == NetworkCurves::MagnitudeDb);
     this->Plot.UpdatePlot();
     for (size_t c = 0; c < curveColours.size(); ++c)
     {
@@ -435,10 +456,20 @@ void NetworkView::rebuild()
       const int column = static_cast<int>(c) + 1;
       this->Plot.SetLineColor(column, byte(colour[0]), byte(colour[1]), byte(colour[2]), 255);
       this->Plot.SetPointColor(column, byte(colour[0]), byte(colour[1]), byte(colour[2]), 255);
+      if (this->CurveTable->GetNumberOfRows() < 2)
+      {
+        // One frequency is a point, not a line: the markers stand for the curve, legend too.
+        vtkPlot* line = this->Plot.GetChartXY()->GetPlot(2 * column - 1);
+        vtkPlot* markers = this->Plot.GetChartXY()->GetPlot(2 * column);
+        line->SetVisible(false);
+        markers->SetLegendVisibility(true);
+        markers->SetLabel(line->GetLabel());
+        this->Plot.SetPointType(column, ChartXYPlot::CirclePoint, 10.0f);
+      }
     }
     this->Plot.SetChartTitle(fileName(this->path()));
     this->Plot.ChangeXAxisTitle(NetworkCurves::frequencyColumnName());
-    this->Plot.ChangeYAxisTitle(this->Quantity->currentText());
+    this->Plot.ChangeYAxisTitle(leftAxisTitle(this->Plot, this->Quantity->currentText()));
     this->Plot.SetLegendOn(true);
   }
   else

@@ -73,6 +73,7 @@ public:
   // it); false, with a note and nothing changed, when the network has no form there.
   bool setReferenceImpedance(double ohms);
   SmithChartReadout& readout() { return this->Readout; }
+  SmithChartGrid& grid() { return this->Grid; }
   ChartXYPlot& plot() { return this->Plot; }
   // The reflections on the chart, in the order of the parameter list.
   const std::vector<std::unique_ptr<SmithChartNetworkProvider>>& reflections() const
@@ -98,6 +99,8 @@ public:
   // Gamma_opt drawn on the Smith chart; null without noise data.
   QCheckBox* gammaOptBox() const { return this->GammaOptBox; }
   vtkPolyData* gammaOptPoints() const { return this->GammaOptPoints; }
+  // The XY chart's frequency axis on a log scale (off by default).
+  QCheckBox* logFrequencyBox() const { return this->LogFrequency; }
   // The readout's text, as the caption shows it; empty without a marker.
   QLabel* readoutLabel() const { return this->ReadoutText; }
 
@@ -156,6 +159,7 @@ private:
   QComboBox* Quantity = nullptr;
   QCheckBox* Admittance = nullptr;
   QCheckBox* VswrCircles = nullptr;
+  QCheckBox* LogFrequency = nullptr;
   QLabel* ReadoutText = nullptr;
   QComboBox* MarkerParameter = nullptr;
   QDoubleSpinBox* MarkerFrequency = nullptr;

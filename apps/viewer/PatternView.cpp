@@ -36,6 +36,15 @@
 
 namespace nori::viewer
 {
+namespace
+{
+// The whole surface in view, a little larger than the sphere round it that ResetCamera fits.
+void fitSurface(vtkRenderer* renderer)
+{
+  renderer->ResetCamera();
+  renderer->GetActiveCamera()->Zoom(1.2);
+}
+} // namespace
 
 PatternView::PatternView(const QString& path, QWidget* parent)
   : FileView(path, parent)
@@ -196,7 +205,14 @@ bool PatternView::present(QString& error)
   this->MetricsTable = new QTableWidget(0, 7, metricsBox);
   this->MetricsTable->setObjectName("metrics");
   this->MetricsTable->setHorizontalHeaderLabels(
-    { "phi", "peak at", "peak dB", "HPBW", "FNBW", "SLL dB", "F/B dB" });
+    { "phi", "peak\nat", "peak\ndB", "HPBW", "FNBW", "SLL\ndB", "F/B\ndB" });
+  // Narrow columns (two-line headers, tight padding) so the panel shows all seven unscrolled.
+  this->MetricsTable->setStyleSheet("QTableWidget::item { padding: 0px 2px; }");
+  this->MetricsTable->horizontalHeader()->setMinimumSectionSize(24);
+  QFont small = this->MetricsTable->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  this->MetricsTable->setFont(small);
+  this->MetricsTable->horizontalHeader()->setFont(small);
   this->MetricsTable->verticalHeader()->hide();
   this->MetricsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   this->MetricsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -209,7 +225,8 @@ bool PatternView::present(QString& error)
     const PatternMetrics::Peak peak = this->Metrics.getPeak();
     const auto directivity = this->Metrics.getDirectivityDbi();
     this->MetricsSummary->setText(
-      QString("Peak %1 dB at theta %2, phi %3; directivity %4")
+      QString("Peak of the table's values %1 (%2 dB) at theta %3, phi %4; directivity %5")
+        .arg(peak.power, 0, 'g', 4)
         .arg(peak.db, 0, 'f', 2)
         .arg(peak.theta, 0, 'f', 1)
         .arg(peak.phi, 0, 'f', 1)
@@ -276,13 +293,18 @@ void PatternView::rebuild()
   if (built && !this->SurfaceShown)
   {
     surface->renderer->AddActor(this->Surface.getGainGraphActor());
+    this->SurfaceShown = true;
+    this->FramedLog = !log; // framed below
+  }
+  if (built && (log != this->FramedLog || range != this->FramedRange))
+  {
     vtkCamera* camera = surface->renderer->GetActiveCamera();
     camera->SetFocalPoint(0, 0, 0);
     camera->SetPosition(5, -7, 4);
     camera->SetViewUp(0, 0, 1);
-    surface->renderer->ResetCamera();
-    camera->Zoom(1.2);
-    this->SurfaceShown = true;
+    fitSurface(surface->renderer);
+    this->FramedLog = log;
+    this->FramedRange = range;
   }
   else if (!built && note.isEmpty())
   {
@@ -368,6 +390,12 @@ void PatternView::fillMetrics(const std::vector<double>& phis)
 
 void PatternView::reframe()
 {
+  // The pane's shape decides how much of the surface the camera holds: fit it again, seen from
+  // where the camera is.
+  if (!this->panes().empty() && this->SurfaceShown)
+  {
+    fitSurface(this->surfacePane()->renderer);
+  }
   if (this->panes().size() == 2 && this->Cuts.axisMaximum() > this->Cuts.axisMinimum())
   {
     frameFlat(this->polarPane(), 1.15 * (this->Cuts.axisMaximum() - this->Cuts.axisMinimum()));

@@ -56,10 +56,11 @@ public:
   // The dynamic range of the log view, dB below the peak (default 40), of the surface and the
   // cuts.
   QDoubleSpinBox* rangeBox() const { return this->Range; }
-  // One row per chosen cut: phi, peak angle, peak (dB), HPBW, FNBW, SLL (dB), F/B (dB); null
-  // when the library has no pattern metrics.
+  // One row per chosen cut: phi, peak angle, peak (dB), HPBW, FNBW, SLL (dB), F/B (dB), fitting
+  // the panel's width; null when the library has no pattern metrics.
   QTableWidget* metricsTable() const { return this->MetricsTable; }
-  // The peak and directivity line above the table, or why there are no metrics.
+  // The peak of the table's values (linear and in dB) and the directivity above the table, or
+  // why there are no metrics.
   QLabel* metricsSummary() const { return this->MetricsSummary; }
 
 protected:
@@ -77,6 +78,10 @@ private:
   std::unique_ptr<QTemporaryDir> SolverTable;
   app::PolarCuts Cuts;
   bool SurfaceShown = false;
+  // The view the surface's camera was last framed for: a new log view or dynamic range changes
+  // the surface's size, so the camera frames it again.
+  bool FramedLog = false;
+  double FramedRange = 0;
   // The surface's table with a dynamic range is a clamped copy written here; the file the
   // surface was last read from.
   double SurfaceRange = 0; // the dynamic range the surface shows; 0 the whole table

@@ -22,6 +22,7 @@
 #include <vtkDelimitedTextReader.h>
 #include <vtkDelimitedTextWriter.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkPlot.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkTable.h>
@@ -126,9 +127,42 @@ bool ResultView::present(QString& error)
 {
   showChart(this->addPane(), this->ContextView, this->Plot);
   this->Plot.setMarkerEnable(true);
-  this->Picked->SetInputTable(this->Plot.GetChosenPointTable());
-  connect(&this->Plot, &ChartXYPlot::sig_chartChanged, this,
-    [this] { this->Picked->RefreshTableData(this->Plot.GetChosenPointTable()); });
+  this->Picked->SetInputTable(this->Picks.table());
+  this->Delta = new QLabel(this);
+  this->Delta->setObjectName("delta");
+  this->Delta->setWordWrap(true);
+  this->Delta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  const auto showDelta = [this]
+  {
+    double dx = 0;
+    double dy = 0;
+    vtkTable* picks = this->Picks.table();
+    if (!this->Picks.lastDelta(dx, dy))
+    {
+      this->Delta->setText("Delta marker: pick two points.");
+      return;
+    }
+    const vtkIdType last = picks->GetNumberOfRows() - 1;
+    const auto unit = [picks, last](int column)
+    {
+      const QString text = QString::fromStdString(picks->GetValue(last, column).ToString());
+      return text.isEmpty() ? text : " " + text;
+    };
+    this->Delta->setText(QString("Delta of picks %1 to %2: dx = %3%4, dy = %5%6")
+                           .arg(last - 1)
+                           .arg(last)
+                           .arg(dx, 0, 'g', 6)
+                           .arg(unit(3))
+                           .arg(dy, 0, 'g', 6)
+                           .arg(unit(5)));
+  };
+  showDelta();
+  connect(&this->Picks, &ChartPickList::changed, this,
+    [this, showDelta]
+    {
+      this->Picked->RefreshTableData(this->Picks.table());
+      showDelta();
+    });
 
   const QList<QString> keys = this->Parser.getEachColNameOfKey();
   const QList<QString> units = this->Parser.getEachColUnitOfKey();
@@ -201,6 +235,7 @@ bool ResultView::present(QString& error)
   auto* hint = new QLabel("Left press on a curve: pick its nearest point. Right press: drop it.");
   hint->setWordWrap(true);
   this->panel()->addWidget(hint);
+  this->panel()->addWidget(this->Delta);
   this->panel()->addStretch(1);
   connect(showPicks, &QPushButton::clicked, this,
     [this]
@@ -212,7 +247,7 @@ bool ResultView::present(QString& error)
     [this]
     {
       this->Plot.clearChosenTable();
-      this->Picked->RefreshTableData(this->Plot.GetChosenPointTable());
+      this->Picks.refresh();
       this->Plot.RefreshTheChart();
       this->changed();
     });
@@ -397,16 +432,34 @@ void ResultView::rebuildChart()
   this->Plot.SetLogTheData(log);
   this->Plot.SetLogFactory(10.0);
   this->Plot.UpdateInnerData();
+  // Levels: the log view, or value columns in dB.
+  bool levels = log;
+  for (int v : chosenValues)
+  {
+    levels = levels || LevelTransforms::ScaleOfUnit(valueUnits.value(v).toStdString()) ==
+                         LevelTransforms::Scale::Decibel;
+  }
+  setChartAxis(this->Plot, levels);
   this->Plot.UpdatePlot();
   this->Plot.SetChartTitle(
     fileName(this->path()) + (normalise ? " (normalised)" : "") + (log ? " (log view)" : ""));
   this->Plot.ChangeXAxisTitle(axisTitle(keys[scan], keyUnits.value(scan)));
   const QString valueName =
     chosenValues.size() == 1 ? values[chosenValues.front()] : QString("Value");
-  const QString valueUnit = chosenValues.size() == 1 ? valueUnits.value(chosenValues.front()) : "";
-  this->Plot.ChangeYAxisTitle(log ? valueName + "(10 log10)" : axisTitle(valueName, valueUnit));
+  // The unit as drawn: a normalised level is in dB, a normalised linear value has none.
+  const QString valueUnit =
+    chosenValues.size() == 1 ? this->drawnUnit(chosenValues.front()) : QString();
+  this->Plot.ChangeYAxisTitle(
+    leftAxisTitle(this->Plot, log ? valueName + "(10 log10)" : axisTitle(valueName, valueUnit)));
   this->Plot.SetLegendOn(this->Legend->isChecked());
-  this->Picked->RefreshTableData(this->Plot.GetChosenPointTable());
+  std::map<int, QString> curveUnits;
+  for (vtkIdType c = 1; c < this->Lines->GetNumberOfColumns(); ++c)
+  {
+    // The chosen lines hold the chosen value columns in turn for each held combination.
+    curveUnits[static_cast<int>(c)] =
+      this->drawnUnit(chosenValues[static_cast<int>((c - 1) % chosenValues.size())]);
+  }
+  this->Picks.setUnits(keyUnits.value(scan), curveUnits);
   this->changed();
 }
 
@@ -429,17 +482,60 @@ bool ResultView::exportTable(vtkTable* table, const QString& path, QString& erro
     error = "cannot write " + path;
     return false;
   }
+  Q_EMIT this->statusMessage("Written " + QDir::toNativeSeparators(path));
   return true;
+}
+
+QString ResultView::drawnUnit(int value) const
+{
+  if (this->Log->isChecked())
+  {
+    return "dB";
+  }
+  const QString unit =
+    const_cast<TextFileParser&>(this->Parser).getEachColUnitOfValue().value(value);
+  // A linear quantity divided by its peak has no unit left; a level less its peak is in dB.
+  const bool db =
+    LevelTransforms::ScaleOfUnit(unit.toStdString()) == LevelTransforms::Scale::Decibel;
+  if (this->Normalise->isChecked())
+  {
+    return db ? QString("dB") : QString();
+  }
+  return unit;
 }
 
 bool ResultView::exportCurves(const QString& path, QString& error)
 {
-  return this->exportTable(this->Lines, path, error);
+  // The chart's lines read the plot's working table, which holds the values as drawn.
+  vtkPlot* first = this->Plot.GetChartXY()->GetPlot(1);
+  vtkTable* drawn = first ? first->GetInput() : nullptr;
+  if (!drawn || drawn->GetNumberOfColumns() != this->Lines->GetNumberOfColumns())
+  {
+    error = "no curves to export";
+    return false;
+  }
+  vtkNew<vtkTable> headed;
+  headed->DeepCopy(drawn);
+  const QList<QString> keyUnits = this->Parser.getEachColUnitOfKey();
+  const int scan = this->Scan->currentIndex();
+  headed->GetColumn(0)->SetName(
+    axisTitle(QString::fromUtf8(drawn->GetColumnName(0)), keyUnits.value(scan))
+      .toUtf8()
+      .constData());
+  const QList<int> chosenValues = checkedRows(this->Values);
+  for (vtkIdType c = 1; c < headed->GetNumberOfColumns() && !chosenValues.isEmpty(); ++c)
+  {
+    const QString unit =
+      this->drawnUnit(chosenValues[static_cast<int>((c - 1) % chosenValues.size())]);
+    headed->GetColumn(c)->SetName(
+      axisTitle(QString::fromUtf8(drawn->GetColumnName(c)), unit).toUtf8().constData());
+  }
+  return this->exportTable(headed, path, error);
 }
 
 bool ResultView::exportPickedPoints(const QString& path, QString& error)
 {
-  return this->exportTable(this->Plot.GetChosenPointTable(), path, error);
+  return this->exportTable(this->Picks.table(), path, error);
 }
 
 void ResultView::exportDialog(bool picks)

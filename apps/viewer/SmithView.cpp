@@ -198,10 +198,12 @@ void SmithView::rebuildCurves()
   }
   this->Plot.SetInputTable(this->CurveTable);
   this->Plot.UpdateInnerData();
+  setChartAxis(this->Plot,
+    quantities[std::max(0, this->Quantity->currentIndex())] == NetworkCurves::MagnitudeDb);
   this->Plot.UpdatePlot();
   this->Plot.SetChartTitle(fileName(this->path()));
   this->Plot.ChangeXAxisTitle(NetworkCurves::frequencyColumnName());
-  this->Plot.ChangeYAxisTitle(this->Quantity->currentText());
+  this->Plot.ChangeYAxisTitle(leftAxisTitle(this->Plot, this->Quantity->currentText()));
   this->changed();
 }
 

@@ -55,6 +55,8 @@ public:
   QComboBox* quantityChooser() const { return this->Quantity; }
   // Frequency (GHz), then the chosen quantity of the reflection; null when the frequency column
   // is not in hertz, kHz, MHz or GHz.
+  // The chart of the curves against frequency.
+  ChartXYPlot& plot() { return this->Plot; }
   vtkTable* curves() { return this->CurveTable; }
 
 Q_SIGNALS:

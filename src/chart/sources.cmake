@@ -5,4 +5,5 @@ set(nori_classes
   ChartXYPlot
   vtkMyChartXY
   MouseInteractorStyle
-  TableViewWidget)
+  TableViewWidget
+  ChartPickList)
