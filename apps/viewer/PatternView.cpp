@@ -3,6 +3,7 @@
 
 #include "FileKindDetector.h"
 #include "LevelTransforms.h"
+#include "ModelFraming.h"
 #include "PatternOverlay.h"
 #include "ReadableText.h"
 #include "SolverPatterns.h"
@@ -22,8 +23,11 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
 #include <vtkCamera.h>
+#include <vtkDataSet.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkInteractorStyleImage.h>
+#include <vtkMapper.h>
+#include <vtkMapper.h>
 #include <vtkNew.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
@@ -36,15 +40,6 @@
 
 namespace nori::viewer
 {
-namespace
-{
-// The whole surface in view, a little larger than the sphere round it that ResetCamera fits.
-void fitSurface(vtkRenderer* renderer)
-{
-  renderer->ResetCamera();
-  renderer->GetActiveCamera()->Zoom(1.2);
-}
-} // namespace
 
 PatternView::PatternView(const QString& path, QWidget* parent)
   : FileView(path, parent)
@@ -298,11 +293,7 @@ void PatternView::rebuild()
   }
   if (built && (log != this->FramedLog || range != this->FramedRange))
   {
-    vtkCamera* camera = surface->renderer->GetActiveCamera();
-    camera->SetFocalPoint(0, 0, 0);
-    camera->SetPosition(5, -7, 4);
-    camera->SetViewUp(0, 0, 1);
-    fitSurface(surface->renderer);
+    ModelFraming::FramePattern(surface->renderer, this->Surface.getGainGraphActor());
     this->FramedLog = log;
     this->FramedRange = range;
   }
@@ -394,7 +385,22 @@ void PatternView::reframe()
   // where the camera is.
   if (!this->panes().empty() && this->SurfaceShown)
   {
-    fitSurface(this->surfacePane()->renderer);
+    // Seen from where the camera is now, fitted as the first view is.
+    vtkRenderer* renderer = this->surfacePane()->renderer;
+    vtkCamera* camera = renderer->GetActiveCamera();
+    double direction[3];
+    for (int i = 0; i < 3; ++i)
+    {
+      direction[i] = camera->GetFocalPoint()[i] - camera->GetPosition()[i];
+    }
+    double region[4];
+    ModelFraming::FreeRegion(renderer, region);
+    vtkActor* actor = this->Surface.getGainGraphActor();
+    vtkDataSet* data = actor && actor->GetMapper() ? actor->GetMapper()->GetInput() : nullptr;
+    if (data && data->GetNumberOfPoints() > 0)
+    {
+      ModelFraming::FrameDataSet(renderer, data, direction, camera->GetViewUp(), region);
+    }
   }
   if (this->panes().size() == 2 && this->Cuts.axisMaximum() > this->Cuts.axisMinimum())
   {
