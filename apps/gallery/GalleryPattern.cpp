@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "DelimitedTextReader.h"
 #include "GainGraphGenerator3D.h"
@@ -88,15 +89,10 @@ void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
   }
   generator.setLogTheData(logView);
 
-  vtkNew<vtkRenderWindow> window;
-  window->SetSize(700, 600);
-  window->OffScreenRenderingOn();
-  vtkNew<vtkRenderer> renderer;
-  renderer->SetBackground(1, 1, 1);
-  window->AddRenderer(renderer);
-  vtkNew<vtkRenderWindowInteractor> interactor;
-  interactor->SetRenderWindow(window);
-  generator.setInteractor(interactor);
+  WidgetScene scene(700, 600);
+  vtkRenderWindow* window = scene.window;
+  vtkRenderer* renderer = scene.renderer;
+  generator.setInteractor(scene.interactor);
   if (!generator.update())
   {
     gallery.fail("gain surface: update failed");

@@ -79,15 +79,10 @@ void solverSurface(Gallery& gallery, const std::string& file, size_t k, const st
     return;
   }
   generator.setLogTheData(true);
-  vtkNew<vtkRenderWindow> window;
-  window->SetSize(700, 600);
-  window->OffScreenRenderingOn();
-  vtkNew<vtkRenderer> renderer;
-  renderer->SetBackground(1, 1, 1);
-  window->AddRenderer(renderer);
-  vtkNew<vtkRenderWindowInteractor> interactor;
-  interactor->SetRenderWindow(window);
-  generator.setInteractor(interactor);
+  WidgetScene scene(700, 600);
+  vtkRenderWindow* window = scene.window;
+  vtkRenderer* renderer = scene.renderer;
+  generator.setInteractor(scene.interactor);
   if (!generator.update())
   {
     gallery.fail("solvers: gain surface update failed for " + file);

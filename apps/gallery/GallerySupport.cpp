@@ -44,9 +44,9 @@ vtkSmartPointer<vtkUnstructuredGrid> readFieldSample(Gallery& gallery, const std
   return grid;
 }
 
-WidgetScene::WidgetScene()
+WidgetScene::WidgetScene(int width, int height)
 {
-  this->window->SetSize(640, 520);
+  this->window->SetSize(width, height);
   this->window->SetMultiSamples(0);
   this->window->OffScreenRenderingOn();
   this->renderer->SetBackground(1.0, 1.0, 1.0);

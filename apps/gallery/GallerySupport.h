@@ -52,11 +52,12 @@ int arrayIndex(const std::vector<ArrayInformation>& list, const char* name)
 // file is missing or holds no points.
 vtkSmartPointer<vtkUnstructuredGrid> readFieldSample(Gallery& gallery, const std::string& section);
 
-// An offscreen 640 x 520 window with a white renderer and an interactor for the widgets and bars.
+// An offscreen window (640 x 520 unless told) with a white renderer and an interactor for the
+// widgets and bars.
 // Declared before the field objects, so that it outlives the widgets that use its interactor.
 struct WidgetScene
 {
-  WidgetScene();
+  explicit WidgetScene(int width = 640, int height = 520);
   ~WidgetScene();
 
   vtkNew<vtkRenderWindow> window;
