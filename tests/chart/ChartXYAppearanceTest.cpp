@@ -3,6 +3,7 @@
 #include "vtkMyChartXY.h"
 
 #include "RenderHelpers.h"
+#include "TableFixtures.h"
 
 #include <vtkAxis.h>
 #include <vtkChartLegend.h>
@@ -39,20 +40,8 @@ using nori::test::Rgb;
 // X 0..4 with curve A rising in the lower half and curve B in the upper half.
 vtkSmartPointer<vtkTable> makeTable()
 {
-  auto table = vtkSmartPointer<vtkTable>::New();
-  const char* names[] = { "X", "A", "B" };
-  const double values[3][5] = { { 0, 1, 2, 3, 4 }, { 0, 1, 2, 3, 4 }, { 6, 7, 8, 9, 10 } };
-  for (int c = 0; c < 3; ++c)
-  {
-    vtkNew<vtkDoubleArray> array;
-    array->SetName(names[c]);
-    for (double v : values[c])
-    {
-      array->InsertNextValue(v);
-    }
-    table->AddColumn(array);
-  }
-  return table;
+  return nori::test::columnTable(
+    { "X", "A", "B" }, { { 0, 1, 2, 3, 4 }, { 0, 1, 2, 3, 4 }, { 6, 7, 8, 9, 10 } });
 }
 
 std::array<double, 3> colourOf(vtkTextProperty* property)

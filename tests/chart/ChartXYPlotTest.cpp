@@ -1,5 +1,7 @@
 // Plots, colours, views, the constant-curve axis rule and statistics of the XY chart facade.
 #include "ChartXYPlot.h"
+
+#include "TableFixtures.h"
 #include "vtkMyChartXY.h"
 
 #include "OutputCapture.h"
@@ -34,18 +36,7 @@ using Column = std::vector<double>;
 vtkSmartPointer<vtkTable> makeTable(
   const std::vector<std::string>& names, const std::vector<Column>& columns)
 {
-  auto table = vtkSmartPointer<vtkTable>::New();
-  for (size_t c = 0; c < names.size(); ++c)
-  {
-    vtkNew<vtkDoubleArray> array;
-    array->SetName(names[c].c_str());
-    for (double v : columns[c])
-    {
-      array->InsertNextValue(v);
-    }
-    table->AddColumn(array);
-  }
-  return table;
+  return nori::test::columnTable(names, columns);
 }
 
 std::array<int, 3> penColour(vtkPlot* plot)

@@ -2,6 +2,7 @@
 #include "SceneDescription.h"
 
 #include "RenderHelpers.h"
+#include "TableFixtures.h"
 #include "TempDir.h"
 
 #include <QByteArray>
@@ -40,22 +41,9 @@ namespace
 
 vtkSmartPointer<vtkTable> chartTable()
 {
-  auto table = vtkSmartPointer<vtkTable>::New();
-  const char* names[] = { "f", "A", "B" };
   // B holds a NaN, which no range counts.
-  const double values[3][4] = { { 1, 2, 3, 4 }, { -3, 7, 2, 5 },
-    { 10, std::numeric_limits<double>::quiet_NaN(), 30, 20 } };
-  for (int c = 0; c < 3; ++c)
-  {
-    vtkNew<vtkDoubleArray> array;
-    array->SetName(names[c]);
-    for (double v : values[c])
-    {
-      array->InsertNextValue(v);
-    }
-    table->AddColumn(array);
-  }
-  return table;
+  return nori::test::columnTable({ "f", "A", "B" },
+    { { 1, 2, 3, 4 }, { -3, 7, 2, 5 }, { 10, std::numeric_limits<double>::quiet_NaN(), 30, 20 } });
 }
 
 QJsonObject parse(const std::string& json)
