@@ -5,6 +5,10 @@
 #include "RenderScenes.h"
 #include "ToolArgs.h"
 
+#include "ProcessGroup.h"
+
+#include <vtkMultiProcessController.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QtGlobal>
@@ -103,6 +107,10 @@ app::OptionTable renderOptionTable(RenderOptions& options, bool& help)
   app::addDisplayOptions(table, options);
   table.text("--describe", "", "OUT.json",
     "also write what the picture shows as JSON: charts, views, Smith charts", options.describe);
+  table.text("--save-cut", "", "OUT.pvtp",
+    "with --view cut, also write the cut as partitioned XML poly data, one zlib-compressed "
+    "piece per process",
+    options.saveCut);
   table.flag("--quiet", "-q", "no progress lines", options.quiet);
   table.flag("--help", "-h", "this text", help);
   table.add({ "--version", "", "", "the version", nullptr });
@@ -160,6 +168,18 @@ bool parseRenderArguments(
     error = "no output given (-o OUT.png)";
     return false;
   }
+  if (!options.saveCut.empty() && options.view != "cut")
+  {
+    error = "--save-cut saves a cut: it needs --view cut";
+    return false;
+  }
+  if (!options.saveCut.empty() &&
+      QFileInfo(QString::fromStdString(options.saveCut)).suffix().toLower() != "pvtp")
+  {
+    error =
+      "the cut is written as partitioned XML poly data: name it OUT.pvtp, not " + options.saveCut;
+    return false;
+  }
   if (QFileInfo(QString::fromStdString(options.output)).suffix().toLower() != "png")
   {
     error = "the output is written as PNG: name it OUT.png, not " + options.output;
@@ -168,16 +188,18 @@ bool parseRenderArguments(
   return true;
 }
 
-int runRender(const RenderOptions& given)
+int runRender(const RenderOptions& given, vtkMultiProcessController* controller)
 {
   RenderOptions options = given;
+  const bool distributed = controller && controller->GetNumberOfProcesses() > 1;
+  const bool first = !distributed || controller->GetLocalProcessId() == 0;
   std::string error;
   if (!app::checkInputFile(options.input, error))
   {
     return fail(error, app::ExitError);
   }
   // The outputs are checked before the work: a render that cannot be written is wasted.
-  for (const std::string& path : { options.output, options.describe })
+  for (const std::string& path : { options.output, options.describe, options.saveCut })
   {
     if (path.empty())
     {
@@ -207,11 +229,25 @@ int runRender(const RenderOptions& given)
   {
     return fail(error, app::ExitUsage);
   }
-  // Every window of the scenes renders through it; closed when they are gone.
-  const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);
-  if (!display)
+  const bool shared = distributed && (options.kind == app::FileKind::VTKDataset ||
+                                       options.kind == app::FileKind::Mesh);
+  if (distributed && !shared && !first)
+  {
+    // A file that is not a dataset is drawn by process 0 alone.
+    return app::ExitOk;
+  }
+  // Every window of the scenes renders through it; closed when they are gone. Only process 0
+  // draws, and the others learn whether it could.
+  const std::unique_ptr<void, void (*)(void*)> display(
+    first ? openDisplay(error) : nullptr, &closeDisplay);
+  if (!ProcessGroup::Agree(shared ? controller : nullptr, !first || display, error) ||
+      (first && !display))
   {
     return fail(error, app::ExitError);
+  }
+  if (!first)
+  {
+    options.quiet = true;
   }
 
   RenderProgress progress(options.quiet);
@@ -250,7 +286,7 @@ int runRender(const RenderOptions& given)
     case app::FileKind::VTKDataset:
     case app::FileKind::Mesh:
 #if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
-      ok = renderDataset(options, progress, error);
+      ok = renderDataset(options, progress, error, shared ? controller : nullptr);
 #else
       built = false;
 #endif

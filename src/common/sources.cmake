@@ -5,4 +5,5 @@ set(nori_classes
   HeaderNumber
   SceneDescription
   SharedDisplay
+  ProcessGroup
   Version)

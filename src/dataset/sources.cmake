@@ -11,7 +11,8 @@ set(nori_classes
   MeshFileChecker
   DatasetPieceMerger
   DatasetFileReader
-  DatasetSummary)
+  DatasetSummary
+  DistributedDatasetReader)
 # Internal classes, paths relative to this folder: built into the library, their headers not
 # installed (their folders are on the library's private include path only).
 set(nori_internal_classes

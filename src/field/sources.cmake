@@ -6,4 +6,6 @@ set(nori_classes
   ScalarActivation
   WidgetCutter
   vtkWidgetCall
-  vtkNoriDataSetMapper)
+  vtkNoriSurfaceFilter
+  vtkNoriDataSetMapper
+  DistributedFieldDisplay)
