@@ -2,6 +2,7 @@
 
 #include "DatasetFileReader.h"
 #include "DatasetSummary.h"
+#include "DistributedDatasetReader.h"
 #include "FileKind.h"
 #include "OptionTable.h"
 #include "SmithChartDataProvider.h"
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 
 #include <vtkAbstractArray.h>
+#include <vtkMultiProcessController.h>
 #include <vtkTable.h>
 #include <vtkVariant.h>
 
@@ -102,6 +104,43 @@ bool describeDataset(const std::string& path, QJsonObject& summary, std::string&
   {
     summary["field_data_only"] = true;
   }
+  return true;
+}
+
+// The summary of a partitioned file spread over the processes of CONTROLLER.
+bool describeShared(const std::string& path, QJsonObject& summary, std::string& error,
+  vtkMultiProcessController* controller)
+{
+  DistributedDatasetReader reader;
+  reader.SetController(controller);
+  reader.SetFileName(path);
+  if (!reader.Update())
+  {
+    error = reader.GetErrorMessage();
+    const std::string start = path + ": ";
+    if (error.compare(0, start.size(), start) == 0)
+    {
+      error.erase(0, start.size());
+    }
+    return false;
+  }
+  const DatasetSummary data = reader.GlobalSummary();
+  const std::vector<int> pieces = reader.PiecesPerProcess();
+  summary["kind"] = "vtk";
+  summary["format"] = DatasetFileReader::FormatName(DatasetFileReader::Format::Partitioned);
+  summary["dataset"] = QString::fromStdString(data.ClassName);
+  summary["points"] = static_cast<double>(data.Points);
+  summary["cells"] = static_cast<double>(data.Cells);
+  summary["point_arrays"] = arrays(data.PointArrays);
+  summary["cell_arrays"] = arrays(data.CellArrays);
+  summary["field_arrays"] = arrays(data.FieldArrays);
+  summary["processes"] = controller->GetNumberOfProcesses();
+  QJsonArray perProcess;
+  for (int count : pieces)
+  {
+    perProcess.append(count);
+  }
+  summary["pieces_per_process"] = perProcess;
   return true;
 }
 
@@ -236,8 +275,20 @@ void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& 
 
 } // namespace
 
-bool describeFile(const std::string& path, QJsonObject& summary, std::string& error)
+bool describeFile(const std::string& path, QJsonObject& summary, std::string& error,
+  vtkMultiProcessController* controller)
 {
+  const bool distributed = controller && controller->GetNumberOfProcesses() > 1;
+  if (distributed && DistributedDatasetReader::IsPartitionedFile(path))
+  {
+    StdoutToStderr quiet;
+    return describeShared(path, summary, error, controller);
+  }
+  if (distributed && controller->GetLocalProcessId() != 0)
+  {
+    // Process 0 describes any other file alone.
+    return true;
+  }
   if (!app::checkInputFile(path, error))
   {
     // checkInputFile names the path itself; keep only the reason.
@@ -325,7 +376,8 @@ std::string formatSummary(const QJsonObject& summary)
   return text.str();
 }
 
-int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+  vtkMultiProcessController* controller)
 {
   const char* usage = "usage: nori-info FILE [--json]\n";
   if (args.size() == 1 && args[0] == "--version")
@@ -373,7 +425,7 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   const std::string& file = files.front();
   QJsonObject summary;
-  if (!describeFile(file, summary, error))
+  if (!describeFile(file, summary, error, controller))
   {
     err << "nori-info: error: " << file << ": " << error << "\n";
     return app::ExitError;

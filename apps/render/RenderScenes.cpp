@@ -795,11 +795,30 @@ bool logLookup(vtkLookupTable* table, const std::string& name, std::string& erro
   return true;
 }
 
+// The point the cut plane passes through: --origin, or the centre of BOUNDS.
+void cutOrigin(const RenderOptions& options, const double bounds[6], double origin[3])
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    origin[i] = options.hasOrigin ? options.origin[static_cast<std::size_t>(i)]
+                                  : (bounds[2 * i] + bounds[2 * i + 1]) / 2;
+  }
+}
+
 // RANGE, when given, is the colour range of the whole dataset, of which DATA holds only the cells
 // the plane touches.
 bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSet* data,
   const ChosenArray& chosen, const double* range, std::string& error)
 {
+  double bounds[6];
+  data->GetBounds(bounds);
+  double origin[3];
+  cutOrigin(options, bounds, origin);
+  // Saved as a run over several processes saves it: the plain cut with the dataset's arrays,
+  // taken before the display adds its own.
+  const double normal[3] = { options.normal[0], options.normal[1], options.normal[2] };
+  const vtkSmartPointer<vtkPolyData> saved =
+    options.saveCut.empty() ? nullptr : DistributedFieldDisplay::Cut(data, origin, normal);
   Scene scene(options);
   WidgetCutter cutter;
   cutter.SetInputData(data);
@@ -822,14 +841,6 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSe
       cutter.SetScalarBarRange(range[0], range[1]);
     }
   }
-  double bounds[6];
-  data->GetBounds(bounds);
-  double origin[3] = { (bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
-    (bounds[4] + bounds[5]) / 2 };
-  if (options.hasOrigin)
-  {
-    std::copy(options.origin.begin(), options.origin.end(), origin);
-  }
   cutter.SetCenter(origin);
   const auto& n = options.normal;
   if (n[0] == 0 && n[1] == 0)
@@ -848,8 +859,8 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSe
   {
     // Any other normal goes the way a user's drag goes: set on the plane widget, handed to the
     // cut plane by the widget's interaction callback.
-    double normal[3] = { n[0], n[1], n[2] };
-    cutter.GetPlaneWidget()->SetNormal(normal);
+    double widgetNormal[3] = { n[0], n[1], n[2] };
+    cutter.GetPlaneWidget()->SetNormal(widgetNormal);
     cutter.GetPlaneWidget()->SetCenter(origin);
     cutter.GetPlaneWidget()->InvokeEvent(vtkCommand::InteractionEvent);
   }
@@ -872,8 +883,7 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSe
             ", " + number(bounds[4]) + " .. " + number(bounds[5]) + ")";
     return false;
   }
-  if (!options.saveCut.empty() && !DistributedFieldDisplay::WritePartitioned(nullptr,
-                                    cutter.GetCutter()->GetOutput(), options.saveCut, error))
+  if (saved && !DistributedFieldDisplay::WritePartitioned(nullptr, saved, options.saveCut, error))
   {
     return false;
   }
@@ -1088,12 +1098,8 @@ bool renderShared(const RenderOptions& options, RenderProgress& progress,
   vtkSmartPointer<vtkDataSet> part;
   if (view == SharedView::Cut)
   {
-    double origin[3] = { (bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
-      (bounds[4] + bounds[5]) / 2 };
-    if (options.hasOrigin)
-    {
-      std::copy(options.origin.begin(), options.origin.end(), origin);
-    }
+    double origin[3];
+    cutOrigin(options, bounds, origin);
     const double normal[3] = { options.normal[0], options.normal[1], options.normal[2] };
     progress.begin("gathering the cells the plane cuts");
     part = DistributedFieldDisplay::GatherCutCells(controller, share, origin, normal, bounds);

@@ -5,12 +5,15 @@
 #include "ProcessGroup.h"
 #include "XMLVTKFileChecker.h"
 
+#include <vtkCommunicator.h>
 #include <vtkDataSet.h>
 #include <vtkMultiProcessController.h>
+#include <vtkMultiProcessStream.h>
 #include <vtkPolyData.h>
 #include <vtkUnstructuredGrid.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace nori
 {
@@ -153,6 +156,119 @@ bool DistributedDatasetReader::ReadShare(std::string& error)
   }
   this->Output = vtkDataSet::SafeDownCast(merged);
   return this->Output != nullptr;
+}
+
+bool DistributedDatasetReader::IsPartitionedFile(const std::string& path)
+{
+  XMLVTKFileSummary summary;
+  XMLVTKCheckOptions options;
+  options.CheckPieces = false;
+  std::string error;
+  return XMLVTKFileChecker::Check(path, error, &summary, options) && !summary.Pieces.empty();
+}
+
+std::vector<int> DistributedDatasetReader::PiecesPerProcess() const
+{
+  const int mine = static_cast<int>(this->PieceFiles.size());
+  if (!this->Controller || this->Controller->GetNumberOfProcesses() < 2)
+  {
+    return { mine };
+  }
+  std::vector<int> all(static_cast<std::size_t>(this->Controller->GetNumberOfProcesses()));
+  this->Controller->Gather(&mine, all.data(), 1, 0);
+  if (this->Controller->GetLocalProcessId() != 0)
+  {
+    all.clear();
+  }
+  return all;
+}
+
+DatasetSummary DistributedDatasetReader::GlobalSummary() const
+{
+  DatasetSummary local = DatasetSummary::Of(this->Output);
+  vtkMultiProcessController* controller = this->Controller;
+  if (!controller || controller->GetNumberOfProcesses() < 2)
+  {
+    return local;
+  }
+  const bool first = controller->GetLocalProcessId() == 0;
+  // Process 0 names the arrays; every process adds what it has of each.
+  vtkMultiProcessStream names;
+  if (first)
+  {
+    for (const auto* list : { &local.PointArrays, &local.CellArrays })
+    {
+      names << static_cast<int>(list->size());
+      for (const ArraySummary& a : *list)
+      {
+        names << a.Name;
+      }
+    }
+  }
+  controller->Broadcast(names, 0);
+  std::vector<std::vector<std::string>> wanted(2);
+  for (auto& list : wanted)
+  {
+    int count = 0;
+    names >> count;
+    list.resize(static_cast<std::size_t>(count));
+    for (std::string& name : list)
+    {
+      names >> name;
+    }
+  }
+  // Per array: tuples; and the low end and the negated high end, for one MIN reduction.
+  std::vector<vtkIdType> counts;
+  std::vector<double> ends;
+  counts.push_back(local.Points);
+  counts.push_back(local.Cells);
+  const double none = std::numeric_limits<double>::max();
+  for (std::size_t l = 0; l < 2; ++l)
+  {
+    const std::vector<ArraySummary>& have = l == 0 ? local.PointArrays : local.CellArrays;
+    for (const std::string& name : wanted[l])
+    {
+      const auto found = std::find_if(
+        have.begin(), have.end(), [&](const ArraySummary& a) { return a.Name == name; });
+      const bool ranged = found != have.end() && found->HasRange;
+      counts.push_back(found != have.end() ? found->Tuples : 0);
+      ends.push_back(ranged ? found->Range[0] : none);
+      ends.push_back(ranged ? -found->Range[1] : none);
+    }
+  }
+  std::vector<vtkIdType> countSums(counts.size());
+  std::vector<double> endBounds(ends.size());
+  controller->AllReduce(counts.data(), countSums.data(), static_cast<vtkIdType>(counts.size()),
+    vtkCommunicator::SUM_OP);
+  if (!ends.empty())
+  {
+    controller->AllReduce(
+      ends.data(), endBounds.data(), static_cast<vtkIdType>(ends.size()), vtkCommunicator::MIN_OP);
+  }
+  if (!first)
+  {
+    return local;
+  }
+  DatasetSummary global = local;
+  global.Points = countSums[0];
+  global.Cells = countSums[1];
+  std::size_t at = 0;
+  for (std::size_t l = 0; l < 2; ++l)
+  {
+    std::vector<ArraySummary>& list = l == 0 ? global.PointArrays : global.CellArrays;
+    for (ArraySummary& a : list)
+    {
+      a.Tuples = countSums[2 + at];
+      a.HasRange = endBounds[2 * at] != none;
+      if (a.HasRange)
+      {
+        a.Range[0] = endBounds[2 * at];
+        a.Range[1] = -endBounds[2 * at + 1];
+      }
+      ++at;
+    }
+  }
+  return global;
 }
 
 } // namespace nori

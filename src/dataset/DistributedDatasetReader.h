@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatasetSummary.h"
 #include "noriExport.h"
 
 #include <vtkSmartPointer.h>
@@ -53,6 +54,18 @@ public:
 
   /// Pieces the file names in all (1 for a file that is not partitioned).
   int GetNumberOfPieces() const;
+
+  /// Collective: the summary of the whole dataset on process 0 (the sum of the shares' counts
+  /// and tuples, the bounds of their ranges, arrays in process 0's order, which is the first
+  /// piece's), this process's own summary on the others.
+  DatasetSummary GlobalSummary() const;
+
+  /// Collective: on process 0, the number of pieces each process read, in process order; empty on
+  /// the others.
+  std::vector<int> PiecesPerProcess() const;
+
+  /// True when the file at PATH is a partitioned or multiblock XML file that names its pieces.
+  static bool IsPartitionedFile(const std::string& path);
 
   /// The reason of the last failure, one line naming the file; empty after a success.
   const std::string& GetErrorMessage() const;

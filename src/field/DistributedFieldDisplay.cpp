@@ -17,6 +17,7 @@
 #include <vtkNew.h>
 #include <vtkPlane.h>
 #include <vtkPointData.h>
+#include <vtkPointSet.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkUnstructuredGrid.h>
@@ -283,7 +284,25 @@ vtkSmartPointer<vtkPolyData> DistributedFieldDisplay::Cut(
   cutter->SetCutFunction(plane);
   cutter->SetInputData(share);
   cutter->Update();
-  return cutter->GetOutput();
+  vtkSmartPointer<vtkPolyData> cut = cutter->GetOutput();
+  if (cut->GetNumberOfPoints() == 0 && share)
+  {
+    // An empty cut keeps the arrays and point type a cut would have: a partitioned file's summary
+    // is written from process 0's piece, whatever that holds.
+    vtkNew<vtkPoints> points;
+    if (vtkPointSet* set = vtkPointSet::SafeDownCast(share))
+    {
+      if (set->GetPoints())
+      {
+        points->SetDataType(set->GetPoints()->GetDataType());
+      }
+    }
+    cut = vtkSmartPointer<vtkPolyData>::New();
+    cut->SetPoints(points);
+    cut->GetPointData()->CopyAllocate(share->GetPointData(), 0);
+    cut->GetCellData()->CopyAllocate(share->GetCellData(), 0);
+  }
+  return cut;
 }
 
 bool DistributedFieldDisplay::WritePartitioned(vtkMultiProcessController* controller,
