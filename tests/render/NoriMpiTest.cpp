@@ -42,6 +42,9 @@ using nori::test::ToolRun;
 
 // A unit cube of N^3 hexahedra with a point scalar T, a point vector E and their cell averages,
 // written by VTK's partitioned writer as PIECES pieces (contiguous runs of cells, so layers in z).
+// T peaks inside the cube and |E| vanishes inside it (at x = 0.5, y = 0.5, z = 0.646, between the
+// pieces' boundaries), so a colour range taken from the outer surface, or from one share, is not
+// the whole dataset's.
 std::string writeCube(const QString& folder, const std::string& name, int n, int pieces)
 {
   vtkNew<vtkImageData> grid;
@@ -52,14 +55,14 @@ std::string writeCube(const QString& folder, const std::string& name, int n, int
   scalar->AddCoordinateScalarVariable("x", 0);
   scalar->AddCoordinateScalarVariable("y", 1);
   scalar->AddCoordinateScalarVariable("z", 2);
-  scalar->SetFunction("sin(3*x)*cos(2*y)+z");
+  scalar->SetFunction("sin(3*x)*cos(2*y)+z+3*exp(-20*((x-0.5)^2+(y-0.45)^2+(z-0.55)^2))");
   scalar->SetResultArrayName("T");
   vtkNew<vtkArrayCalculator> vector;
   vector->SetInputConnection(scalar->GetOutputPort());
   vector->AddCoordinateScalarVariable("x", 0);
   vector->AddCoordinateScalarVariable("y", 1);
   vector->AddCoordinateScalarVariable("z", 2);
-  vector->SetFunction("(y-0.5)*iHat-(x-0.5)*jHat+z*kHat");
+  vector->SetFunction("(y-0.5)*iHat-(x-0.5)*jHat+(z-0.646)*kHat");
   vector->SetResultArrayName("E");
   vtkNew<vtkPointDataToCellData> cells;
   cells->SetInputConnection(vector->GetOutputPort());
