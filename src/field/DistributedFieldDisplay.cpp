@@ -22,6 +22,7 @@
 #include <vtkPolyData.h>
 #include <vtkUnstructuredGrid.h>
 #include <vtkXMLPPolyDataWriter.h>
+#include <vtksys/SystemTools.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -319,7 +320,15 @@ bool DistributedFieldDisplay::WritePartitioned(vtkMultiProcessController* contro
   writer->SetEndPiece(rank);
   writer->SetCompressorTypeToZLib();
   writer->SetDataModeToAppended();
-  const bool ok = writer->Write() == 1 && writer->GetErrorCode() == 0;
+  bool ok = writer->Write() == 1 && writer->GetErrorCode() == 0;
+  // The writer reports no error for a folder that does not exist: look for what it wrote.
+  const std::string folder = vtksys::SystemTools::GetFilenamePath(path);
+  const std::string pieceFile = (folder.empty() ? std::string() : folder + "/") +
+                                vtksys::SystemTools::GetFilenameWithoutLastExtension(path) + "_" +
+                                std::to_string(rank) + ".vtp";
+  ok =
+    ok && (rank != 0 || vtksys::SystemTools::FileExists(path, true)) &&
+    (!piece || piece->GetNumberOfPoints() == 0 || vtksys::SystemTools::FileExists(pieceFile, true));
   std::string message = ok ? std::string() : "cannot write " + path;
   if (!ProcessGroup::Agree(controller, ok, message))
   {
