@@ -18,6 +18,8 @@ public:
   static vtkNoriSurfaceFilter* New();
   vtkTypeMacro(vtkNoriSurfaceFilter, vtkDataSetSurfaceFilter);
 
+  // The surface of INPUT, an unstructured grid, from a description of it built and freed here;
+  // any other input as vtkDataSetSurfaceFilter does it.
   int UnstructuredGridExecute(vtkDataSet* input, vtkPolyData* output) override;
 
 protected:
