@@ -77,6 +77,18 @@ QJsonArray arrays(const std::vector<ArraySummary>& list)
   return out;
 }
 
+// The format, class, counts and arrays of DATA.
+void addDataset(QJsonObject& summary, DatasetFileReader::Format format, const DatasetSummary& data)
+{
+  summary["format"] = DatasetFileReader::FormatName(format);
+  summary["dataset"] = QString::fromStdString(data.ClassName);
+  summary["points"] = static_cast<double>(data.Points);
+  summary["cells"] = static_cast<double>(data.Cells);
+  summary["point_arrays"] = arrays(data.PointArrays);
+  summary["cell_arrays"] = arrays(data.CellArrays);
+  summary["field_arrays"] = arrays(data.FieldArrays);
+}
+
 bool describeDataset(const std::string& path, QJsonObject& summary, std::string& error)
 {
   DatasetFileReader reader;
@@ -93,13 +105,7 @@ bool describeDataset(const std::string& path, QJsonObject& summary, std::string&
     format == DatasetFileReader::Format::STL                                               ? "stl"
     : format == DatasetFileReader::Format::PLY || format == DatasetFileReader::Format::OBJ ? "mesh"
                                                                                            : "vtk";
-  summary["format"] = DatasetFileReader::FormatName(format);
-  summary["dataset"] = QString::fromStdString(data.ClassName);
-  summary["points"] = static_cast<double>(data.Points);
-  summary["cells"] = static_cast<double>(data.Cells);
-  summary["point_arrays"] = arrays(data.PointArrays);
-  summary["cell_arrays"] = arrays(data.CellArrays);
-  summary["field_arrays"] = arrays(data.FieldArrays);
+  addDataset(summary, format, data);
   if (reader.IsFieldDataOnly())
   {
     summary["field_data_only"] = true;
@@ -127,13 +133,7 @@ bool describeShared(const std::string& path, QJsonObject& summary, std::string& 
   const DatasetSummary data = reader.GlobalSummary();
   const std::vector<int> pieces = reader.PiecesPerProcess();
   summary["kind"] = "vtk";
-  summary["format"] = DatasetFileReader::FormatName(DatasetFileReader::Format::Partitioned);
-  summary["dataset"] = QString::fromStdString(data.ClassName);
-  summary["points"] = static_cast<double>(data.Points);
-  summary["cells"] = static_cast<double>(data.Cells);
-  summary["point_arrays"] = arrays(data.PointArrays);
-  summary["cell_arrays"] = arrays(data.CellArrays);
-  summary["field_arrays"] = arrays(data.FieldArrays);
+  addDataset(summary, DatasetFileReader::Format::Partitioned, data);
   summary["processes"] = controller->GetNumberOfProcesses();
   QJsonArray perProcess;
   for (int count : pieces)

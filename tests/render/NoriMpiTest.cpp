@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -101,7 +102,14 @@ ToolRun run(const char* tool, const QStringList& args, int processes = 1)
     all.prepend("--allow-run-as-root");
   }
   all << QString::fromUtf8(tool) << args;
-  return nori::test::runTool(mpirun(), all);
+  // In a sanitizer build the address checks stay on, the leak check is off: Open MPI keeps
+  // allocations for the process lifetime from components it has unloaded by the exit, so no
+  // suppression can name them. The same code is leak-checked alone: the single-process runs of
+  // these tests and the tests of DistributedDatasetReader and DistributedFieldDisplay.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  const QString asan = environment.value("ASAN_OPTIONS");
+  environment.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
+  return nori::test::runTool(mpirun(), all, &environment);
 }
 
 // The pixels of a PNG file, RGB(A) bytes in VTK's order; empty when it cannot be read.
