@@ -7,6 +7,10 @@
 
 #include "ProcessGroup.h"
 
+#ifdef NORI_HAS_DATASET
+#include "DistributedDatasetReader.h"
+#endif
+
 #include <vtkMultiProcessController.h>
 
 #include <QDir>
@@ -229,11 +233,15 @@ int runRender(const RenderOptions& given, vtkMultiProcessController* controller)
   {
     return fail(error, app::ExitUsage);
   }
-  const bool shared = distributed && (options.kind == app::FileKind::VTKDataset ||
-                                       options.kind == app::FileKind::Mesh);
+#ifdef NORI_HAS_DATASET
+  const bool shared = distributed && options.kind == app::FileKind::VTKDataset &&
+                      DistributedDatasetReader::IsPartitionedFile(options.input);
+#else
+  const bool shared = false;
+#endif
   if (distributed && !shared && !first)
   {
-    // A file that is not a dataset is drawn by process 0 alone.
+    // A file that is not partitioned is drawn by process 0 alone, as without mpirun.
     return app::ExitOk;
   }
   // Every window of the scenes renders through it; closed when they are gone. Only process 0

@@ -421,4 +421,33 @@ TEST_F(NoriMpi, SavedCutHasOnePiecePerProcessAndReadsBackToTheSameCut)
   }
 }
 
+// A file that is not partitioned is read and drawn by process 0 alone, every view as without
+// mpirun; the vectors view of a partitioned file is refused, on one line, by every process.
+TEST_F(NoriMpi, WholeFilesAloneAndVectorsOfSharesRefused)
+{
+  const QString sample = QStringLiteral(NORI_SAMPLE_DIR "/field_sample.vtk");
+  const std::string alone = out("vectors_alone.png");
+  const std::string shared = out("vectors_shared.png");
+  const ToolRun single = run(NORI_RENDER_EXECUTABLE,
+    { sample, "--view", "vectors", "-q", "-o", QString::fromStdString(alone) });
+  ASSERT_EQ(single.exitCode, 0) << single.err;
+  const ToolRun three = run(NORI_RENDER_EXECUTABLE,
+    { sample, "--view", "vectors", "-q", "-o", QString::fromStdString(shared) }, 3);
+  ASSERT_EQ(three.exitCode, 0) << three.err;
+  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  EXPECT_EQ(pixels(alone, w1, h1), pixels(shared, w2, h2));
+  EXPECT_EQ(w1, 800);
+
+  const std::string png = out("vectors_refused.png");
+  const ToolRun refused = run(NORI_RENDER_EXECUTABLE,
+    { QString::fromStdString(SevenPieces), "--view", "vectors", "-o", QString::fromStdString(png) },
+    3);
+  EXPECT_EQ(refused.exitCode, 1);
+  const std::string line =
+    "nori-render: error: the vectors view is drawn by one process: run it without mpirun\n";
+  EXPECT_NE(refused.err.find(line), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.err.find(line), refused.err.rfind(line)) << refused.err;
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(png)));
+}
+
 } // namespace
