@@ -107,7 +107,7 @@ vtkSmartPointer<vtkDataSet> readWithNori(const std::string& path)
   reader.SetFileName(path);
   if (!reader.Update())
   {
-    std::fprintf(stderr, "%s\n", reader.GetErrorMessage().c_str());
+    std::fprintf(stderr, "%s\n", reader.errorMessage().c_str());
     return nullptr;
   }
   return reader.GetOutput();

@@ -4,11 +4,14 @@
 // frequencies (rows wrapped four pairs to a line), both RI. Peak memory of a read is measured in a
 // fresh process of this executable, less the peak of an idle one, against the complex data it
 // holds (frequencies x ports^2 x 16 bytes). A third benchmark alternates the two passes, so that
-// the drifting load of a shared machine weighs on both alike. Targets: read time <= 2 x the
-// from_chars pass; peak memory <= 1.5 x the complex data.
+// the drifting load of a shared machine weighs on both alike. A fourth alternates a read with the
+// CSV of what it read (NetworkCsvWriter into a file, as `nori-network --csv > FILE` does).
+// Targets: read time <= 2 x the from_chars pass; peak memory <= 1.5 x the complex data; CSV
+// output <= 1.5 x the read.
 
 #include "BenchSupport.h"
 
+#include "NetworkCsvWriter.h"
 #include "TouchstoneReader.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -137,7 +141,7 @@ long readerPass(const std::string& file)
   reader.SetFileName(file);
   if (!reader.Update())
   {
-    std::fprintf(stderr, "%s\n", reader.GetErrorMessage().c_str());
+    std::fprintf(stderr, "%s\n", reader.errorMessage().c_str());
     return -1;
   }
   const nori::NetworkData& net = reader.GetNetwork();
@@ -210,6 +214,39 @@ void BM_Paired(benchmark::State& state, const NetworkFile* sample)
   state.counters["ratio"] = chars > 0 ? reader / chars : -1.0;
 }
 
+// A read and the CSV of its network alternated, one of each per iteration; the counter "ratio" is
+// the total CSV time over the total read time.
+void BM_CsvPaired(benchmark::State& state, const NetworkFile* sample)
+{
+  const std::string file = networkFile(*sample);
+  const std::string csvPath = nori::bench::scratchDir() + "/network_" + sample->label + ".csv";
+  double read = 0, csv = 0;
+  bool ok = true;
+  for (auto _ : state)
+  {
+    auto start = Clock::now();
+    nori::TouchstoneReader reader;
+    reader.SetFileName(file);
+    ok = ok && reader.Update();
+    const double r = since(start);
+    start = Clock::now();
+    std::ofstream out(csvPath, std::ios::binary);
+    nori::NetworkCsvWriter writer;
+    ok = ok && writer.Write(reader.GetNetwork(), out);
+    out.close();
+    ok = ok && static_cast<bool>(out);
+    const double c = since(start);
+    read += r;
+    csv += c;
+    state.SetIterationTime(r + c);
+  }
+  if (!ok)
+  {
+    state.SkipWithError("read or CSV failed");
+  }
+  state.counters["ratio"] = read > 0 ? csv / read : -1.0;
+}
+
 const char* const kChildFlag = "--nori-peak-of";
 
 // In the child: read FILE once ("idle": nothing) and print this process image's peak.
@@ -264,9 +301,19 @@ void printSummary(const Summary& summary, bool memory)
     }
     std::printf("\n");
   }
+  std::printf("\n%-10s %9s\n", "file", "csv/read");
+  for (const NetworkFile& sample : kFiles)
+  {
+    const auto csv = summary.ratios.find(std::string("BM_CsvPaired/") + sample.label);
+    if (csv != summary.ratios.end())
+    {
+      std::printf("%-10s %9.3f\n", sample.label, csv->second);
+    }
+  }
   std::printf(
     "paired: the two passes alternated within one benchmark, total reader time over total "
-    "from_chars time\ntargets: reader/chars <= 2, net/data <= 1.5\n");
+    "from_chars time\ncsv/read: CSV written to a file over the read, alternated likewise\n"
+    "targets: reader/chars <= 2, net/data <= 1.5, csv/read <= 1.5\n");
 }
 
 } // namespace
@@ -282,8 +329,9 @@ int main(int argc, char** argv)
   const bool memory = !noMemory;
   for (const NetworkFile& sample : kFiles)
   {
-    for (auto [name, fn] : { std::make_pair("BM_FromChars/", &BM_FromChars),
-           std::make_pair("BM_Reader/", &BM_Reader), std::make_pair("BM_Paired/", &BM_Paired) })
+    for (auto [name, fn] :
+      { std::make_pair("BM_FromChars/", &BM_FromChars), std::make_pair("BM_Reader/", &BM_Reader),
+        std::make_pair("BM_Paired/", &BM_Paired), std::make_pair("BM_CsvPaired/", &BM_CsvPaired) })
     {
       benchmark::RegisterBenchmark((std::string(name) + sample.label).c_str(), fn, &sample)
         ->UseManualTime()

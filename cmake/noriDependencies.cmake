@@ -16,6 +16,7 @@ set(NORI_VTK_COMPONENTS
     ParallelCore
     ParallelMPI
     FiltersSources
+    ImagingCore
     GUISupportQt
     IOCore
     IOGeometry
@@ -47,3 +48,6 @@ if(NOT TARGET MPI::MPI_C)
 endif()
 find_package(VTK REQUIRED COMPONENTS ${NORI_VTK_COMPONENTS})
 find_package(Qt5 REQUIRED COMPONENTS ${NORI_QT_COMPONENTS})
+# The solver far-field and field-dump readers read HDF5 through its C++ library. Private to the
+# library: its headers expose no HDF5 type.
+find_package(HDF5 REQUIRED COMPONENTS C CXX)

@@ -14,6 +14,15 @@
 #include <iostream>
 #include <string>
 
+// HDF5 1.10 leaks a few bytes inside itself on some corrupted object headers (found through the
+// far-field reader and the file-kind detection, which open HDF5 images); those leaks are the
+// library's own, so leak reports whose allocation is inside libhdf5 are suppressed. One
+// definition per target: every target is a single source that includes this header.
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libhdf5_serial.so\n";
+}
+
 namespace nori
 {
 namespace fuzz

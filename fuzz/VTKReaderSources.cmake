@@ -7,7 +7,8 @@ set(NORI_VTK_SOURCE_DIR "" CACHE PATH "Unpacked Debian VTK 9.1 source tree (see 
 
 if(TARGET VTK::IOGeometry AND TARGET VTK::FiltersSources)
   add_executable(nori-fuzz-seeds "${CMAKE_CURRENT_SOURCE_DIR}/make_seeds.cxx")
-  target_link_libraries(nori-fuzz-seeds PRIVATE VTK::IOLegacy VTK::IOGeometry VTK::FiltersSources)
+  target_link_libraries(nori-fuzz-seeds PRIVATE VTK::IOLegacy VTK::IOGeometry VTK::IOPLY
+    VTK::FiltersSources VTK::FiltersCore)
   set_target_properties(nori-fuzz-seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
 endif()
 if(TARGET VTK::IOXML)

@@ -1,8 +1,9 @@
 // Writes the seed corpora of the dataset fuzz targets with VTK's own writers: small poly-data,
 // unstructured-grid, structured-grid, structured-points and rectilinear-grid files in ASCII and
 // binary, file versions 4.2 and 5.1, with point and cell attributes and a field block, field-data
-// files in both encodings, and an ASCII and a binary STL surface.
-//   nori-fuzz-seeds LEGACY_DIR STL_DIR
+// files in both encodings, an ASCII and a binary STL surface, and (given MESH_DIR) PLY parts in
+// ASCII and both binary byte orders, with face lists, normals and colours, and OBJ parts.
+//   nori-fuzz-seeds LEGACY_DIR STL_DIR [MESH_DIR]
 
 #include <vtkCellData.h>
 #include <vtkDataObject.h>
@@ -13,8 +14,11 @@
 #include <vtkFloatArray.h>
 #include <vtkIntArray.h>
 #include <vtkNew.h>
+#include <vtkOBJWriter.h>
+#include <vtkPLYWriter.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
 #include <vtkPolyDataWriter.h>
 #include <vtkRectilinearGrid.h>
 #include <vtkRectilinearGridWriter.h>
@@ -24,6 +28,7 @@
 #include <vtkStructuredGridWriter.h>
 #include <vtkStructuredPoints.h>
 #include <vtkStructuredPointsWriter.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkUnstructuredGrid.h>
 #include <vtkUnstructuredGridWriter.h>
 
@@ -87,9 +92,9 @@ void writeAll(vtkDataObject* data, const std::string& dir, const std::string& st
 
 int main(int argc, char** argv)
 {
-  if (argc != 3)
+  if (argc != 3 && argc != 4)
   {
-    std::fprintf(stderr, "usage: %s LEGACY_DIR STL_DIR\n", argv[0]);
+    std::fprintf(stderr, "usage: %s LEGACY_DIR STL_DIR [MESH_DIR]\n", argv[0]);
     return 2;
   }
   const std::string legacyDir = argv[1];
@@ -188,6 +193,52 @@ int main(int argc, char** argv)
       stlDir + (type == VTK_ASCII ? "/sphere-ascii.stl" : "/sphere-binary.stl");
     writer->SetFileName(name.c_str());
     writer->Write();
+  }
+  if (argc == 4)
+  {
+    const std::string meshDir = argv[3];
+    vtkNew<vtkPolyDataNormals> normals;
+    normals->SetInputConnection(sphere->GetOutputPort());
+    normals->Update();
+    vtkPolyData* part = normals->GetOutput();
+    vtkNew<vtkUnsignedCharArray> colours;
+    colours->SetNumberOfComponents(3);
+    colours->SetName("colours");
+    for (vtkIdType i = 0; i < part->GetNumberOfPoints(); ++i)
+    {
+      colours->InsertNextTuple3(i % 256, 255 - i % 256, 7);
+    }
+    part->GetPointData()->AddArray(colours);
+    const struct
+    {
+      const char* Name;
+      int Type;
+      int Order;
+      bool Colours;
+    } plys[] = { { "ascii", VTK_ASCII, VTK_LITTLE_ENDIAN, false },
+      { "ascii-colours", VTK_ASCII, VTK_LITTLE_ENDIAN, true },
+      { "binary-le", VTK_BINARY, VTK_LITTLE_ENDIAN, false },
+      { "binary-be-colours", VTK_BINARY, VTK_BIG_ENDIAN, true } };
+    for (const auto& p : plys)
+    {
+      vtkNew<vtkPLYWriter> writer;
+      writer->SetInputData(part);
+      writer->SetFileType(p.Type);
+      writer->SetDataByteOrder(p.Order);
+      if (p.Colours)
+      {
+        writer->SetArrayName("colours");
+        writer->SetColorModeToDefault();
+      }
+      const std::string name = meshDir + "/part-" + p.Name + ".ply";
+      writer->SetFileName(name.c_str());
+      writer->Write();
+    }
+    vtkNew<vtkOBJWriter> obj;
+    obj->SetInputData(part);
+    const std::string name = meshDir + "/part.obj";
+    obj->SetFileName(name.c_str());
+    obj->Write();
   }
   return 0;
 }

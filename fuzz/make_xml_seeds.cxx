@@ -1,7 +1,10 @@
 // Writes the seed corpus of the XML fuzz target with VTK's own XML writers: a small dataset of
 // every type (poly data, unstructured, structured and rectilinear grids, image data) with point,
 // cell and field arrays, in ASCII, inline binary and appended (raw and base64) data, raw, zlib
-// and LZ4 compressed, with 32- and 64-bit headers; and a partitioned index file of each type.
+// and LZ4 compressed, with 32- and 64-bit headers; a partitioned index file of each type; mutants
+// of the ASCII files with an element removed or given twice; and multiblock index files of mixed
+// and nested blocks, naming the block files the fuzz target writes beside its input
+// (nori-fuzz-blocks/poly.vtp, grid.vtu, image.vti).
 //   nori-fuzz-xml-seeds DIR
 
 #include <vtkCellArray.h>
@@ -29,7 +32,11 @@
 #include <vtkZLibDataCompressor.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -165,6 +172,87 @@ vtkSmartPointer<vtkXMLWriter> writerFor(const std::string& type)
   return vtkSmartPointer<vtkXMLUnstructuredGridWriter>::New();
 }
 
+std::string readAll(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool writeAll(const std::string& path, const std::string& text)
+{
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+// Where the first element NAME of TEXT starts and ends (past its end tag); npos when absent.
+std::pair<std::size_t, std::size_t> span(const std::string& text, const std::string& name)
+{
+  const std::size_t begin = text.find("<" + name + " ") != std::string::npos
+                              ? text.find("<" + name + " ")
+                              : text.find("<" + name + ">");
+  if (begin == std::string::npos)
+  {
+    return { begin, begin };
+  }
+  const std::size_t gt = text.find('>', begin);
+  if (text[gt - 1] == '/')
+  {
+    return { begin, gt + 1 };
+  }
+  const std::size_t close = text.find("</" + name + ">", begin);
+  return { begin, close == std::string::npos ? close : close + name.size() + 3 };
+}
+
+// Mutants of one ASCII seed: each element VTK's readers rely on removed, and given twice.
+int writeElementMutants(const std::string& dir, const std::string& type)
+{
+  const std::string text = readAll(dir + "/" + type + "-ascii." + type);
+  int written = 0;
+  for (const char* name : { "Piece", "Points", "Coordinates", "Cells", "Polys", "Lines",
+         "PointData", "CellData", "FieldData", "DataArray" })
+  {
+    const auto where = span(text, name);
+    if (where.first == std::string::npos || where.second == std::string::npos)
+    {
+      continue;
+    }
+    const std::string element = text.substr(where.first, where.second - where.first);
+    std::string removed = text;
+    removed.erase(where.first, element.size());
+    std::string twice = text;
+    twice.insert(where.second, element);
+    const std::string base = dir + "/" + type + "-" + name;
+    written += writeAll(base + "-removed." + type, removed);
+    written += writeAll(base + "-twice." + type, twice);
+  }
+  return written;
+}
+
+// Multiblock index files over the fuzz target's block files, flat, nested and deep.
+void writeMultiBlockSeeds(const std::string& dir)
+{
+  const std::string head = "<?xml version=\"1.0\"?>\n<VTKFile type=\"vtkMultiBlockDataSet\" "
+                           "version=\"1.0\">\n<vtkMultiBlockDataSet>\n";
+  const std::string tail = "</vtkMultiBlockDataSet>\n</VTKFile>\n";
+  const auto entry = [](int index, const char* file)
+  {
+    return "<DataSet index=\"" + std::to_string(index) + "\" file=\"nori-fuzz-blocks/" + file +
+           "\"/>\n";
+  };
+  writeAll(dir + "/blocks-mixed.vtm",
+    head + entry(0, "poly.vtp") + entry(1, "grid.vtu") + entry(2, "image.vti") + tail);
+  writeAll(dir + "/blocks-nested.vtm", head + entry(0, "poly.vtp") + "<Block index=\"1\">\n" +
+                                         entry(0, "grid.vtu") + "<Block index=\"1\">\n" +
+                                         entry(0, "image.vti") + "</Block>\n</Block>\n" + tail);
+  writeAll(dir + "/blocks-deep-poly.vtm",
+    head + "<Block index=\"0\"><Block index=\"0\"><Block index=\"0\">" + entry(0, "poly.vtp") +
+      "</Block></Block></Block>\n" + entry(1, "poly.vtp") + tail);
+  writeAll(dir + "/blocks-empty-entries.vtm",
+    head + "<Block index=\"0\"></Block>\n<DataSet index=\"1\"/>\n" + entry(2, "grid.vtu") +
+      entry(3, "grid.vtu") + tail);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -246,5 +334,10 @@ int main(int argc, char** argv)
       index[1], index[1], index[1]);
     std::fclose(file);
   }
+  for (const char* type : { "vtp", "vtu", "vts", "vtr", "vti" })
+  {
+    failures += writeElementMutants(dir, type) == 0;
+  }
+  writeMultiBlockSeeds(dir);
   return failures == 0 ? 0 : 1;
 }

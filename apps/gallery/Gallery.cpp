@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "LibraryOutput.h"
 #include "OffscreenImage.h"
 
 #include <vtkImageData.h>
@@ -69,7 +70,7 @@ bool Gallery::addText(const std::string& file, const std::string& text, const st
     return false;
   }
   this->Entries.push_back({ file, title, calls, caption });
-  std::cout << "wrote " << this->outputPath(file) << std::endl;
+  app::LibraryOutput::programOut() << "wrote " << this->outputPath(file) << std::endl;
   return true;
 }
 
@@ -93,7 +94,7 @@ bool Gallery::addRender(vtkRenderWindow* window, const std::string& file, const 
     }
   }
   this->Entries.push_back({ file, title, calls, caption });
-  std::cout << "wrote " << this->outputPath(file) << std::endl;
+  app::LibraryOutput::programOut() << "wrote " << this->outputPath(file) << std::endl;
   return true;
 }
 

@@ -57,6 +57,7 @@ void runDelimitedGallery(Gallery& gallery);
 void runTabularGallery(Gallery& gallery);
 void runChartGallery(Gallery& gallery);
 void runPatternGallery(Gallery& gallery);
+void runSolverGallery(Gallery& gallery);
 void runSmithGallery(Gallery& gallery);
 void runNetworkGallery(Gallery& gallery);
 void runDatasetGallery(Gallery& gallery);

@@ -4,10 +4,8 @@
 
 #include "ChartXYPlot.h"
 #include "MouseInteractorStyle.h"
-#include "vtkMyChartXY.h"
-#ifdef NORI_HAS_TABULAR
 #include "TextFileParser.h"
-#endif
+#include "vtkMyChartXY.h"
 
 #include <vtkAxis.h>
 #include <vtkCommand.h>
@@ -32,7 +30,6 @@
 
 namespace nori::gallery
 {
-#ifdef NORI_HAS_TABULAR
 namespace
 {
 
@@ -136,17 +133,11 @@ bool drawChart(Gallery& gallery, vtkTable* lines, bool logView, const std::strin
 }
 
 } // namespace
-#endif
 
 // Theta cuts of data/sweep_sample.csv as XY charts, linear and in the log view, with points
 // picked through the chart's interactor style.
 void runChartGallery(Gallery& gallery)
 {
-#ifndef NORI_HAS_TABULAR
-  // The lines come from the tabular subsystem's parser; a chart-only build has none.
-  (void)gallery;
-  std::cout << "chart section skipped: built without the tabular subsystem" << std::endl;
-#else
   TextFileParser parser;
   parser.SetFileName(QString::fromStdString(gallery.dataPath("sweep_sample.csv")));
   if (!parser.Update())
@@ -173,7 +164,6 @@ void runChartGallery(Gallery& gallery)
   }
   drawChart(gallery, lines, false, "chart_xy_linear.png");
   drawChart(gallery, lines, true, "chart_xy_log.png");
-#endif
 }
 
 } // namespace nori::gallery

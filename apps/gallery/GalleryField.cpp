@@ -2,6 +2,8 @@
 #include "GallerySupport.h"
 #include "ReadableText.h"
 
+#include "DefaultArrayChooser.h"
+#include "DefaultDisplay.h"
 #include "FieldGraphGenerator.h"
 
 #include <vtkActor.h>
@@ -108,6 +110,36 @@ void runFieldGallery(Gallery& gallery)
     "one.");
   scene.renderer->RemoveActor(generator.GetVectorsFieldActor());
   generator.SetVectorsScalarBarWidgetInteractor(nullptr);
+
+  // The first picture every host shows of the sample, with nothing chosen: the library's
+  // default array, display and framing.
+  const DefaultArrayChooser::Choice chosen = DefaultArrayChooser::Choose(grid);
+  const DefaultDisplay display(grid);
+  generator.SetInputDataSet(display.GetShownData());
+  generator.SetScalarsScalarBarWidgetInteractor(scene.interactor);
+  generator.SetScalarBarTitle(
+    QString::fromStdString(chosen.title(chosen.component)), FieldGraphGenerator::ScalarsField);
+  if (!chosen.found() ||
+      !generator.SetActiveScalarAttribute(chosen.index,
+        chosen.cells ? FieldGraphGenerator::Cells : FieldGraphGenerator::Points, chosen.component))
+  {
+    gallery.fail("field display: no default array to colour by");
+    return;
+  }
+  generator.UpdateScalarFieldActor();
+  app::makeScalarBarReadable(
+    generator.GetScalarsFieldScalarBarActor(), scene.renderer, scene.window->GetSize()[0]);
+  display.StyleActor(generator.GetScalarsFieldActor(), true);
+  scene.renderer->AddActor(generator.GetScalarsFieldActor());
+  display.Frame(scene.renderer);
+  gallery.addRender(scene.window, "field_first_picture.png", "Field display: the first picture",
+    "DefaultArrayChooser::Choose, DefaultDisplay::GetShownData, StyleActor, Frame",
+    "What nori-render, the viewer and a host show before any option is touched: coloured by " +
+      chosen.title(chosen.component) +
+      " (the vector field, by magnitude, before the scalars), the whole shell inside a margin "
+      "and beside the bar.");
+  scene.renderer->RemoveActor(generator.GetScalarsFieldActor());
+  generator.SetScalarsScalarBarWidgetInteractor(nullptr);
 }
 
 } // namespace nori::gallery

@@ -2,7 +2,6 @@
 
 // The network section draws with the Smith chart and XY chart classes; without them it has
 // nothing to show.
-#if defined(NORI_HAS_SMITH) && defined(NORI_HAS_CHART)
 
 #include "ChartView.h"
 #include "ChartXYPlot.h"
@@ -42,7 +41,7 @@ bool readNetwork(Gallery& gallery, const std::string& file, NetworkData& network
   reader.SetFileName(gallery.dataPath(file));
   if (!reader.Update())
   {
-    gallery.fail("network: " + reader.GetErrorMessage());
+    gallery.fail("network: " + reader.errorMessage());
     return false;
   }
   network = reader.GetNetwork();
@@ -217,5 +216,3 @@ void runNetworkGallery(Gallery& gallery)
 }
 
 } // namespace nori::gallery
-
-#endif

@@ -2,6 +2,8 @@
 
 #include "DelimitedTextReader.h"
 #include "GainGraphGenerator3D.h"
+#include "LevelTransforms.h"
+#include "ModelFraming.h"
 #include "PatternMetrics.h"
 #include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
@@ -56,9 +58,9 @@ std::string format(double value)
 // and a marker shows the peak direction PatternMetrics finds.
 void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
 {
-  QTemporaryDir scratch;
-  std::string input = gallery.dataPath(patternFile);
+  const std::string input = gallery.dataPath(patternFile);
   double floorDb = 0;
+  GainGraphGenerator3D generator;
   if (rangeDb > 0)
   {
     DelimitedTextReader reader;
@@ -66,20 +68,23 @@ void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
     reader.SetFieldDelimiterCharacters(",");
     reader.SetHaveHeaders(true);
     vtkNew<vtkTable> clamped;
-    input = scratch.filePath("clamped.csv").toStdString();
-    if (!reader.Update() || !app::clampBelowPeak(reader.GetOutput(), rangeDb, clamped) ||
-        !scratch.isValid() || !app::writePatternTable(clamped, input))
+    if (!reader.Update() ||
+        !LevelTransforms::ClampBelowPeak(
+          reader.GetOutput(), rangeDb, LevelTransforms::Scale::Linear, clamped) ||
+        !generator.setInputTable(clamped))
     {
       gallery.fail("gain surface: cannot clamp " + std::string(patternFile));
       return;
     }
   }
-  GainGraphGenerator3D generator;
-  generator.setInputFileName(QString::fromStdString(input));
-  if (!generator.readerDelimitedTextFromLocal())
+  else
   {
-    gallery.fail("gain surface: cannot read " + std::string(patternFile));
-    return;
+    generator.setInputFileName(QString::fromStdString(input));
+    if (!generator.readerDelimitedTextFromLocal())
+    {
+      gallery.fail("gain surface: cannot read " + std::string(patternFile));
+      return;
+    }
   }
   generator.setLogTheData(logView);
 
@@ -109,7 +114,7 @@ void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
     if (!metrics.readPatternFile(QString::fromStdString(gallery.dataPath(patternFile))) ||
         !metrics.update())
     {
-      gallery.fail("gain surface: " + metrics.getErrorMessage().toStdString());
+      gallery.fail("gain surface: " + metrics.errorMessage());
       return;
     }
     // The log view's distance is the level above the weakest sample, here the floor.
@@ -117,12 +122,7 @@ void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
     floorDb = peak.db - rangeDb;
     renderer->AddActor(app::peakMarker(peak, rangeDb));
   }
-  vtkCamera* camera = renderer->GetActiveCamera();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(5, -7, 4);
-  camera->SetViewUp(0, 0, 1);
-  renderer->ResetCamera();
-  camera->Zoom(1.2);
+  ModelFraming::FramePattern(renderer, generator.getGainGraphActor());
 
   const double* range = generator.getLookupTable()->GetTableRange();
   if (rangeDb > 0)
@@ -130,7 +130,9 @@ void renderSurface(Gallery& gallery, bool logView, double rangeDb = 0)
     const PatternMetrics::Peak peak = metrics.getPeak();
     gallery.addRender(window, "pattern_gain_range.png",
       "3D gain surface over a 20 dB range, peak marked",
-      "clampBelowPeak (nori-render --range 20), GainGraphGenerator3D::setLogTheData(true), "
+      "LevelTransforms::ClampBelowPeak (nori-render --range 20), "
+      "GainGraphGenerator3D::setInputTable, "
+      "setLogTheData(true), "
       "update; PatternMetrics::readPatternFile, update, getPeak (nori-render --metrics)",
       "The patch pattern in the log view over 20 dB below its peak: samples weaker than " +
         format(floorDb) +
@@ -239,7 +241,7 @@ void renderPolarCuts(Gallery& gallery, bool metrics)
     PatternMetrics measured;
     if (!measured.setPatternTable(reader.GetOutput()) || !measured.update())
     {
-      gallery.fail("polar cuts: " + measured.getErrorMessage().toStdString());
+      gallery.fail("polar cuts: " + measured.errorMessage());
       return;
     }
     std::vector<std::array<double, 2>> points;

@@ -26,7 +26,7 @@ void runRectilinearGallery(Gallery& gallery)
   reader.SetFileName(gallery.dataPath("field_rectilinear.vtr"));
   if (!reader.Update())
   {
-    gallery.fail("rectilinear field: " + reader.GetErrorMessage());
+    gallery.fail("rectilinear field: " + reader.errorMessage());
     return;
   }
   vtkDataSet* grid = reader.GetOutput();

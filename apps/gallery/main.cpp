@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "LibraryOutput.h"
 #include "OptionTable.h"
 #include "ToolArgs.h"
 
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
       }
       return true;
     } });
+  bool verbose = false;
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
   table.flag("--help", "-h", "this text", help);
   table.add({ "--version", "", "", "the version", nullptr });
   std::vector<std::string> operands;
@@ -80,38 +83,26 @@ int main(int argc, char** argv)
     return nori::app::ExitOk;
   }
 
+  // The library's own lines are not the gallery's: on standard error with --verbose only.
+  const nori::app::LibraryOutput libraryLines(nori::app::LibraryOutput::standardError(verbose));
   nori::gallery::Gallery gallery(outputDir, dataDir);
   gallery.setThumbnailWidth(thumbnailWidth);
-#ifdef NORI_HAS_TABULAR
   nori::gallery::runDelimitedGallery(gallery);
   nori::gallery::runTabularGallery(gallery);
-#endif
-#ifdef NORI_HAS_CHART
   nori::gallery::runChartGallery(gallery);
-#endif
-#ifdef NORI_HAS_PATTERN
   nori::gallery::runPatternGallery(gallery);
-#endif
-#ifdef NORI_HAS_SMITH
   nori::gallery::runSmithGallery(gallery);
-#endif
-#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_CHART)
   nori::gallery::runNetworkGallery(gallery);
-#endif
-#ifdef NORI_HAS_DATASET
+  nori::gallery::runSolverGallery(gallery);
   nori::gallery::runDatasetGallery(gallery);
-#endif
-#ifdef NORI_HAS_FIELD
   nori::gallery::runFieldGallery(gallery);
   nori::gallery::runCutterGallery(gallery);
-#ifdef NORI_HAS_DATASET
   nori::gallery::runRectilinearGallery(gallery);
-#endif
-#endif
   if (!gallery.writeIndex())
   {
     gallery.fail("cannot write index.html");
   }
-  std::cout << "gallery written to " << outputDir << "/index.html" << std::endl;
+  nori::app::LibraryOutput::programOut()
+    << "gallery written to " << outputDir << "/index.html" << std::endl;
   return gallery.failed() ? nori::app::ExitError : nori::app::ExitOk;
 }

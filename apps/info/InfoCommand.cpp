@@ -3,16 +3,20 @@
 #include "DatasetFileReader.h"
 #include "DatasetSummary.h"
 #include "DistributedDatasetReader.h"
-#include "FileKind.h"
+#include "FileKindDetector.h"
+#include "LibraryOutput.h"
 #include "OptionTable.h"
+#include "PhiTitle.h"
 #include "SmithChartDataProvider.h"
 #include "TextFileParser.h"
 #include "ToolArgs.h"
 
-#ifdef NORI_HAS_NETWORK
+#include "NecOutputReader.h"
 #include "NetworkData.h"
+#include "NetworkFileReader.h"
+#include "OpenEmsPortReader.h"
+#include "SolverPatterns.h"
 #include "TouchstoneReader.h"
-#endif
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,25 +37,7 @@ namespace nori::info
 {
 namespace
 {
-using app::FileKind;
-using app::fileKindName;
-
-// The library's readers may talk on standard output; the summary owns it, so they are sent to
-// standard error while they run.
-class StdoutToStderr
-{
-public:
-  StdoutToStderr()
-    : Previous(std::cout.rdbuf(std::cerr.rdbuf()))
-  {
-  }
-  ~StdoutToStderr() { std::cout.rdbuf(this->Previous); }
-  StdoutToStderr(const StdoutToStderr&) = delete;
-  StdoutToStderr& operator=(const StdoutToStderr&) = delete;
-
-private:
-  std::streambuf* Previous;
-};
+using nori::FileKind;
 
 QJsonValue number(double value)
 {
@@ -96,7 +82,7 @@ bool describeDataset(const std::string& path, QJsonObject& summary, std::string&
   if (!reader.Update())
   {
     // The reader's message starts with the path; the caller adds it again.
-    error = reader.GetErrorMessage().substr(path.size() + 2);
+    error = reader.errorMessage().substr(path.size() + 2);
     return false;
   }
   const DatasetFileReader::Format format = reader.GetFormat();
@@ -122,7 +108,7 @@ bool describeShared(const std::string& path, QJsonObject& summary, std::string& 
   reader.SetFileName(path);
   if (!reader.Update())
   {
-    error = reader.GetErrorMessage();
+    error = reader.errorMessage();
     const std::string start = path + ": ";
     if (error.compare(0, start.size(), start) == 0)
     {
@@ -182,7 +168,7 @@ bool describeResult(const std::string& path, QJsonObject& summary, std::string& 
 }
 
 bool describeTable(
-  const std::string& path, app::FileKind kind, QJsonObject& summary, std::string& error)
+  const std::string& path, nori::FileKind kind, QJsonObject& summary, std::string& error)
 {
   SmithChartDataProvider provider;
   provider.setInputFilePath(QString::fromStdString(path));
@@ -196,39 +182,46 @@ bool describeTable(
   {
     names.append(QString::fromStdString(name));
   }
-  summary["kind"] = app::fileKindName(kind);
+  summary["kind"] = FileKindDetector::Name(kind);
   summary["columns"] = names;
   summary["rows"] = static_cast<double>(provider.getAllPointsOfXY()->GetNumberOfPoints());
-  if (kind == app::FileKind::Pattern)
+  if (kind == nori::FileKind::Pattern)
   {
     QJsonArray phis;
     for (int i = 1; i < names.size(); ++i)
     {
-      const QString name = names[i].toString();
-      phis.append(name.mid(name.indexOf('=') + 1).toDouble());
+      double phi = 0;
+      PhiTitle::Read(names[i].toString().toStdString(), phi);
+      phis.append(phi);
     }
     summary["phi"] = phis;
   }
   return true;
 }
 
-#ifdef NORI_HAS_NETWORK
-bool describeNetwork(const std::string& path, QJsonObject& summary, std::string& error)
+bool describeNetwork(const std::string& path, QJsonObject& summary, std::string& error, int* line,
+  const std::string* optionLine)
 {
   TouchstoneReader reader;
   reader.SetFileName(path);
+  if (optionLine)
+  {
+    reader.SetOptionLine(*optionLine);
+  }
   if (!reader.Update())
   {
-    // The reader says "PATH:LINE: reason" (or "PATH: reason"); the caller names the path.
-    error = reader.GetErrorMessage();
-    const std::string line = path + ":" + std::to_string(reader.GetErrorLine()) + ": ";
-    if (reader.GetErrorLine() > 0 && error.compare(0, line.size(), line) == 0)
+    // The reader says "PATH:LINE: reason" (or "PATH: reason"); the caller names the path and
+    // the line.
+    error = reader.errorMessage();
+    const std::string prefix =
+      path + (reader.GetErrorLine() > 0 ? ":" + std::to_string(reader.GetErrorLine()) : "") + ": ";
+    if (error.compare(0, prefix.size(), prefix) == 0)
     {
-      error = "line " + error.substr(path.size() + 1);
+      error.erase(0, prefix.size());
     }
-    else if (error.compare(0, path.size() + 2, path + ": ") == 0)
+    if (line)
     {
-      error.erase(0, path.size() + 2);
+      *line = reader.GetErrorLine();
     }
     return false;
   }
@@ -251,9 +244,119 @@ bool describeNetwork(const std::string& path, QJsonObject& summary, std::string&
   summary["data_format"] = formatName(network.sourceFormat());
   summary["references"] = references;
   summary["noise_points"] = static_cast<double>(network.noise().size());
+  if (!network.frequencyReferences().empty())
+  {
+    // The solver's port impedances (re, im) of the first and the last frequency.
+    const auto impedances = [](const std::vector<std::complex<double>>& list)
+    {
+      QJsonArray out;
+      for (const std::complex<double>& z : list)
+      {
+        out.append(QJsonArray{ number(z.real()), number(z.imag()) });
+      }
+      return out;
+    };
+    summary["port_impedances_first"] = impedances(network.referencesAt(0));
+    summary["port_impedances_last"] =
+      impedances(network.referencesAt(network.frequencyCount() - 1));
+  }
+  if (!network.modes().empty())
+  {
+    QJsonArray modes;
+    for (int k = 0; k < network.portCount(); ++k)
+    {
+      modes.append(QString::fromStdString(network.portLabel(k)));
+    }
+    summary["modes"] = modes;
+  }
   return true;
 }
-#endif
+
+// A reader's "PATH:LINE: reason" or "PATH: reason" without the path, which the caller names.
+std::string withoutPath(const std::string& message, const std::string& path)
+{
+  if (message.compare(0, path.size() + 1, path + ":") != 0)
+  {
+    return message;
+  }
+  std::string rest = message.substr(path.size() + 1);
+  if (!rest.empty() && rest[0] == ' ')
+  {
+    return rest.substr(1);
+  }
+  return "line " + rest;
+}
+
+QJsonArray rangeOf(const std::vector<double>& hertz)
+{
+  const auto [low, high] = std::minmax_element(hertz.begin(), hertz.end());
+  return QJsonArray{ number(*low), number(*high) };
+}
+
+// A NEC-2 output or an openEMS far field: its frequencies and patterns, the first pattern's
+// grid and the solver's own directivity figures.
+bool describeSolverPatterns(
+  const std::string& path, nori::FileKind kind, QJsonObject& summary, std::string& error)
+{
+  nori::SolverPatterns patterns;
+  if (!patterns.read(path))
+  {
+    error = withoutPath(patterns.errorMessage(), path);
+    return false;
+  }
+  std::vector<double> hertz;
+  QJsonArray stated;
+  for (const nori::SolverPatterns::Pattern& p : patterns.patterns())
+  {
+    hertz.push_back(p.hertz);
+    stated.append(p.statedDirectivityDbi ? number(*p.statedDirectivityDbi) : QJsonValue());
+  }
+  const nori::SolverPatterns::Pattern& first = patterns.patterns().front();
+  summary["kind"] = FileKindDetector::Name(kind);
+  summary["patterns"] = static_cast<double>(patterns.patterns().size());
+  summary["frequency_range"] = rangeOf(hertz);
+  summary["grid"] =
+    QJsonArray{ static_cast<double>(first.theta.size()), static_cast<double>(first.phi.size()) };
+  summary["theta_range"] = QJsonArray{ number(first.theta.front()), number(first.theta.back()) };
+  summary["phi_range"] = QJsonArray{ number(first.phi.front()), number(first.phi.back()) };
+  if (!first.statedBy.empty())
+  {
+    summary["stated_directivity_dbi"] = stated;
+    summary["stated_by"] = QString::fromStdString(first.statedBy);
+  }
+  if (kind == nori::FileKind::NecOutput)
+  {
+    nori::NecOutputReader reader;
+    reader.setFileName(path);
+    if (reader.update())
+    {
+      summary["frequencies"] = static_cast<double>(reader.frequencies().size());
+      summary["sources"] = static_cast<double>(reader.frequencies().front().sources.size());
+    }
+  }
+  return true;
+}
+
+// An openEMS port: its samples and the one-port over the band the excitation covered.
+bool describePort(const std::string& path, QJsonObject& summary, std::string& error)
+{
+  nori::OpenEmsPortReader reader;
+  reader.setFileName(path);
+  if (!reader.update())
+  {
+    error = withoutPath(reader.errorMessage(), path);
+    return false;
+  }
+  summary["kind"] = FileKindDetector::Name(nori::FileKind::PortSignal);
+  summary["voltage_samples"] = static_cast<double>(reader.voltages().size());
+  summary["current_samples"] = static_cast<double>(reader.currents().size());
+  summary["time_range"] =
+    QJsonArray{ number(reader.voltageTimes().front()), number(reader.voltageTimes().back()) };
+  summary["frequencies"] = static_cast<double>(reader.network().frequencyCount());
+  summary["frequency_range"] = rangeOf(reader.network().frequencies());
+  summary["reference"] = number(reader.reference());
+  return true;
+}
 
 void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& list)
 {
@@ -275,13 +378,16 @@ void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& 
 
 } // namespace
 
-bool describeFile(const std::string& path, QJsonObject& summary, std::string& error,
-  vtkMultiProcessController* controller)
+bool describeFile(const std::string& path, QJsonObject& summary, std::string& error, int* line,
+  const std::string* optionLine, vtkMultiProcessController* controller)
 {
+  if (line)
+  {
+    *line = 0;
+  }
   const bool distributed = controller && controller->GetNumberOfProcesses() > 1;
   if (distributed && DistributedDatasetReader::IsPartitionedFile(path))
   {
-    StdoutToStderr quiet;
     return describeShared(path, summary, error, controller);
   }
   if (distributed && controller->GetLocalProcessId() != 0)
@@ -289,7 +395,7 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
     // Process 0 describes any other file alone.
     return true;
   }
-  if (!app::checkInputFile(path, error))
+  if (!FileKindDetector::CheckInputFile(path, error))
   {
     // checkInputFile names the path itself; keep only the reason.
     const std::size_t at = error.find(path);
@@ -303,31 +409,30 @@ bool describeFile(const std::string& path, QJsonObject& summary, std::string& er
     }
     return false;
   }
-  StdoutToStderr quiet;
-  const app::FileKind kind = app::detectFileKind(path, error);
+  const nori::FileKind kind = FileKindDetector::Detect(path, error);
   switch (kind)
   {
-    case app::FileKind::VTKDataset:
-    case app::FileKind::Mesh:
-    case app::FileKind::STL:
+    case nori::FileKind::VTKDataset:
+    case nori::FileKind::Mesh:
+    case nori::FileKind::STL:
       return describeDataset(path, summary, error);
-    case app::FileKind::Result:
+    case nori::FileKind::Result:
       return describeResult(path, summary, error);
-    case app::FileKind::Pattern:
-    case app::FileKind::Smith:
+    case nori::FileKind::Pattern:
+    case nori::FileKind::Smith:
       return describeTable(path, kind, summary, error);
-    case app::FileKind::Network:
-#ifdef NORI_HAS_NETWORK
-      return describeNetwork(path, summary, error);
-#else
-      error = "a network parameter file, and this build has no network reader";
-      return false;
-#endif
-    case app::FileKind::Unknown:
+    case nori::FileKind::Network:
+      return describeNetwork(path, summary, error, line, optionLine);
+    case nori::FileKind::NecOutput:
+    case nori::FileKind::FarField:
+      return describeSolverPatterns(path, kind, summary, error);
+    case nori::FileKind::PortSignal:
+      return describePort(path, summary, error);
+    case nori::FileKind::Unknown:
       break;
   }
   error = "not a file nori-info knows (a VTK dataset, mesh, STL, result, pattern, Smith or "
-          "network parameter file)";
+          "network parameter file, a NEC-2 output, an openEMS far field or port signal)";
   return false;
 }
 
@@ -379,7 +484,7 @@ std::string formatSummary(const QJsonObject& summary)
 int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
   vtkMultiProcessController* controller)
 {
-  const char* usage = "usage: nori-info FILE [--json]\n";
+  const char* usage = "usage: nori-info FILE [--json] [--options LINE]\n";
   if (args.size() == 1 && args[0] == "--version")
   {
     out << app::versionLine("nori-info");
@@ -388,7 +493,26 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   bool json = false;
   bool help = false;
   app::OptionTable table;
+  bool verbose = false;
+  std::string optionLine;
+  bool haveOptions = false;
   table.flag("--json", "", "one JSON object instead of the table", json);
+  table.add({ "--options", "", "LINE",
+    "the option line of a network file that has none, for example \"# GHz S RI R 50\" (such a "
+    "file is refused otherwise)",
+    [&](const std::string& v, std::string& e)
+    {
+      std::string reason;
+      if (!TouchstoneReader::CheckOptionLine(v, reason))
+      {
+        e = "--options needs an option line such as \"# GHz S RI R 50\"";
+        return false;
+      }
+      optionLine = v;
+      haveOptions = true;
+      return true;
+    } });
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", verbose);
   table.flag("--help", "-h", "this text", help);
   table.add({ "--version", "", "", "the version", nullptr });
   std::vector<std::string> files;
@@ -407,7 +531,9 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
            "values, or of the magnitude for several components); for network parameter files\n"
            "(.sNp, version 1 or 2) the version, ports, frequency count and range in hertz,\n"
            "parameter (S, Y, Z, H, G), data format (RI, MA, DB), reference impedance of each\n"
-           "port in ohms and the number of noise points. Needs no display.\n"
+           "port in ohms and the number of noise points; the per-frequency port impedances\n"
+           "(first and last frequency) of a file marked \"Data is not renormalized\" and the\n"
+           "modes of a mixed-mode file. Needs no display.\n"
            "\n"
            "options:\n"
         << table.describe(14);
@@ -425,9 +551,17 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   const std::string& file = files.front();
   QJsonObject summary;
-  if (!describeFile(file, summary, error, controller))
+  bool described = false;
+  int line = 0;
   {
-    err << "nori-info: error: " << file << ": " << error << "\n";
+    const app::LibraryOutput libraryLines(app::LibraryOutput::standardError(verbose));
+    described =
+      describeFile(file, summary, error, &line, haveOptions ? &optionLine : nullptr, controller);
+  }
+  if (!described)
+  {
+    err << "nori-info: error: " << file << (line > 0 ? ":" + std::to_string(line) : "") << ": "
+        << error << "\n";
     return app::ExitError;
   }
   if (json)

@@ -1,15 +1,16 @@
 // nori-metrics FILE [options]: the peak, directivity, cut metrics and polarisation of a far-field
 // pattern (PatternMetrics), as a readable table or one JSON object.
+#include "FileKindDetector.h"
+#include "LibraryOutput.h"
 #include "OptionTable.h"
 #include "PatternMetrics.h"
+#include "SolverPatterns.h"
 #include "ToolArgs.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
-
-#include <vtkObject.h>
 
 #include <cmath>
 #include <cstdio>
@@ -29,7 +30,8 @@ using namespace nori;
 struct Options
 {
   std::string input;
-  std::string kind; // "pattern", "result" or empty: found from the header
+  std::string kind; // "pattern", "result", "nec", "farfield" or empty: found from the content
+  std::optional<double> frequency; // the solver pattern at this frequency, hertz
   PatternMetrics::Quantity quantity = PatternMetrics::Power;
   bool quantityGiven = false;
   std::string value;
@@ -40,6 +42,7 @@ struct Options
   PatternMetrics::Ludwig3Reference reference = PatternMetrics::ReferenceX;
   std::vector<std::pair<PatternMetrics::CutKind, double>> cuts;
   bool json = false;
+  bool verbose = false;
   bool help = false;
 };
 
@@ -78,6 +81,19 @@ app::OptionTable optionTable(Options& o)
         const std::map<std::string, std::string> kinds = { { "pattern", "pattern" },
           { "result", "result" } };
         return choose(v, kinds, o.kind, "--kind", e);
+      } },
+    { "--frequency", "", "HZ",
+      "the pattern at this frequency of a NEC-2 output or openEMS far field (default: the first)",
+      [&o](const std::string& v, std::string& e)
+      {
+        double hertz = 0;
+        if (!app::toDouble(v, hertz) || !(hertz > 0))
+        {
+          e = "--frequency takes a frequency in hertz: \"" + v + "\"";
+          return false;
+        }
+        o.frequency = hertz;
+        return true;
       } },
     { "--quantity", "", "power|field|db", "how the values read (default power)",
       [&o](const std::string& v, std::string& e)
@@ -158,6 +174,12 @@ app::OptionTable optionTable(Options& o)
         o.json = true;
         return true;
       } },
+    { "--verbose", "-v", "", "also the library's own lines, on standard error",
+      [&o](const std::string&, std::string&)
+      {
+        o.verbose = true;
+        return true;
+      } },
     { "--version", "", "", "the version", nullptr },
     { "--help", "-h", "", "this text",
       [&o](const std::string&, std::string&)
@@ -179,8 +201,9 @@ std::string usage()
   std::string text =
     "usage: nori-metrics FILE [options]\n"
     "Peak, directivity, cut metrics (HPBW, FNBW, SLL, F/B) and polarisation of a\n"
-    "far-field pattern: a pattern table (theta, then name=phi columns) or a result\n"
-    "file whose keys theta and phi span the grid.\n\noptions:\n";
+    "far-field pattern: a pattern table (theta, then name=phi columns), a result\n"
+    "file whose keys theta and phi span the grid, a NEC-2 output (levels in dBi of\n"
+    "power gain) or an openEMS far-field file.\n\noptions:\n";
   Options options;
   text += optionTable(options).describe(30);
   text += "\nAngles are in degrees, levels in dB; a metric the pattern does not have is \"-\" in\n"
@@ -242,20 +265,32 @@ bool parseArguments(const std::vector<std::string>& args, Options& options, std:
   return true;
 }
 
-// The kind from the first line: result files mark their columns KEY or VALUE after "||".
+// The kind of FILE as every tool judges it, unless --kind named it; only result files and
+// pattern tables have metrics.
 bool detectKind(const std::string& path, std::string& kind, std::string& error)
 {
-  const QFileInfo info(QString::fromStdString(path));
-  QFile file(QString::fromStdString(path));
-  if (!info.exists() || !info.isFile() || !file.open(QIODevice::ReadOnly))
+  if (!FileKindDetector::CheckInputFile(path, error))
   {
-    error = "cannot read " + path + ": no such readable file";
     return false;
   }
-  if (kind.empty())
+  if (!kind.empty())
   {
-    kind = file.readLine(1 << 20).contains("||") ? "result" : "pattern";
+    return true;
   }
+  const FileKind found = FileKindDetector::Detect(path, error);
+  if (found == FileKind::Unknown)
+  {
+    return false;
+  }
+  if (found != FileKind::Result && found != FileKind::Pattern &&
+      !SolverPatterns::holdsPatterns(found))
+  {
+    error = path + " is a " + FileKindDetector::Name(found) +
+            " file; metrics come from result files, pattern tables, NEC-2 output and openEMS "
+            "far fields";
+    return false;
+  }
+  kind = FileKindDetector::Name(found);
   return true;
 }
 
@@ -350,8 +385,13 @@ void printJson(const PatternMetrics& metrics, const std::vector<PatternMetrics::
   std::cout << "}\n";
 }
 
-void printTable(const PatternMetrics& metrics, const std::vector<PatternMetrics::Cut>& cuts)
+void printTable(const PatternMetrics& metrics, const std::vector<PatternMetrics::Cut>& cuts,
+  const SolverPatterns::Pattern* solver)
 {
+  if (solver)
+  {
+    std::printf("pattern       %s, levels in %s\n", solver->label.c_str(), solver->levels.c_str());
+  }
   const PatternMetrics::Peak peak = metrics.getPeak();
   std::printf("peak          %s dB at theta %s, phi %s\n", tableNumber(peak.db).c_str(),
     tableNumber(peak.theta).c_str(), tableNumber(peak.phi).c_str());
@@ -362,6 +402,11 @@ void printTable(const PatternMetrics& metrics, const std::vector<PatternMetrics:
   else
   {
     std::printf("directivity   - (%s)\n", oneLine(metrics.getDirectivityReason()).c_str());
+  }
+  if (solver && solver->statedDirectivityDbi)
+  {
+    std::printf("stated        %s dBi (%s)\n", tableNumber(solver->statedDirectivityDbi).c_str(),
+      solver->statedBy.c_str());
   }
   if (const std::optional<PatternMetrics::Polarization> p = metrics.getPolarization())
   {
@@ -391,11 +436,12 @@ int fail(const std::string& message)
   return app::ExitError;
 }
 
-// The library's own debug lines are not for the user of the command.
-void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 int run(const Options& options)
 {
+  // The library's own lines are not the tool's: on standard error with --verbose only, and held
+  // until the results are printed.
+  std::optional<app::LibraryOutput> libraryLines(
+    std::in_place, app::LibraryOutput::standardError(options.verbose));
   std::string kind = options.kind;
   std::string error;
   if (!detectKind(options.input, kind, error))
@@ -404,7 +450,35 @@ int run(const Options& options)
   }
   const QString path = QString::fromStdString(options.input);
   PatternMetrics metrics;
-  if (kind == "pattern")
+  SolverPatterns solver;
+  std::optional<size_t> chosen;
+  if (options.frequency && kind != "nec" && kind != "farfield")
+  {
+    return fail("--frequency chooses a pattern of a NEC-2 output or an openEMS far field");
+  }
+  if (kind == "nec" || kind == "farfield")
+  {
+    if (!options.fields.empty() || !options.value.empty() || !options.holds.empty() ||
+        options.quantityGiven)
+    {
+      return fail(options.input + " is a solver's far field: --value, --hold, --quantity and the "
+                                  "field columns apply to result files");
+    }
+    if (!solver.read(options.input))
+    {
+      return fail(solver.errorMessage());
+    }
+    chosen = options.frequency ? solver.find(*options.frequency) : std::optional<size_t>(0);
+    if (!chosen)
+    {
+      return fail(options.input + " holds no pattern at " + jsonNumber(options.frequency) + " Hz");
+    }
+    if (!solver.setMetrics(*chosen, metrics))
+    {
+      return fail(options.input + ": " + oneLine(QString::fromStdString(metrics.errorMessage())));
+    }
+  }
+  else if (kind == "pattern")
   {
     if (!options.fields.empty() || !options.value.empty() || !options.holds.empty())
     {
@@ -414,7 +488,7 @@ int run(const Options& options)
     }
     if (!metrics.readPatternFile(path, options.quantity))
     {
-      return fail(oneLine(metrics.getErrorMessage()));
+      return fail(oneLine(QString::fromStdString(metrics.errorMessage())));
     }
   }
   else
@@ -438,14 +512,14 @@ int run(const Options& options)
     }
     if (!metrics.readResultFile(path, selection))
     {
-      return fail(oneLine(metrics.getErrorMessage()));
+      return fail(oneLine(QString::fromStdString(metrics.errorMessage())));
     }
   }
   metrics.setComponent(options.component);
   metrics.setLudwig3Reference(options.reference);
   if (!metrics.update())
   {
-    return fail(oneLine(metrics.getErrorMessage()));
+    return fail(oneLine(QString::fromStdString(metrics.errorMessage())));
   }
   std::vector<PatternMetrics::Cut> cuts;
   for (const auto& wanted : options.cuts)
@@ -453,17 +527,18 @@ int run(const Options& options)
     PatternMetrics::Cut cut;
     if (!metrics.computeCut(wanted.first, wanted.second, cut))
     {
-      return fail(oneLine(metrics.getErrorMessage()));
+      return fail(oneLine(QString::fromStdString(metrics.errorMessage())));
     }
     cuts.push_back(cut);
   }
+  libraryLines.reset();
   if (options.json)
   {
     printJson(metrics, cuts);
   }
   else
   {
-    printTable(metrics, cuts);
+    printTable(metrics, cuts, chosen ? &solver.patterns()[*chosen] : nullptr);
   }
   return app::ExitOk;
 }
@@ -472,8 +547,6 @@ int run(const Options& options)
 int main(int argc, char** argv)
 {
   QCoreApplication application(argc, argv);
-  qInstallMessageHandler(quietMessages);
-  vtkObject::GlobalWarningDisplayOff();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--version")
   {

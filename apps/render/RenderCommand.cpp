@@ -1,89 +1,35 @@
 #include "RenderCommand.h"
 
 #include "DisplayCheck.h"
+#include "DistributedDatasetReader.h"
+#include "LibraryOutput.h"
+#include "OpenEmsFieldDump.h"
+#include "ProcessGroup.h"
 #include "RenderProgress.h"
 #include "RenderScenes.h"
+#include "SolverPatterns.h"
 #include "ToolArgs.h"
-
-#include "ProcessGroup.h"
-
-#ifdef NORI_HAS_DATASET
-#include "DistributedDatasetReader.h"
-#endif
-
-#include <vtkMultiProcessController.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <vtkMultiProcessController.h>
+#include <vtkNew.h>
+#include <vtkRectilinearGrid.h>
+#include <vtkXMLRectilinearGridWriter.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 namespace nori::render
 {
 namespace
 {
-// With -q, the library's own lines (standard output and Qt's debug output) are held back and
-// shown only when the render fails, where they tell why.
-class HeldBackOutput
-{
-public:
-  explicit HeldBackOutput(bool hold)
-    : Hold(hold)
-  {
-    if (this->Hold)
-    {
-      this->Previous = std::cout.rdbuf(this->Text.rdbuf());
-      held() = &this->Text;
-      this->PreviousHandler = qInstallMessageHandler(&HeldBackOutput::message);
-    }
-  }
-  ~HeldBackOutput() { this->release(false); }
-  HeldBackOutput(const HeldBackOutput&) = delete;
-  HeldBackOutput& operator=(const HeldBackOutput&) = delete;
-
-  // Stops holding; SHOW writes what was held to standard error.
-  void release(bool show)
-  {
-    if (!this->Hold)
-    {
-      return;
-    }
-    this->Hold = false;
-    std::cout.rdbuf(this->Previous);
-    qInstallMessageHandler(this->PreviousHandler);
-    held() = nullptr;
-    if (show)
-    {
-      std::cerr << this->Text.str();
-    }
-  }
-
-private:
-  static std::ostringstream*& held()
-  {
-    static std::ostringstream* text = nullptr;
-    return text;
-  }
-  static void message(QtMsgType, const QMessageLogContext&, const QString& text)
-  {
-    if (held())
-    {
-      *held() << text.toStdString() << "\n";
-    }
-  }
-
-  bool Hold;
-  std::ostringstream Text;
-  std::streambuf* Previous = nullptr;
-  QtMessageHandler PreviousHandler = nullptr;
-};
-
 int fail(const std::string& error, int code)
 {
   std::cerr << "nori-render: error: " << error << std::endl;
@@ -116,6 +62,7 @@ app::OptionTable renderOptionTable(RenderOptions& options, bool& help)
     "piece per process",
     options.saveCut);
   table.flag("--quiet", "-q", "no progress lines", options.quiet);
+  table.flag("--verbose", "-v", "also the library's own lines, on standard error", options.verbose);
   table.flag("--help", "-h", "this text", help);
   table.add({ "--version", "", "", "the version", nullptr });
   return table;
@@ -198,7 +145,7 @@ int runRender(const RenderOptions& given, vtkMultiProcessController* controller)
   const bool distributed = controller && controller->GetNumberOfProcesses() > 1;
   const bool first = !distributed || controller->GetLocalProcessId() == 0;
   std::string error;
-  if (!app::checkInputFile(options.input, error))
+  if (!FileKindDetector::CheckInputFile(options.input, error))
   {
     return fail(error, app::ExitError);
   }
@@ -221,28 +168,63 @@ int runRender(const RenderOptions& given, vtkMultiProcessController* controller)
         app::ExitError);
     }
   }
-  if (options.kind == app::FileKind::Unknown)
+  if (options.kind == nori::FileKind::Unknown)
   {
-    options.kind = app::detectFileKind(options.input, error);
-    if (options.kind == app::FileKind::Unknown)
+    options.kind = FileKindDetector::Detect(options.input, error);
+    if (options.kind == nori::FileKind::Unknown)
     {
       return fail(error, app::ExitError);
     }
   }
-  if (!app::checkDisplayOptions(options.kind, options, error))
+  const nori::FileKind shownAs = app::displayedAs(options.kind, options.view);
+  if (!app::checkDisplayOptions(shownAs, options, error))
   {
     return fail(error, app::ExitUsage);
   }
-#ifdef NORI_HAS_DATASET
-  const bool shared = distributed && options.kind == app::FileKind::VTKDataset &&
+  const bool shared = distributed && options.kind == nori::FileKind::VTKDataset &&
                       DistributedDatasetReader::IsPartitionedFile(options.input);
-#else
-  const bool shared = false;
-#endif
   if (distributed && !shared && !first)
   {
     // A file that is not partitioned is drawn by process 0 alone, as without mpirun.
     return app::ExitOk;
+  }
+  // A solver's far field is drawn as the pattern table of its first pattern, written under the
+  // input's own name so that titles name the input.
+  QTemporaryDir solverTable;
+  if (shownAs == nori::FileKind::Pattern && options.kind != nori::FileKind::Pattern)
+  {
+    nori::SolverPatterns patterns;
+    const std::string table =
+      solverTable.filePath(QFileInfo(QString::fromStdString(options.input)).fileName())
+        .toStdString();
+    if (!patterns.read(options.input) || !patterns.writePatternTable(0, table, error))
+    {
+      return fail(error.empty() ? patterns.errorMessage() : error, app::ExitError);
+    }
+    options.input = table;
+  }
+  // An openEMS frequency-domain dump at a phase is drawn as the dataset of its real field,
+  // written under the input's own name.
+  QTemporaryDir phaseField;
+  if (options.hasPhase)
+  {
+    nori::OpenEmsFieldDump dump;
+    dump.setFileName(options.input);
+    if (!dump.update())
+    {
+      return fail(dump.errorMessage(), app::ExitError);
+    }
+    const std::string file =
+      phaseField.filePath(QFileInfo(QString::fromStdString(options.input)).fileName())
+        .toStdString();
+    vtkNew<vtkXMLRectilinearGridWriter> writer;
+    writer->SetFileName(file.c_str());
+    writer->SetInputData(dump.atPhase(options.phase));
+    if (writer->Write() != 1)
+    {
+      return fail("cannot write the field at phase of " + options.input, app::ExitError);
+    }
+    options.input = file;
   }
   // Every window of the scenes renders through it; closed when they are gone. Only process 0
   // draws, and the others learn whether it could.
@@ -258,72 +240,44 @@ int runRender(const RenderOptions& given, vtkMultiProcessController* controller)
     options.quiet = true;
   }
 
+  // The library's own lines are not the tool's: shown on standard error with --verbose only.
+  const app::LibraryOutput libraryLines(app::LibraryOutput::standardError(options.verbose));
   RenderProgress progress(options.quiet);
   if (!options.quiet)
   {
-    std::cout << "nori-render: " << options.input << " is a " << app::fileKindName(options.kind)
-              << " file" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << given.input << " is a " << FileKindDetector::Name(options.kind)
+      << " file" << std::endl;
   }
   bool ok = false;
-  bool built = true;
-  HeldBackOutput libraryOutput(options.quiet);
-  switch (options.kind)
+  switch (shownAs)
   {
-    case app::FileKind::Result:
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
+    case nori::FileKind::Result:
       ok = renderResultChart(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::Pattern:
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_PATTERN)
+    case nori::FileKind::Pattern:
       ok = options.view == "polar" ? renderPatternPolar(options, progress, error)
                                    : renderPatternSurface(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::Smith:
-#ifdef NORI_HAS_SMITH
+    case nori::FileKind::Smith:
       ok = renderSmithChart(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::VTKDataset:
-    case app::FileKind::Mesh:
-#if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
+    case nori::FileKind::VTKDataset:
+    case nori::FileKind::Mesh:
       ok = renderDataset(options, progress, error, shared ? controller : nullptr);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::STL:
-#ifdef NORI_HAS_DATASET
+    case nori::FileKind::STL:
       ok = renderStl(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::Network:
-#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
-  defined(NORI_HAS_CHART)
+    case nori::FileKind::Network:
       ok = renderNetwork(options, progress, error);
-#else
-      built = false;
-#endif
       break;
-    case app::FileKind::Unknown:
-      built = false;
+    case nori::FileKind::NecOutput: // drawn as what displayedAs says
+    case nori::FileKind::FarField:
+    case nori::FileKind::PortSignal:
+    case nori::FileKind::Unknown: // found or named above
+      error = "the kind of " + options.input + " is unknown";
       break;
-  }
-  libraryOutput.release(!ok);
-  if (!built)
-  {
-    return fail(std::string("this nori-render was built without the classes for ") +
-                  app::fileKindName(options.kind) + " files",
-      app::ExitError);
   }
   if (!ok)
   {
@@ -331,8 +285,8 @@ int runRender(const RenderOptions& given, vtkMultiProcessController* controller)
   }
   if (!options.quiet)
   {
-    std::cout << "nori-render: wrote " << options.output << " (" << options.width << "x"
-              << options.height << ")" << std::endl;
+    app::LibraryOutput::programOut() << "nori-render: wrote " << options.output << " ("
+                                     << options.width << "x" << options.height << ")" << std::endl;
   }
   return app::ExitOk;
 }

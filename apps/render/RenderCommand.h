@@ -21,6 +21,7 @@ struct RenderOptions : app::DisplayOptions
   int width = 800;
   int height = 600;
   bool quiet = false;
+  bool verbose = false; // the library's own lines on standard error
   // When set, what the picture shows is written there as JSON (nori::SceneDescription).
   std::string describe;
   // When set, the cut (--view cut) is also written there as partitioned XML poly data (.pvtp),

@@ -1,5 +1,7 @@
 #include "RenderProgress.h"
 
+#include "LibraryOutput.h"
+
 #include <vtkAlgorithm.h>
 #include <vtkCommand.h>
 #include <vtkNew.h>
@@ -37,7 +39,8 @@ public:
     if (tenth > this->Printed && tenth <= 10)
     {
       this->Printed = tenth;
-      std::cout << "  " << this->Label << " " << tenth * 10 << "%" << std::endl;
+      app::LibraryOutput::programOut()
+        << "  " << this->Label << " " << tenth * 10 << "%" << std::endl;
     }
   }
 
@@ -57,7 +60,7 @@ void RenderProgress::begin(const std::string& stage)
   this->Start = std::chrono::steady_clock::now();
   if (!this->Quiet)
   {
-    std::cout << "nori-render: " << stage << " ..." << std::endl;
+    app::LibraryOutput::programOut() << "nori-render: " << stage << " ..." << std::endl;
   }
 }
 
@@ -69,7 +72,8 @@ void RenderProgress::end()
   {
     char text[32];
     std::snprintf(text, sizeof(text), "%.3f", seconds);
-    std::cout << "nori-render: " << this->Stage << " done in " << text << " s" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << this->Stage << " done in " << text << " s" << std::endl;
   }
 }
 

@@ -1,52 +1,44 @@
 #include "RenderScenes.h"
 
+#include "LibraryOutput.h"
+#include "MessageText.h"
 #include "OffscreenImage.h"
 #include "ReadableText.h"
 #include "RenderProgress.h"
 #include "SceneDescription.h"
 
-#ifdef NORI_HAS_TABULAR
-#include "DelimitedTextReader.h"
-#include "TextFileParser.h"
-#endif
-#ifdef NORI_HAS_CHART
+#include "CellSizeCheck.h"
 #include "ChartView.h"
 #include "ChartXYPlot.h"
-#include "MouseInteractorStyle.h"
-#include "vtkMyChartXY.h"
-#endif
-#ifdef NORI_HAS_PATTERN
+#include "DatasetFileReader.h"
+#include "DefaultArrayChooser.h"
+#include "DefaultDisplay.h"
+#include "DelimitedTextReader.h"
+#include "DistributedDatasetReader.h"
+#include "DistributedFieldDisplay.h"
+#include "FieldGraphGenerator.h"
 #include "GainGraphGenerator3D.h"
+#include "LevelTransforms.h"
+#include "ModelFraming.h"
+#include "MouseInteractorStyle.h"
+#include "NetworkCurves.h"
+#include "NetworkData.h"
+#include "NetworkFileReader.h"
 #include "PatternMetrics.h"
 #include "PatternOverlay.h"
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
 #include "PolarCuts.h"
-#endif
-#ifdef NORI_HAS_SMITH
+#include "ProcessGroup.h"
+#include "ResultLineSelection.h"
+#include "STLActorGenerator.h"
 #include "SmithChartCoordinateActor.h"
 #include "SmithChartDataProvider.h"
 #include "SmithChartGrid.h"
-#endif
-#ifdef NORI_HAS_NETWORK
-#include "NetworkCurves.h"
-#include "NetworkData.h"
-#include "TouchstoneReader.h"
-#endif
-#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH)
 #include "SmithChartNetworkProvider.h"
-#endif
-#ifdef NORI_HAS_DATASET
-#include "DatasetFileReader.h"
-#include "DistributedDatasetReader.h"
-#include "ProcessGroup.h"
-#include "STLActorGenerator.h"
-#endif
-#ifdef NORI_HAS_FIELD
-#include "DistributedFieldDisplay.h"
-#include "FieldGraphGenerator.h"
+#include "TextFileParser.h"
 #include "WidgetCutter.h"
-#endif
+#include "vtkMyChartXY.h"
 
 #include <vtkActor.h>
 #include <vtkAssembly.h>
@@ -86,7 +78,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -103,23 +94,12 @@ namespace
 {
 std::string number(double value)
 {
-  std::ostringstream out;
-  out << value;
-  return out.str();
+  return MessageText::Number(value);
 }
 
-std::string join(const std::vector<std::string>& items, size_t most = 20)
+std::string join(const std::vector<std::string>& items)
 {
-  std::string text;
-  for (size_t i = 0; i < items.size() && i < most; ++i)
-  {
-    text += (i ? ", " : "") + items[i];
-  }
-  if (items.size() > most)
-  {
-    text += ", ... (" + std::to_string(items.size()) + " in all)";
-  }
-  return text.empty() ? "none" : text;
+  return MessageText::List(items);
 }
 
 std::string baseName(const std::string& path)
@@ -145,10 +125,11 @@ bool finish(vtkRenderWindow* window, const RenderOptions& options, RenderProgres
     }
     else
     {
-      const bool part = options.kind == app::FileKind::STL || options.kind == app::FileKind::Mesh;
-      description.addWindow(window, options.kind == app::FileKind::Pattern ? "pattern"
-                                    : part                                 ? "part"
-                                                                           : "dataset");
+      const bool part = options.kind == nori::FileKind::STL || options.kind == nori::FileKind::Mesh;
+      const bool pattern = options.kind == nori::FileKind::Pattern ||
+                           options.kind == nori::FileKind::NecOutput ||
+                           options.kind == nori::FileKind::FarField;
+      description.addWindow(window, pattern ? "pattern" : part ? "part" : "dataset");
     }
     ok = description.write(options.describe);
     if (!ok)
@@ -157,6 +138,19 @@ bool finish(vtkRenderWindow* window, const RenderOptions& options, RenderProgres
     }
   }
   return ok;
+}
+
+// The render stage of a model's scene: refuses a picture in which the model itself draws no
+// pixel, whatever its scalar bar draws.
+bool finishModel(
+  vtkRenderer* renderer, const RenderOptions& options, RenderProgress& progress, std::string& error)
+{
+  if (ModelFraming::ModelPixels(renderer).empty())
+  {
+    error = "refusing to write a blank image to " + options.output;
+    return false;
+  }
+  return finish(renderer->GetRenderWindow(), options, progress, error);
 }
 
 // A window for a 3D scene on a white background; the interactor is only handed to the classes
@@ -176,84 +170,15 @@ struct Scene
     this->window->AddRenderer(this->renderer);
     this->interactor->SetRenderWindow(this->window);
   }
-
-  // Everything in the renderer seen from the front right and above, z up: the usual frame of
-  // a simulation model.
-  void frameOblique()
-  {
-    vtkCamera* camera = this->renderer->GetActiveCamera();
-    camera->SetFocalPoint(0, 0, 0);
-    camera->SetPosition(1.0, -1.4, 0.9);
-    camera->SetViewUp(0, 0, 1);
-    this->renderer->ResetCamera();
-    camera->Zoom(1.15);
-    this->renderer->ResetCameraClippingRange();
-  }
 };
-
-bool sameValue(double a, double b)
-{
-  return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
-}
-
-int indexOfValue(const std::vector<double>& values, double wanted)
-{
-  for (size_t i = 0; i < values.size(); ++i)
-  {
-    if (sameValue(values[i], wanted))
-    {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
-std::vector<std::string> numbers(const std::vector<double>& values)
-{
-  std::vector<std::string> out;
-  for (double v : values)
-  {
-    out.push_back(number(v));
-  }
-  return out;
-}
 
 const double palette[][3] = { { 0.85, 0.1, 0.1 }, { 0.1, 0.25, 0.85 }, { 0.1, 0.6, 0.2 },
   { 0.9, 0.55, 0.0 }, { 0.55, 0.2, 0.7 }, { 0.0, 0.6, 0.65 } };
 constexpr int paletteSize = sizeof(palette) / sizeof(palette[0]);
 } // namespace
 
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_CHART)
 namespace
 {
-// Position of NAME among NAMES, or of a column given by its number.
-int columnIndex(const QList<QString>& names, const std::string& name)
-{
-  const int byName = names.indexOf(QString::fromStdString(name));
-  if (byName >= 0)
-  {
-    return byName;
-  }
-  char* end = nullptr;
-  const long position = std::strtol(name.c_str(), &end, 10);
-  if (!name.empty() && end == name.c_str() + name.size() && position >= 0 &&
-      position < names.size())
-  {
-    return static_cast<int>(position);
-  }
-  return -1;
-}
-
-std::vector<std::string> toStd(const QList<QString>& names)
-{
-  std::vector<std::string> out;
-  for (const QString& name : names)
-  {
-    out.push_back(name.toStdString());
-  }
-  return out;
-}
-
 std::string axisTitle(const QString& name, const QString& unit)
 {
   return unit.isEmpty() ? name.toStdString() : name.toStdString() + "(" + unit.toStdString() + ")";
@@ -286,106 +211,27 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
     error = "cannot read the result file " + options.input + (why.empty() ? "" : ": " + why);
     return false;
   }
-  const QList<QString> keys = parser.getEachColNameOfKey();
-  const QList<QString> values = parser.getEachColNameOfValue();
-  const QList<QList<double>> keyData = parser.getEachColDataOfKey();
-  if (keys.isEmpty() || values.isEmpty() || keyData.size() != keys.size())
-  {
-    error = options.input + " has " + std::to_string(keys.size()) + " key and " +
-            std::to_string(values.size()) +
-            " value columns; an XY chart needs at least one of each";
-    return false;
-  }
-
-  // The scan parameter: named, or the key column with the most distinct values.
-  int scan = 0;
+  ResultLineSelection selection;
+  ResultLineSelection::Request request;
   if (!options.scan.empty())
   {
-    scan = columnIndex(keys, options.scan);
-    if (scan < 0)
-    {
-      error = "no key column \"" + options.scan + "\" in " + options.input +
-              "; key columns: " + join(toStd(keys));
-      return false;
-    }
+    request.ScanKeys.push_back(options.scan);
   }
-  else
+  request.Holds = options.holds;
+  request.Values = options.values;
+  if (!selection.SelectFrom(parser, request, options.input))
   {
-    for (int k = 1; k < keys.size(); ++k)
-    {
-      scan = keyData[k].size() > keyData[scan].size() ? k : scan;
-    }
+    error = selection.errorMessage();
+    return false;
   }
-
-  // Every other key column: the values asked for, each of which must be in the file (a value
-  // that is not would give a curve of NaN), or its first value.
-  QList<QList<double>> held;
-  for (int k = 0; k < keys.size(); ++k)
-  {
-    if (k == scan)
-    {
-      continue;
-    }
-    const std::vector<double> present(keyData[k].begin(), keyData[k].end());
-    QList<double> wanted;
-    bool named = false;
-    for (const auto& hold : options.holds)
-    {
-      if (columnIndex(keys, hold.first) != k)
-      {
-        continue;
-      }
-      named = true;
-      for (double v : hold.second)
-      {
-        const int at = indexOfValue(present, v);
-        if (at < 0)
-        {
-          error = "key column " + keys[k].toStdString() + " has no value " + number(v) +
-                  "; its values: " + join(numbers(present));
-          return false;
-        }
-        wanted.append(present[static_cast<size_t>(at)]);
-      }
-    }
-    if (!named && !present.empty())
-    {
-      wanted.append(present.front());
-    }
-    held.append(wanted);
-  }
-  for (const auto& hold : options.holds)
-  {
-    const int k = columnIndex(keys, hold.first);
-    if (k < 0 || k == scan)
-    {
-      error = k < 0
-                ? "no key column \"" + hold.first + "\" to hold; key columns: " + join(toStd(keys))
-                : "--hold " + hold.first + " names the scan column";
-      return false;
-    }
-  }
-
-  QList<int> chosen;
-  for (const std::string& name : options.values)
-  {
-    const int v = columnIndex(values, name);
-    if (v < 0)
-    {
-      error = "no value column \"" + name + "\" in " + options.input +
-              "; value columns: " + join(toStd(values));
-      return false;
-    }
-    chosen.append(v);
-  }
-  if (chosen.isEmpty())
-  {
-    chosen.append(0);
-  }
+  const QList<QString> keys = parser.getEachColNameOfKey();
+  const QList<QString> values = parser.getEachColNameOfValue();
+  const int scan = selection.ScanKeys().front();
+  const QList<int> chosen = selection.Values();
 
   progress.begin("cutting lines along " + keys[scan].toStdString());
   parser.setScanParameterIndex(scan);
-  parser.setOtherKeyParameter(held);
+  parser.setOtherKeyParameter(selection.Held());
   vtkNew<vtkTable> lines;
   parser.getChosenLinesFromKey(chosen, lines);
   progress.end();
@@ -423,9 +269,21 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
     }
   }
 
+  // Each curve normalised to its peak as its value column's unit says: dB data minus the peak,
+  // linear data divided by it.
+  vtkNew<vtkTable> normalised;
+  if (options.normalize)
+  {
+    const QList<QString> units = parser.getEachColUnitOfValue();
+    std::vector<LevelTransforms::Scale> scales;
+    for (int v : chosen)
+    {
+      scales.push_back(LevelTransforms::ScaleOfUnit(units.value(v).toStdString()));
+    }
+    LevelTransforms::NormaliseColumns(lines, scales, normalised);
+  }
   ChartXYPlot plot;
-  plot.SetInputTable(lines);
-  plot.SetNormalizeTheData(options.normalize);
+  plot.SetInputTable(options.normalize ? normalised.GetPointer() : lines.GetPointer());
   plot.SetLogTheData(options.log);
   plot.SetLogFactory(10.0);
   plot.UpdateInnerData();
@@ -448,32 +306,29 @@ bool renderResultChart(const RenderOptions& options, RenderProgress& progress, s
 
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << lines->GetNumberOfColumns() - 1 << " curve(s) of "
-              << lines->GetNumberOfRows() << " points" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << lines->GetNumberOfColumns() - 1 << " curve(s) of "
+      << lines->GetNumberOfRows() << " points" << std::endl;
   }
   return finishChart(plot, options, progress, error);
 }
-#endif
 
-#if defined(NORI_HAS_TABULAR) && defined(NORI_HAS_PATTERN)
 bool renderPatternSurface(
   const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   // A dynamic range: the surface is drawn from a copy of the table with the weak values raised
   // to the floor, so that its log view starts there.
-  QTemporaryDir scratch;
-  std::string input = options.input;
   double smallest = 0;
+  vtkNew<vtkTable> clamped;
   if (options.range > 0 || options.metrics)
   {
     DelimitedTextReader reader;
     reader.SetFilePath(QString::fromStdString(options.input));
     reader.SetFieldDelimiterCharacters(",");
     reader.SetHaveHeaders(true);
-    vtkNew<vtkTable> clamped;
     if (!reader.Update() || !reader.GetOutput() || reader.GetOutput()->GetNumberOfColumns() < 2 ||
-        !app::clampBelowPeak(
-          reader.GetOutput(), options.range > 0 ? options.range : 1e300, clamped))
+        !LevelTransforms::ClampBelowPeak(reader.GetOutput(),
+          options.range > 0 ? options.range : 1e300, LevelTransforms::Scale::Linear, clamped))
     {
       error = "cannot read the pattern table " + options.input + " (or it holds no positive value)";
       return false;
@@ -487,20 +342,19 @@ bool renderPatternSurface(
         smallest = v > 0 ? std::min(smallest, v) : smallest;
       }
     }
-    if (options.range > 0)
-    {
-      input = scratch.filePath("clamped.csv").toStdString();
-      if (!scratch.isValid() || !app::writePatternTable(clamped, input))
-      {
-        error = "cannot write the clamped copy of " + options.input;
-        return false;
-      }
-    }
   }
   GainGraphGenerator3D generator;
-  generator.setInputFileName(QString::fromStdString(input));
   progress.begin("reading pattern table " + baseName(options.input));
-  const bool read = generator.readerDelimitedTextFromLocal();
+  bool read = false;
+  if (options.range > 0)
+  {
+    read = generator.setInputTable(clamped);
+  }
+  else
+  {
+    generator.setInputFileName(QString::fromStdString(options.input));
+    read = generator.readerDelimitedTextFromLocal();
+  }
   progress.end();
   if (!read)
   {
@@ -533,7 +387,7 @@ bool renderPatternSurface(
     PatternMetrics metrics;
     if (!metrics.readPatternFile(QString::fromStdString(options.input)) || !metrics.update())
     {
-      error = options.input + ": " + metrics.getErrorMessage().toStdString();
+      error = options.input + ": " + metrics.errorMessage();
       return false;
     }
     const PatternMetrics::Peak peak = metrics.getPeak();
@@ -542,16 +396,12 @@ bool renderPatternSurface(
     scene.renderer->AddActor(app::peakMarker(peak, distance));
     if (!progress.quiet())
     {
-      std::cout << "nori-render: peak " << number(peak.db) << " dB at theta " << number(peak.theta)
-                << ", phi " << number(peak.phi) << std::endl;
+      app::LibraryOutput::programOut()
+        << "nori-render: peak " << number(peak.db) << " dB at theta " << number(peak.theta)
+        << ", phi " << number(peak.phi) << std::endl;
     }
   }
-  vtkCamera* camera = scene.renderer->GetActiveCamera();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(5, -7, 4);
-  camera->SetViewUp(0, 0, 1);
-  scene.renderer->ResetCamera();
-  camera->Zoom(1.2);
+  ModelFraming::FramePattern(scene.renderer, generator.getGainGraphActor());
   return finish(scene.window, options, progress, error);
 }
 
@@ -574,7 +424,8 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
   vtkNew<vtkTable> clamped;
   if (options.range > 0)
   {
-    if (!app::clampBelowPeak(table, options.range, clamped))
+    if (!LevelTransforms::ClampBelowPeak(
+          table, options.range, LevelTransforms::Scale::Linear, clamped))
     {
       error = "the log view needs positive values; the pattern has none";
       return false;
@@ -601,7 +452,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
         break;
       case app::PolarCuts::Failure::MissingPhi:
         error = options.input + " has no phi " + number(cuts.missingPhi()) +
-                "; its phi values: " + join(numbers(cuts.phiValues()));
+                "; its phi values: " + MessageText::NumberList(cuts.phiValues());
         break;
       default:
         error = options.input + " " + error;
@@ -620,7 +471,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
     PatternMetrics metrics;
     if (!metrics.setPatternTable(linear) || !metrics.update())
     {
-      error = options.input + ": " + metrics.getErrorMessage().toStdString();
+      error = options.input + ": " + metrics.errorMessage();
       return false;
     }
     std::vector<std::array<double, 2>> points;
@@ -641,9 +492,7 @@ bool renderPatternPolar(const RenderOptions& options, RenderProgress& progress, 
 
   return finish(scene.window, options, progress, error);
 }
-#endif
 
-#ifdef NORI_HAS_SMITH
 bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   SmithChartDataProvider data;
@@ -665,8 +514,8 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
   SmithChartGrid::frameChart(scene.renderer);
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points"
-              << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << data.getAllPointsOfXY()->GetNumberOfPoints() << " points" << std::endl;
   }
   // The coordinate actor draws the rim and the impedance grid.
   SceneDescription::Smith shown;
@@ -674,29 +523,10 @@ bool renderSmithChart(const RenderOptions& options, RenderProgress& progress, st
     SmithChartGrid::familyName(SmithChartGrid::Impedance) };
   return finish(scene.window, options, progress, error, &shown);
 }
-#endif
 
-#if defined(NORI_HAS_DATASET) && defined(NORI_HAS_FIELD)
 namespace
 {
-struct ChosenArray
-{
-  int index = -1;
-  bool cells = false;
-  std::string name;
-  int components = 0;
-
-  // The scalar bar's title: the name, with the component shown of an array of several.
-  std::string title(int component) const
-  {
-    if (this->components < 2)
-    {
-      return this->name;
-    }
-    return component < 0 ? "|" + this->name + "|"
-                         : this->name + "[" + std::to_string(component) + "]";
-  }
-};
+using ChosenArray = DefaultArrayChooser::Choice;
 
 template<typename Info>
 std::vector<std::string> arrayNames(const std::vector<Info>& list)
@@ -710,9 +540,9 @@ std::vector<std::string> arrayNames(const std::vector<Info>& list)
 }
 
 // The array the options name (by name, or by position), in the point data unless --cells; or,
-// when none is named, the first one that suits the view (three components for vectors).
-bool chooseArray(const RenderOptions& options, FieldGraphGenerator& generator, bool vectors,
-  ChosenArray& chosen, std::string& error)
+// when none is named, the library's default choice for DATA (three components for vectors).
+bool chooseArray(const RenderOptions& options, vtkDataSet* data, FieldGraphGenerator& generator,
+  bool vectors, ChosenArray& chosen, std::string& error)
 {
   const auto pointArrays = generator.GetPointsArrayIndexAndNames();
   const auto cellArrays = generator.GetCellsArrayIndexAndNames();
@@ -751,17 +581,16 @@ bool chooseArray(const RenderOptions& options, FieldGraphGenerator& generator, b
   }
   else
   {
-    for (bool cells : { options.cells, !options.cells })
+    chosen = DefaultArrayChooser::Choose(data,
+      options.cells ? DefaultArrayChooser::CellDataOnly : DefaultArrayChooser::AnyData, vectors);
+    if (!chosen.found() && options.cells)
     {
-      for (const auto& info : cells ? cellArrays : pointArrays)
-      {
-        if (chosen.index < 0 && (!vectors || info.numberOfComponents == 3))
-        {
-          pick(info, cells);
-        }
-      }
+      error = "--cells: " + options.input + " has no " + (vectors ? "three-component " : "") +
+              "numeric cell arrays; cell arrays: " + join(arrayNames(cellArrays)) +
+              "; point arrays: " + join(arrayNames(pointArrays));
+      return false;
     }
-    if (chosen.index < 0)
+    if (!chosen.found())
     {
       return true;
     }
@@ -889,28 +718,30 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSe
   }
   // Face on to the cut, tilted a little so that the outline box reads as a box.
   const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  vtkCamera* camera = scene.renderer->GetActiveCamera();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(n[0] / length + 0.3, n[1] / length - 0.3, n[2] / length + 0.4);
+  const double direction[3] = { -(n[0] / length + 0.3), -(n[1] / length - 0.3),
+    -(n[2] / length + 0.4) };
   // z up, unless the cut lies flat: then y up.
   const bool flat = std::fabs(n[2]) / length > 0.9;
-  camera->SetViewUp(0, flat ? 1 : 0, flat ? 0 : 1);
-  scene.renderer->ResetCamera();
-  camera->Zoom(1.1);
-  scene.renderer->ResetCameraClippingRange();
-  return finish(scene.window, options, progress, error);
+  const double up[3] = { 0, flat ? 1.0 : 0.0, flat ? 0.0 : 1.0 };
+  // The whole outline in view with its margin, beside the bar.
+  double region[4];
+  ModelFraming::FreeRegion(scene.renderer, region);
+  ModelFraming::Frame(scene.renderer, bounds, direction, up, region);
+  return finishModel(scene.renderer, options, progress, error);
 }
 bool drawDataset(const RenderOptions& options, RenderProgress& progress, vtkDataSet* data,
   const double* range, std::string& error)
 {
   // Host objects first, so that they outlive the generator whose bar widgets use them.
   Scene scene(options);
+  DefaultDisplay display(data);
+  vtkDataSet* shown = display.GetShownData();
   FieldGraphGenerator generator;
-  generator.SetInputDataSet(data);
+  generator.SetInputDataSet(shown);
 
   std::string view = options.view;
   ChosenArray chosen;
-  if (!chooseArray(options, generator, view == "vectors", chosen, error))
+  if (!chooseArray(options, data, generator, view == "vectors", chosen, error))
   {
     return false;
   }
@@ -928,10 +759,21 @@ bool drawDataset(const RenderOptions& options, RenderProgress& progress, vtkData
             "data array to show";
     return false;
   }
+  if (!progress.quiet())
+  {
+    app::LibraryOutput::programOut()
+      << "nori-render: "
+      << (view == "geometry" ? std::string("the geometry")
+                             : (view == "vectors" ? "arrows of " : "coloured by ") +
+                                 chosen.title(view == "vectors" ? -1 : options.component) +
+                                 (chosen.cells ? " (cell data)" : " (point data)"))
+      << std::endl;
+  }
   const auto structure = chosen.cells ? FieldGraphGenerator::Cells : FieldGraphGenerator::Points;
   if (view == "geometry")
   {
     generator.UpdateGeometryActor();
+    display.StyleActor(generator.GetGeometryActor(), false);
     scene.renderer->AddActor(generator.GetGeometryActor());
   }
   else if (view == "field")
@@ -955,6 +797,7 @@ bool drawDataset(const RenderOptions& options, RenderProgress& progress, vtkData
     generator.UpdateScalarFieldActor();
     app::makeScalarBarReadable(
       generator.GetScalarsFieldScalarBarActor(), scene.renderer, options.width);
+    display.StyleActor(generator.GetScalarsFieldActor(), true);
     scene.renderer->AddActor(generator.GetScalarsFieldActor());
   }
   else
@@ -968,9 +811,9 @@ bool drawDataset(const RenderOptions& options, RenderProgress& progress, vtkData
       return false;
     }
     // About two thousand arrows, the longest a tenth of the dataset's diagonal.
-    vtkDataArray* vectors = chosen.cells ? data->GetCellData()->GetArray(chosen.index)
-                                         : data->GetPointData()->GetArray(chosen.index);
-    const vtkIdType count = chosen.cells ? data->GetNumberOfCells() : data->GetNumberOfPoints();
+    vtkDataArray* vectors = chosen.cells ? shown->GetCellData()->GetArray(chosen.index)
+                                         : shown->GetPointData()->GetArray(chosen.index);
+    const vtkIdType count = chosen.cells ? shown->GetNumberOfCells() : shown->GetNumberOfPoints();
     generator.SetMaskPointsStride(static_cast<int>(std::max<vtkIdType>(1, count / 2000)));
     double longest = 0;
     for (vtkIdType i = 0; vectors && i < vectors->GetNumberOfTuples(); ++i)
@@ -987,11 +830,16 @@ bool drawDataset(const RenderOptions& options, RenderProgress& progress, vtkData
       generator.GetVectorsFieldScalarBarActor(), scene.renderer, options.width);
     scene.renderer->AddActor(generator.GetVectorsFieldActor());
     generator.UpdateGeometryActor();
+    display.StyleActor(generator.GetGeometryActor(), false);
     generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);
     scene.renderer->AddActor(generator.GetGeometryActor());
   }
-  scene.frameOblique();
-  const bool ok = finish(scene.window, options, progress, error);
+  if (display.GetOutlineActor())
+  {
+    scene.renderer->AddActor(display.GetOutlineActor());
+  }
+  display.Frame(scene.renderer);
+  const bool ok = finishModel(scene.renderer, options, progress, error);
   // The bar widgets hold the interactor; let go of it before the scene dies.
   generator.SetScalarsScalarBarWidgetInteractor(nullptr);
   generator.SetVectorsScalarBarWidgetInteractor(nullptr);
@@ -1016,14 +864,14 @@ bool renderShared(const RenderOptions& options, RenderProgress& progress,
   DistributedDatasetReader reader;
   reader.SetController(controller);
   reader.SetFileName(options.input);
-  progress.begin("reading " + std::string(app::fileKindName(options.kind)) + " file " +
+  progress.begin("reading " + std::string(FileKindDetector::Name(options.kind)) + " file " +
                  baseName(options.input) + " on " +
                  std::to_string(controller->GetNumberOfProcesses()) + " processes");
   const bool read = reader.Update();
   progress.end();
   if (!read)
   {
-    error = "cannot read " + reader.GetErrorMessage();
+    error = "cannot read " + reader.errorMessage();
     return false;
   }
   vtkDataSet* share = reader.GetOutput();
@@ -1036,7 +884,7 @@ bool renderShared(const RenderOptions& options, RenderProgress& progress,
   {
     FieldGraphGenerator chooser;
     chooser.SetInputDataSet(share);
-    ok = chooseArray(options, chooser, options.view == "vectors", chosen, error);
+    ok = chooseArray(options, share, chooser, options.view == "vectors", chosen, error);
     if (ok && drawn.view.empty())
     {
       drawn.view = chosen.index >= 0 ? "field" : "geometry";
@@ -1090,9 +938,10 @@ bool renderShared(const RenderOptions& options, RenderProgress& progress,
   const vtkIdType cells = DistributedFieldDisplay::GlobalSum(controller, share->GetNumberOfCells());
   if (first && !progress.quiet())
   {
-    std::cout << "nori-render: partitioned " << share->GetClassName() << ", " << points
-              << " points, " << cells << " cells, " << reader.GetNumberOfPieces() << " pieces on "
-              << controller->GetNumberOfProcesses() << " processes" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: partitioned " << share->GetClassName() << ", " << points << " points, "
+      << cells << " cells, " << reader.GetNumberOfPieces() << " pieces on "
+      << controller->GetNumberOfProcesses() << " processes" << std::endl;
   }
 
   vtkSmartPointer<vtkDataSet> part;
@@ -1148,13 +997,13 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   }
   DatasetFileReader reader;
   reader.SetFileName(options.input);
-  progress.begin(
-    "reading " + std::string(app::fileKindName(options.kind)) + " file " + baseName(options.input));
+  progress.begin("reading " + std::string(FileKindDetector::Name(options.kind)) + " file " +
+                 baseName(options.input));
   const bool read = reader.Update();
   progress.end();
   if (!read)
   {
-    error = "cannot read " + reader.GetErrorMessage();
+    error = "cannot read " + reader.errorMessage();
     return false;
   }
   vtkDataSet* data = reader.GetOutput();
@@ -1165,17 +1014,21 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   }
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << DatasetFileReader::FormatName(reader.GetFormat()) << " "
-              << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
-              << data->GetNumberOfCells() << " cells" << std::endl;
+    app::LibraryOutput::programOut()
+      << "nori-render: " << DatasetFileReader::FormatName(reader.GetFormat()) << " "
+      << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
+      << data->GetNumberOfCells() << " cells" << std::endl;
+  }
+  std::string degenerate;
+  if (CellSizeCheck::AllCellsZeroSize(data, degenerate))
+  {
+    error = options.input + ": " + degenerate + "; nothing to draw";
+    return false;
   }
 
   return drawDataset(options, progress, data, nullptr, error);
 }
 
-#endif
-
-#ifdef NORI_HAS_DATASET
 bool renderStl(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
   STLActorGenerator generator;
@@ -1185,18 +1038,15 @@ bool renderStl(const RenderOptions& options, RenderProgress& progress, std::stri
   progress.end();
   if (!read)
   {
-    error = "cannot read the STL file " + options.input + " (see the reader's message above)";
+    error = "cannot read the STL file " + options.input + " (--verbose shows the reader's message)";
     return false;
   }
   Scene scene(options);
   scene.renderer->AddActor(generator.GetActor());
-  scene.frameOblique();
-  return finish(scene.window, options, progress, error);
+  DefaultDisplay(generator.GetMapper()->GetInput()).Frame(scene.renderer);
+  return finishModel(scene.renderer, options, progress, error);
 }
-#endif
 
-#if defined(NORI_HAS_NETWORK) && defined(NORI_HAS_SMITH) && defined(NORI_HAS_TABULAR) &&           \
-  defined(NORI_HAS_CHART)
 namespace
 {
 // A parameter of the command line with its 0-based ports, "S21" is to = 1, from = 0.
@@ -1289,8 +1139,8 @@ bool renderNetworkSmith(const RenderOptions& options, const NetworkData& network
   SmithChartGrid::frameChart(scene.renderer);
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << pairs.size() << " reflection(s) of " << network.frequencyCount()
-              << " frequencies" << std::endl;
+    app::LibraryOutput::programOut() << "nori-render: " << pairs.size() << " reflection(s) of "
+                                     << network.frequencyCount() << " frequencies" << std::endl;
   }
   SceneDescription::Smith shown;
   shown.grids = grid.visibleFamilyNames();
@@ -1348,8 +1198,8 @@ bool renderNetworkCurves(const RenderOptions& options, const NetworkData& networ
   plot.SetLegendOn(true);
   if (!progress.quiet())
   {
-    std::cout << "nori-render: " << curves.size() << " curve(s) of " << network.frequencyCount()
-              << " frequencies" << std::endl;
+    app::LibraryOutput::programOut() << "nori-render: " << curves.size() << " curve(s) of "
+                                     << network.frequencyCount() << " frequencies" << std::endl;
   }
   return finishChart(plot, options, progress, error);
 }
@@ -1357,17 +1207,17 @@ bool renderNetworkCurves(const RenderOptions& options, const NetworkData& networ
 
 bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::string& error)
 {
-  TouchstoneReader reader;
-  reader.SetFileName(options.input);
+  NetworkFileReader reader;
+  reader.setFileName(options.input);
   progress.begin("reading network parameters " + baseName(options.input));
-  const bool read = reader.Update();
+  const bool read = reader.update();
   progress.end();
   if (!read)
   {
-    error = reader.GetErrorMessage();
+    error = reader.errorMessage();
     return false;
   }
-  const NetworkData& network = reader.GetNetwork();
+  const NetworkData& network = reader.network();
   if (network.frequencyCount() == 0)
   {
     error = options.input + " holds no frequencies to draw";
@@ -1379,6 +1229,5 @@ bool renderNetwork(const RenderOptions& options, RenderProgress& progress, std::
   }
   return renderNetworkCurves(options, network, progress, error);
 }
-#endif
 
 } // namespace nori::render

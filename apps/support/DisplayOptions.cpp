@@ -12,10 +12,10 @@ namespace nori::app
 void addDisplayOptions(OptionTable& table, DisplayOptions& o)
 {
   table.add({ "--kind", "", "KIND",
-    "result, pattern, smith, vtk, mesh, stl or network: skips the detection",
+    "result, pattern, smith, vtk, mesh, stl, network, nec, farfield or port: skips the detection",
     [&o](const std::string& v, std::string& e)
     {
-      o.kind = fileKindFromName(v);
+      o.kind = FileKindDetector::FromName(v);
       if (o.kind == FileKind::Unknown)
       {
         e = "unknown kind \"" + v + "\" (result, pattern, smith, vtk, stl or network)";
@@ -132,6 +132,18 @@ void addDisplayOptions(OptionTable& table, DisplayOptions& o)
     "vtk: a point of the cut plane (default the centre); implies --view cut", vector(true) });
   table.add({ "--normal", "", "X,Y,Z",
     "vtk: the cut plane's normal (default 0,0,1); implies --view cut", vector(false) });
+  table.add({ "--phase", "", "DEG",
+    "vtk: an openEMS frequency-domain dump (NAME_f=F_abs.vtr) as its real field at this phase",
+    [&o](const std::string& v, std::string& e)
+    {
+      if (!toDouble(v, o.phase) || !std::isfinite(o.phase))
+      {
+        e = "--phase takes an angle in degrees: \"" + v + "\"";
+        return false;
+      }
+      o.hasPhase = true;
+      return true;
+    } });
 }
 
 bool completeDisplayOptions(DisplayOptions& options, std::string& error)
@@ -148,6 +160,21 @@ bool completeDisplayOptions(DisplayOptions& options, std::string& error)
   return true;
 }
 
+FileKind displayedAs(FileKind kind, const std::string& view)
+{
+  const bool networkView =
+    view == "smith" || view == "db" || view == "phase" || view == "vswr" || view == "delay";
+  if (kind == FileKind::PortSignal || (kind == FileKind::NecOutput && networkView))
+  {
+    return FileKind::Network;
+  }
+  if (kind == FileKind::NecOutput || kind == FileKind::FarField)
+  {
+    return FileKind::Pattern;
+  }
+  return kind;
+}
+
 bool checkDisplayOptions(FileKind kind, const DisplayOptions& options, std::string& error)
 {
   const std::string& view = options.view;
@@ -158,11 +185,16 @@ bool checkDisplayOptions(FileKind kind, const DisplayOptions& options, std::stri
                            view == "vswr" || view == "delay";
   const bool dataset = kind == FileKind::VTKDataset || kind == FileKind::Mesh;
   const bool viewedKind = kind == FileKind::Pattern || dataset || kind == FileKind::Network;
-  const std::string kindName = fileKindName(kind);
+  const std::string kindName = FileKindDetector::Name(kind);
   if ((kind == FileKind::Pattern && !patternView) || (dataset && !datasetView) ||
       (kind == FileKind::Network && !networkView) || (!viewedKind && !view.empty()))
   {
     error = "--view " + view + " does not apply to " + kindName + " files";
+    return false;
+  }
+  if (options.hasPhase && kind != FileKind::VTKDataset)
+  {
+    error = "--phase applies to openEMS frequency-domain dumps (vtk files) only";
     return false;
   }
   if (!options.params.empty() && kind != FileKind::Network)
@@ -198,7 +230,7 @@ std::vector<std::string> givenDisplayOptions(const DisplayOptions& o)
     { "--hold", !o.holds.empty() }, { "--value", !o.values.empty() },
     { "--normalize", o.normalize }, { "--phi", !o.phis.empty() }, { "--array", !o.array.empty() },
     { "--cells", o.cells }, { "--component", o.component != defaults.component },
-    { "--origin", o.hasOrigin }, { "--normal", o.hasNormal } };
+    { "--origin", o.hasOrigin }, { "--normal", o.hasNormal }, { "--phase", o.hasPhase } };
   std::vector<std::string> names;
   for (const auto& option : given)
   {

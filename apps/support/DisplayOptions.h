@@ -3,7 +3,7 @@
 // What a host is asked to show of a file: the display options nori-render and nori-viewer take
 // from one table, and the one check of which of them apply to a kind of file.
 
-#include "FileKind.h"
+#include "FileKindDetector.h"
 
 #include <array>
 #include <string>
@@ -30,7 +30,7 @@ struct DisplayOptions
   // of the log views (0: down to the weakest sample).
   bool metrics = false;
   double range = 0;
-  bool normalize = false; // result charts: every curve divided by its largest value
+  bool normalize = false; // result charts: every curve to its peak (dB minus it, linear over it)
   // Result files: the scan key column, held values per other key column, the value columns.
   std::string scan;
   std::vector<std::pair<std::string, std::vector<double>>> holds;
@@ -46,11 +46,15 @@ struct DisplayOptions
   std::array<double, 3> origin = { 0, 0, 0 };
   bool hasNormal = false;
   std::array<double, 3> normal = { 0, 0, 1 };
+  // An openEMS frequency-domain dump (NAME_f=F_abs.vtr with its _arg.vtr): the real field at
+  // this phase in degrees (OpenEmsFieldDump).
+  bool hasPhase = false;
+  double phase = 0;
 };
 
 // Adds --kind, --log, --metrics, --range, --view, --param, --scan, --hold, --value, --normalize,
-// --phi, --array, --cells, --component, --origin and --normal, each writing into OPTIONS (which
-// must outlive TABLE's parse).
+// --phi, --array, --cells, --component, --origin, --normal and --phase, each writing into OPTIONS
+// (which must outlive TABLE's parse).
 void addDisplayOptions(OptionTable& table, DisplayOptions& options);
 
 // After the parse: --origin or --normal without --view means the cut view; a zero normal is
@@ -60,6 +64,11 @@ bool completeDisplayOptions(DisplayOptions& options, std::string& error);
 // Whether every option given applies to files of KIND (e.g. "--param applies to network files
 // only"). False with ERROR, a command-line error.
 bool checkDisplayOptions(FileKind kind, const DisplayOptions& options, std::string& error);
+
+/// The kind of view a file of KIND opens in with --view VIEW: a solver's far field is drawn as a
+/// pattern table, an openEMS port and (with a network view) a NEC-2 output's impedance sweep as
+/// a network; every other kind as itself.
+FileKind displayedAs(FileKind kind, const std::string& view);
 
 // The display options OPTIONS sets, by name ("--phi", "--log", ...), in the table's order; a
 // host that honours only some of them refuses the others.

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 namespace nori::app
 {
@@ -40,46 +39,6 @@ void mapPatternValues(vtkTable* in, vtkTable* out, const std::function<double(do
     }
     out->AddColumn(column);
   }
-}
-
-bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out)
-{
-  double peak = 0;
-  for (vtkIdType c = 1; c < in->GetNumberOfColumns(); ++c)
-  {
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      peak = std::max(peak, in->GetValue(r, c).ToDouble());
-    }
-  }
-  if (!(peak > 0))
-  {
-    return false;
-  }
-  const double floor = peak * std::pow(10.0, -rangeDb / 10.0);
-  mapPatternValues(in, out, [floor](double v) { return std::max(v, floor); });
-  return true;
-}
-
-bool writePatternTable(vtkTable* table, const std::string& path)
-{
-  std::ofstream file(path);
-  for (vtkIdType c = 0; c < table->GetNumberOfColumns(); ++c)
-  {
-    file << (c ? "," : "") << table->GetColumnName(c);
-  }
-  file << "\n";
-  char text[32];
-  for (vtkIdType r = 0; r < table->GetNumberOfRows(); ++r)
-  {
-    for (vtkIdType c = 0; c < table->GetNumberOfColumns(); ++c)
-    {
-      std::snprintf(text, sizeof text, "%.17g", table->GetValue(r, c).ToDouble());
-      file << (c ? "," : "") << text;
-    }
-    file << "\n";
-  }
-  return static_cast<bool>(file);
 }
 
 vtkSmartPointer<vtkActor> markerPoints(const std::vector<std::array<double, 2>>& points)
@@ -123,7 +82,7 @@ bool cutOverlay(PatternMetrics& metrics, const std::vector<double>& phis,
     PatternMetrics::Cut cut;
     if (!metrics.computeCut(PatternMetrics::PhiCut, phi, cut))
     {
-      error = metrics.getErrorMessage().toStdString();
+      error = metrics.errorMessage();
       return false;
     }
     summary += (summary.empty() ? "" : "\n") + std::string("phi ") + fixed(phi) + ": HPBW " +

@@ -1,8 +1,8 @@
 #pragma once
 
 // What nori-render and the gallery draw over a far-field pattern from its metrics
-// (PatternMetrics): the half-power points and beam summary of polar cuts, the peak direction of
-// the surface, and the dynamic range of the log views.
+// (PatternMetrics): the half-power points and beam summary of polar cuts, and the peak direction of
+// the surface.
 
 #include "PatternMetrics.h"
 
@@ -26,14 +26,6 @@ extern const double markerColour[3];
 // Fills OUT with the columns of the pattern table IN as doubles under the same names: column 0
 // (theta) as it is, every other value through VALUE.
 void mapPatternValues(vtkTable* in, vtkTable* out, const std::function<double(double)>& value);
-
-// A copy of the pattern table IN (column 0 theta, then name=phi columns) with every value below
-// RANGEDB under the largest one raised to that level. False when the table holds no positive
-// value.
-bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out);
-
-// Writes TABLE as a comma-separated pattern file with full precision.
-bool writePatternTable(vtkTable* table, const std::string& path);
 
 // Dots of the marker colour at the (x, y) points in the plane z = 0.002.
 vtkSmartPointer<vtkActor> markerPoints(const std::vector<std::array<double, 2>>& points);

@@ -1,9 +1,12 @@
 #include "PolarCuts.h"
 
+#include "MessageText.h"
 #include "PatternOverlay.h"
 #include "ReadableText.h"
+#include "ResultLineSelection.h"
 
 #include <vtkActor.h>
+#include <vtkActor2D.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
@@ -12,7 +15,9 @@
 #include <vtkPolarAxesActor.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkPolyDataMapper2D.h>
 #include <vtkProperty.h>
+#include <vtkProperty2D.h>
 #include <vtkRenderer.h>
 #include <vtkTable.h>
 #include <vtkTextActor.h>
@@ -37,31 +42,19 @@ constexpr int paletteSize = sizeof(palette) / sizeof(palette[0]);
 
 std::string number(double value)
 {
-  std::ostringstream out;
-  out << value;
-  return out.str();
+  return MessageText::Number(value);
 }
 
 std::string numberList(const std::vector<double>& values)
 {
-  std::string text;
-  for (size_t i = 0; i < values.size() && i < 20; ++i)
-  {
-    text += (i ? ", " : "") + number(values[i]);
-  }
-  if (values.size() > 20)
-  {
-    text += ", ... (" + std::to_string(values.size()) + " in all)";
-  }
-  return text.empty() ? "none" : text;
+  return MessageText::NumberList(values);
 }
 
 int indexOfValue(const std::vector<double>& values, double wanted)
 {
   for (size_t i = 0; i < values.size(); ++i)
   {
-    const double a = values[i];
-    if (std::fabs(a - wanted) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(wanted))))
+    if (ResultLineSelection::SameValue(values[i], wanted))
     {
       return static_cast<int>(i);
     }
@@ -126,6 +119,28 @@ vtkSmartPointer<vtkActor> cutLine(vtkPoints* points, bool mirror, const double c
   actor->SetMapper(mapper);
   actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
   actor->GetProperty()->SetLineWidth(3);
+  return actor;
+}
+
+// A legend swatch: a line LENGTH pixels long from display point (X, Y), as wide as a cut's line.
+vtkSmartPointer<vtkActor2D> swatch(int x, int y, int length, const double colour[3])
+{
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(x, y, 0);
+  points->InsertNextPoint(x + length, y, 0);
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(2);
+  line->InsertCellPoint(0);
+  line->InsertCellPoint(1);
+  vtkNew<vtkPolyData> polyData;
+  polyData->SetPoints(points);
+  polyData->SetLines(line);
+  vtkNew<vtkPolyDataMapper2D> mapper;
+  mapper->SetInputData(polyData);
+  auto actor = vtkSmartPointer<vtkActor2D>::New();
+  actor->SetMapper(mapper);
+  actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
+  actor->GetProperty()->SetLineWidth(4);
   return actor;
 }
 
@@ -282,7 +297,7 @@ bool PolarCuts::build(
   };
   std::vector<Cut> cuts;
   QList<int> indices;
-  std::string legend;
+  std::vector<std::string> legend;
   for (size_t w = 0; w < wanted.size(); ++w)
   {
     const int index = indexOfValue(this->Phis, wanted[w]);
@@ -299,8 +314,8 @@ bool PolarCuts::build(
     {
       partner = partner >= 0 ? partner : indexOfValue(this->Phis, other);
     }
-    legend += (w ? "\n" : "") + std::string("phi ") + number(wanted[w]) +
-              (partner >= 0 ? " / " + number(this->Phis[partner]) : "");
+    legend.push_back(std::string("phi ") + number(wanted[w]) +
+                     (partner >= 0 ? " / " + number(this->Phis[partner]) : ""));
     cuts.push_back({ index, false, static_cast<int>(w) });
     indices.append(index);
     if (partner >= 0)
@@ -344,12 +359,18 @@ bool PolarCuts::build(
   }
 
   const double radius = niceCeiling(largest);
-  auto key = vtkSmartPointer<vtkTextActor>::New();
-  key->SetInput(legend.c_str());
-  key->GetTextProperty()->SetFontSize(16);
-  key->GetTextProperty()->SetColor(0.1, 0.1, 0.1);
-  key->SetDisplayPosition(10, 10);
-  this->Props.push_back(key);
+  // The legend, bottom left: a swatch of each cut's colour before its line, the first cut on top.
+  for (size_t w = 0; w < legend.size(); ++w)
+  {
+    const int y = 10 + 22 * static_cast<int>(legend.size() - 1 - w);
+    auto key = vtkSmartPointer<vtkTextActor>::New();
+    key->SetInput(legend[w].c_str());
+    key->GetTextProperty()->SetFontSize(16);
+    key->GetTextProperty()->SetColor(0.1, 0.1, 0.1);
+    key->SetDisplayPosition(46, y);
+    this->Props.push_back(key);
+    this->Props.push_back(swatch(10, y + 7, 30, palette[w]));
+  }
 
   this->Renderer = renderer;
   for (const auto& prop : this->Props)

@@ -1,6 +1,10 @@
 // The viewer's dataset view: field, vectors, plane and box cuts of a VTK dataset.
 #include "DatasetView.h"
 
+#include "ReadableText.h"
+
+#include "CellSizeCheck.h"
+#include "DefaultArrayChooser.h"
 #include "LegacyVTKFileChecker.h"
 
 #include <QCheckBox>
@@ -19,9 +23,12 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
 #include <vtkCellData.h>
+#include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkMath.h>
+#include <vtkPlaneWidget.h>
 #include <vtkPointData.h>
 #include <vtkPointSet.h>
 #include <vtkProperty.h>
@@ -43,6 +50,10 @@ DatasetView::DatasetView(const QString& path, QWidget* parent)
 DatasetView::~DatasetView()
 {
   // The bar widgets and cutter widgets hold the pane's interactor; let go of it first.
+  if (this->PlaneObserver)
+  {
+    this->Cutter.GetPlaneWidget()->RemoveObserver(this->PlaneObserver);
+  }
   this->Cutter.TurnAllWidgetOff();
   this->Generator.SetScalarsScalarBarWidgetInteractor(nullptr);
   this->Generator.SetVectorsScalarBarWidgetInteractor(nullptr);
@@ -50,11 +61,10 @@ DatasetView::~DatasetView()
 
 bool DatasetView::read(QString& error)
 {
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   this->Reader.SetFileName(this->path().toStdString());
   if (!this->Reader.Update())
   {
-    error = QString::fromStdString(this->Reader.GetErrorMessage());
+    error = QString::fromStdString(this->Reader.errorMessage());
     return false;
   }
   if (this->Reader.IsFieldDataOnly() || !this->Reader.GetOutput())
@@ -62,21 +72,12 @@ bool DatasetView::read(QString& error)
     error = this->path() + " holds field data only: no points or cells to draw";
     return false;
   }
-#else
-  std::string why;
-  if (!LegacyVTKFileChecker::Check(this->path().toStdString(), why))
+  std::string degenerate;
+  if (CellSizeCheck::AllCellsZeroSize(this->Reader.GetOutput(), degenerate))
   {
-    error =
-      QString::fromStdString(LegacyVTKFileChecker::RefusalMessage(this->path().toStdString(), why));
+    error = this->path() + ": " + QString::fromStdString(degenerate) + "; nothing to draw";
     return false;
   }
-  this->Reader.SetFileName(this->path());
-  if (!this->Reader.Update() || !this->Reader.GetOutput())
-  {
-    error = "cannot read the legacy VTK file " + this->path();
-    return false;
-  }
-#endif
   return true;
 }
 
@@ -89,13 +90,9 @@ QString DatasetView::summary() const
 {
   auto& reader = const_cast<decltype(this->Reader)&>(this->Reader);
   vtkDataSet* data = reader.GetOutput();
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   const QString type = QString("%1 %2")
                          .arg(DatasetFileReader::FormatName(reader.GetFormat()))
                          .arg(QString::fromStdString(reader.GetDataSetClassName()));
-#else
-  const QString type = reader.GetFileInnerTypeAsStrng();
-#endif
   return QString("%1: dataset, %2, %3 points, %4 cells, %5 point and %6 cell arrays")
     .arg(fileName(this->path()))
     .arg(type)
@@ -110,7 +107,8 @@ bool DatasetView::present(QString& error)
   Q_UNUSED(error);
   RenderPane* pane = this->addPane();
   vtkDataSet* data = this->Reader.GetOutput();
-  this->Generator.SetInputDataSet(data);
+  this->Drawing = std::make_unique<DefaultDisplay>(data);
+  this->Generator.SetInputDataSet(this->Drawing->GetShownData());
   this->Cutter.SetInputData(data);
   this->Cutter.SetInteractor(pane->interactor());
   this->Cutter.Update();
@@ -207,8 +205,17 @@ bool DatasetView::present(QString& error)
   this->panel()->addWidget(cutBox);
   this->panel()->addStretch(1);
 
-  // A dataset without arrays has only its geometry to show.
-  if (this->Arrays.empty())
+  // The library's default array; without one, only the geometry is shown.
+  const DefaultArrayChooser::Choice chosen = DefaultArrayChooser::Choose(data);
+  for (size_t i = 0; i < this->Arrays.size(); ++i)
+  {
+    if (chosen.found() && this->Arrays[i].index == chosen.index &&
+        this->Arrays[i].cells == chosen.cells)
+    {
+      this->ArrayBox->setCurrentIndex(static_cast<int>(i));
+    }
+  }
+  if (!chosen.found())
   {
     this->DisplayBox->setCurrentIndex(Geometry);
   }
@@ -231,9 +238,17 @@ bool DatasetView::present(QString& error)
   connect(this->Normal, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
     [this](int normal)
     {
+      if (normal > 2)
+      {
+        return; // the oblique entry only shows the normal the plane has
+      }
       this->Cutter.SetPlaneNormalDirection(static_cast<WidgetCutter::PlaneNormalDirection>(normal));
+      this->followPlaneNormal();
       this->changed();
     });
+  // A plane turned with the mouse: the box follows during the drag and at its end.
+  this->PlaneObserver = this->Cutter.GetPlaneWidget()->AddObserver(
+    vtkCommand::InteractionEvent, this, &DatasetView::followPlaneNormal);
   connect(save, &QPushButton::clicked, this,
     [this]
     {
@@ -255,6 +270,40 @@ bool DatasetView::present(QString& error)
   this->Cutter.SetPlaneNormalDirection(WidgetCutter::NormalZ);
   this->rebuild();
   return true;
+}
+
+void DatasetView::followPlaneNormal()
+{
+  double n[3];
+  this->Cutter.GetPlaneWidget()->GetNormal(n);
+  const double length = vtkMath::Norm(n);
+  int axis = -1;
+  for (int k = 0; k < 3 && length > 0; ++k)
+  {
+    // Along an axis to a millionth: a plane set from the box, or turned back onto it.
+    axis = std::fabs(n[k]) / length > 1 - 1e-6 ? k : axis;
+  }
+  const QSignalBlocker blocker(this->Normal);
+  if (axis >= 0)
+  {
+    this->Normal->setCurrentIndex(axis);
+    if (this->Normal->count() > 3)
+    {
+      this->Normal->removeItem(3);
+    }
+    return;
+  }
+  // Rounded first, and + 0.0 so that a component just below zero reads 0.000, not -0.000.
+  const auto component = [&](int k)
+  { return QString::number(std::round(n[k] / length * 1000) / 1000 + 0.0, 'f', 3); };
+  const QString text =
+    QString("(%1, %2, %3)").arg(component(0)).arg(component(1)).arg(component(2));
+  if (this->Normal->count() < 4)
+  {
+    this->Normal->addItem(text);
+  }
+  this->Normal->setItemText(3, text);
+  this->Normal->setCurrentIndex(3);
 }
 
 void DatasetView::fillComponents()
@@ -329,6 +378,7 @@ void DatasetView::rebuild()
     {
       this->Generator.SetScalarsScalarBarWidgetInteractor(pane->interactor());
       this->Generator.UpdateScalarFieldActor();
+      this->Drawing->StyleActor(this->Generator.GetScalarsFieldActor(), true);
       this->show(this->Generator.GetScalarsFieldActor());
       if (!bar)
       {
@@ -361,6 +411,7 @@ void DatasetView::rebuild()
         this->Generator.SetVectorsScalarBarWidgetInteractor(nullptr);
       }
       this->Generator.UpdateGeometryActor();
+      this->Drawing->StyleActor(this->Generator.GetGeometryActor(), false);
       this->Generator.GetGeometryActor()->GetProperty()->SetOpacity(0.15);
       this->show(this->Generator.GetGeometryActor());
     }
@@ -380,19 +431,27 @@ void DatasetView::rebuild()
       this->Cutter.SetScalarBarTitle(barTitle(*choice, component).toStdString());
     }
     this->Cutter.GetScalarBar()->SetVisibility(bar);
+    // VTK would shrink the text to the bar's width; read as the pattern view's bar does.
+    app::makeScalarBarReadable(this->Cutter.GetScalarBar(), pane->renderer, 400);
     this->show(this->Cutter.GetCutterActor());
     this->show(this->Cutter.GetDataOutlineActor());
   }
   if (display == Geometry)
   {
     this->Generator.UpdateGeometryActor();
+    this->Drawing->StyleActor(this->Generator.GetGeometryActor(), false);
     this->Generator.GetGeometryActor()->GetProperty()->SetOpacity(1.0);
     this->show(this->Generator.GetGeometryActor());
+  }
+  // A 3-D image shows its outline around the slice, as the cutters show theirs.
+  if (this->Drawing->GetOutlineActor() && display != PlaneCut && display != BoxCut)
+  {
+    this->show(this->Drawing->GetOutlineActor());
   }
   this->setNote(note);
   if (!this->Framed)
   {
-    frameOblique(pane->renderer);
+    this->frameModel(pane, this->Drawing.get());
     this->Framed = true;
   }
   this->changed();

@@ -3,16 +3,14 @@
 
 #include "FileView.h"
 
+#include "DatasetFileReader.h"
+#include "DefaultDisplay.h"
 #include "FieldGraphGenerator.h"
 #include "WidgetCutter.h"
-#ifdef NORI_VIEWER_HAS_DATASET_READER
-#include "DatasetFileReader.h"
-#else
-#include "MutiVTKFilesReader.h"
-#endif
 
 #include <vtkSmartPointer.h>
 
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -49,6 +47,9 @@ public:
   ~DatasetView() override;
 
   QString kindName() const override { return "dataset"; }
+  bool showsModel() const override { return true; }
+  // How the dataset is drawn by default; null before present().
+  const DefaultDisplay* defaultDisplay() const { return this->Drawing.get(); }
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
@@ -73,6 +74,8 @@ public:
   QListWidget* savedArrays() const { return this->SaveList; }
 
 private:
+  // Shows the plane widget's normal in the normal box: its axis, or the oblique normal itself.
+  void followPlaneNormal();
   struct Choice
   {
     int index;
@@ -85,11 +88,8 @@ private:
   void show(vtkProp* prop);
   QString barTitle(const Choice& choice, int component) const;
 
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   DatasetFileReader Reader;
-#else
-  MutiVTKFilesReader Reader;
-#endif
+  std::unique_ptr<DefaultDisplay> Drawing;
   FieldGraphGenerator Generator;
   WidgetCutter Cutter;
   std::vector<Choice> Arrays;
@@ -103,6 +103,7 @@ private:
   QSpinBox* Stride = nullptr;
   QDoubleSpinBox* ArrowSize = nullptr;
   QComboBox* Normal = nullptr;
+  unsigned long PlaneObserver = 0;
   QListWidget* SaveList = nullptr;
 };
 

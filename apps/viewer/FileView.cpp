@@ -8,21 +8,27 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "ChartXYPlot.h"
+#include "DefaultDisplay.h"
 #include "MouseInteractorStyle.h"
 #include "vtkMyChartXY.h"
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkCamera.h>
+#include <vtkChartLegend.h>
+#include <vtkCommand.h>
 #include <vtkContextScene.h>
 #include <vtkContextView.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkTextProperty.h>
+#include <vtkTextRenderer.h>
 
 namespace nori::viewer
 {
@@ -69,7 +75,15 @@ FileView::FileView(const QString& path, QWidget* parent)
   this->Note->hide();
 }
 
-FileView::~FileView() = default;
+FileView::~FileView()
+{
+  // The widget keeps its window beyond this view: the window must not call back into it.
+  this->PendingPane = nullptr;
+  if (this->ObservedWindow)
+  {
+    this->ObservedWindow->RemoveObserver(this->PendingObserver);
+  }
+}
 
 RenderPane* FileView::addPane()
 {
@@ -90,6 +104,7 @@ bool FileView::eventFilter(QObject* watched, QEvent* event)
 {
   if (event->type() == QEvent::Resize)
   {
+    this->fitChartTitles();
     this->reframe();
   }
   return QWidget::eventFilter(watched, event);
@@ -102,8 +117,58 @@ void FileView::showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& pl
   view->SetInteractor(pane->interactor());
   view->GetRenderer()->SetBackground(1, 1, 1);
   view->GetScene()->AddItem(plot.GetChartXY());
+  this->Charts.emplace_back(pane, &plot);
+  // The legend beside the plot area, where it covers no curve.
+  plot.GetChartXY()->GetLegend()->SetInline(false);
   plot.GetInteractorStyle()->SetScene(view->GetScene());
   pane->interactor()->SetInteractorStyle(plot.GetInteractorStyle());
+}
+
+void FileView::fitChartTitles()
+{
+  for (const auto& [pane, plot] : this->Charts)
+  {
+    vtkChartXY* chart = plot->GetChartXY();
+    vtkTextProperty* title = chart->GetTitleProperties();
+    vtkTextRenderer* text = vtkTextRenderer::GetInstance();
+    const double width = pane->widget->width() * pane->widget->devicePixelRatioF();
+    if (!text || width <= 0 || chart->GetTitle().empty())
+    {
+      continue;
+    }
+    // The chart centres its title over the plot area, which the legend beside it pushes left:
+    // the room is twice the distance from that centre to the nearer edge.
+    const int* p1 = chart->GetPoint1();
+    const int* p2 = chart->GetPoint2();
+    const double centre = p2[0] > p1[0] ? 0.5 * (p1[0] + p2[0]) : 0.5 * width;
+    const double room = 2 * std::min(centre, width - centre);
+    // The largest size, from 28 down, whose title leaves a margin on either side.
+    int size = 28;
+    for (; size > 8; --size)
+    {
+      title->SetFontSize(size);
+      int box[4];
+      if (text->GetBoundingBox(title, chart->GetTitle(), box, pane->window->GetDPI()) &&
+          box[1] - box[0] <= 0.92 * room)
+      {
+        break;
+      }
+    }
+    title->SetFontSize(size);
+  }
+}
+
+void FileView::setChartAxis(ChartXYPlot& plot, bool levels)
+{
+  plot.SetYAxisLabelsFollowRange(true);
+  plot.SetYAxisFloorBelowPeak(levels ? levelFloorDb() : 0);
+}
+
+QString FileView::leftAxisTitle(ChartXYPlot& plot, const QString& title)
+{
+  return plot.IsYAxisFloored()
+           ? QString("%1, floor %2 dB below the peak").arg(title).arg(levelFloorDb())
+           : title;
 }
 
 void FileView::setNote(const QString& text)
@@ -118,6 +183,8 @@ void FileView::setNote(const QString& text)
 
 void FileView::renderAll()
 {
+  this->fitChartTitles();
+  this->framePending();
   for (const auto& pane : this->Panes)
   {
     pane->render();
@@ -146,15 +213,47 @@ QImage FileView::picture()
   return this->grab().toImage();
 }
 
-void FileView::frameOblique(vtkRenderer* renderer)
+void FileView::frameModel(RenderPane* pane, const DefaultDisplay* display)
 {
-  vtkCamera* camera = renderer->GetActiveCamera();
-  camera->SetFocalPoint(0, 0, 0);
-  camera->SetPosition(1.0, -1.4, 0.9);
-  camera->SetViewUp(0, 0, 1);
-  renderer->ResetCamera();
-  camera->Zoom(1.15);
-  renderer->ResetCameraClippingRange();
+  display->Frame(pane->renderer);
+  this->PendingPane = pane;
+  this->PendingDisplay = display;
+  if (this->framePending() || this->PendingObserver)
+  {
+    return;
+  }
+  // The widget's own first paint does not pass through renderAll: frame right after it.
+  this->ObservedWindow = pane->window;
+  this->PendingObserver =
+    pane->window->AddObserver(vtkCommand::EndEvent, this, &FileView::paneRendered);
+}
+
+void FileView::paneRendered(vtkObject*, unsigned long, void*)
+{
+  if (!this->PendingPane)
+  {
+    return;
+  }
+  QTimer::singleShot(0, this,
+    [this]
+    {
+      if (this->framePending())
+      {
+        this->changed();
+      }
+    });
+}
+
+bool FileView::framePending()
+{
+  RenderPane* pane = this->PendingPane;
+  if (!pane || !pane->window->GetReadyForRendering() || pane->window->GetSize()[0] <= 0)
+  {
+    return false;
+  }
+  this->PendingPane = nullptr;
+  this->PendingDisplay->Frame(pane->renderer);
+  return true;
 }
 
 void FileView::frameFlat(RenderPane* pane, double halfHeight)

@@ -18,6 +18,7 @@ class QLabel;
 class QVBoxLayout;
 class QVTKOpenGLNativeWidget;
 class vtkContextView;
+class vtkObject;
 class vtkGenericOpenGLRenderWindow;
 class vtkRenderWindowInteractor;
 class vtkRenderer;
@@ -26,6 +27,7 @@ namespace nori
 {
 class ChartXYPlot;
 class SceneDescription;
+class DefaultDisplay;
 } // namespace nori
 
 namespace nori::viewer
@@ -72,6 +74,9 @@ public:
   void setDisplayOptions(const app::DisplayOptions& options) { this->Display = options; }
   const app::DisplayOptions& displayOptions() const { return this->Display; }
   virtual std::vector<std::string> honouredOptions() const { return { "--kind" }; }
+  // True for a view of a model (a dataset, a part), whose picture must hold pixels of the model
+  // itself: a scalar bar alone is no picture.
+  virtual bool showsModel() const { return false; }
 
   LoadProgress& progress() { return this->Progress; }
   const std::vector<std::unique_ptr<RenderPane>>& panes() const { return this->Panes; }
@@ -88,6 +93,8 @@ public:
 Q_SIGNALS:
   // The scene changed after a choice of the user; the panes have rendered.
   void sceneChanged();
+  // A line for the window's status bar (where an export went, ...).
+  void statusMessage(const QString& text);
 
 protected:
   // Fits the cameras of flat scenes to the panes' new shape; called when a pane is resized.
@@ -96,7 +103,14 @@ protected:
   RenderPane* addPane();
   // Puts PLOT's chart in PANE through VIEW (the pane's own renderer makes way for the view's),
   // its interactor style taking the pane's mouse: a left press picks, a right press drops.
-  static void showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& plot);
+  // The chart's title is drawn at the largest size up to 28 that fits the pane's width.
+  void showChart(RenderPane* pane, vtkContextView* view, ChartXYPlot& plot);
+  // The left axis of every viewer chart, set before PLOT's UpdatePlot: tick labels with the
+  // digits their range needs and, when LEVELS (dB data), a floor levelFloorDb() below the peak.
+  static void setChartAxis(ChartXYPlot& plot, bool levels);
+  static double levelFloorDb() { return 100; }
+  // TITLE for the left axis, saying so when the plot's floor holds the axis.
+  static QString leftAxisTitle(ChartXYPlot& plot, const QString& title);
   // The layout of the side panel, for the view's choices.
   QVBoxLayout* panel() const { return this->PanelLayout; }
   // Where the panes go, right of the panel.
@@ -105,9 +119,10 @@ protected:
   void setNote(const QString& text);
   // Renders every pane and says so.
   void changed();
-  // Everything in RENDERER seen from the front right and above, z up: the usual frame of a
-  // simulation model.
-  static void frameOblique(vtkRenderer* renderer);
+  // Frames DISPLAY's dataset in PANE as the library frames a first picture, beside the bar. A
+  // pane not shown yet knows neither its size nor where its bar draws: it is framed now and again
+  // before the first render it can do. DISPLAY must outlive the view's panes.
+  void frameModel(RenderPane* pane, const DefaultDisplay* display);
   // A flat scene seen face on down the z axis, parallel projection, framing HALFHEIGHT around
   // the origin in PANE (wider panes show more sideways).
   static void frameFlat(RenderPane* pane, double halfHeight);
@@ -115,10 +130,21 @@ protected:
   static QString fileName(const QString& path);
 
 private:
+  // Frames the pending pane if it can render now; true when done.
+  bool framePending();
+  // Sizes each chart's title to its pane (see showChart).
+  void fitChartTitles();
+  void paneRendered(vtkObject* caller, unsigned long event, void* data);
+
   QString Path;
+  RenderPane* PendingPane = nullptr;
+  const DefaultDisplay* PendingDisplay = nullptr;
+  unsigned long PendingObserver = 0;
+  vtkGenericOpenGLRenderWindow* ObservedWindow = nullptr;
   app::DisplayOptions Display;
   LoadProgress Progress;
   std::vector<std::unique_ptr<RenderPane>> Panes;
+  std::vector<std::pair<RenderPane*, ChartXYPlot*>> Charts;
   QVBoxLayout* PanelLayout = nullptr;
   QWidget* Content = nullptr;
   QLabel* Note = nullptr;

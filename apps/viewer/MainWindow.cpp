@@ -1,12 +1,13 @@
 // The viewer's window: tabs, menus, recent files, drag and drop, the reading queue.
 #include "MainWindow.h"
 
-#include "FileKind.h"
+#include "FileKindDetector.h"
 #include "FileView.h"
 #include "ViewFactory.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -15,6 +16,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -64,6 +67,30 @@ MainWindow::MainWindow(QWidget* parent)
   file->addSeparator();
   file->addAction("&Quit", this, &QWidget::close, QKeySequence::Quit);
 
+  this->Messages = new QPlainTextEdit(this);
+  this->Messages->setObjectName("messages");
+  this->Messages->setReadOnly(true);
+  this->Messages->setMaximumBlockCount(5000);
+  this->MessagesDock = new QDockWidget("Messages", this);
+  this->MessagesDock->setObjectName("messagesDock");
+  this->MessagesDock->setWidget(this->Messages);
+  this->addDockWidget(Qt::BottomDockWidgetArea, this->MessagesDock);
+  this->MessagesDock->hide();
+  QMenu* view = this->menuBar()->addMenu("&View");
+  view->addAction(this->MessagesDock->toggleViewAction());
+  // Lines may come from the reading thread: they reach the pane through the event loop.
+  QPointer<QPlainTextEdit> pane = this->Messages;
+  this->LibraryLines = std::make_unique<app::LibraryOutput>(
+    [pane](const std::string& line)
+    {
+      const QString text = QString::fromStdString(line);
+      if (pane)
+      {
+        QMetaObject::invokeMethod(
+          pane.data(), [pane, text] { pane->appendPlainText(text); }, Qt::QueuedConnection);
+      }
+    });
+
   this->Reading = new QLabel(this);
   this->Progress = new QProgressBar(this);
   this->Progress->setRange(0, 100);
@@ -89,6 +116,14 @@ MainWindow::~MainWindow()
     this->Current->watcher.waitForFinished();
     delete this->Current->view;
   }
+  // The views' library objects may print as they die.
+  while (this->Tabs->count() > 0)
+  {
+    QWidget* tab = this->Tabs->widget(0);
+    this->Tabs->removeTab(0);
+    delete tab;
+  }
+  this->LibraryLines.reset();
 }
 
 void MainWindow::openFiles(const QStringList& paths)
@@ -145,15 +180,17 @@ void MainWindow::startNext()
   {
     const QString path = this->Pending.takeFirst();
     std::string why;
-    if (!app::checkInputFile(path.toStdString(), why))
+    if (!FileKindDetector::CheckInputFile(path.toStdString(), why))
     {
       this->refuse(path, QString::fromStdString(why));
       continue;
     }
-    const app::FileKind kind = this->Display.kind != app::FileKind::Unknown
-                                 ? this->Display.kind
-                                 : app::detectFileKind(path.toStdString(), why);
-    FileView* view = createView(kind, path);
+    const nori::FileKind kind = this->Display.kind != nori::FileKind::Unknown
+                                  ? this->Display.kind
+                                  : FileKindDetector::Detect(path.toStdString(), why);
+    // A solver's output opens in the view of what it is drawn as (displayedAs).
+    const nori::FileKind shownAs = app::displayedAs(kind, this->Display.view);
+    FileView* view = createView(shownAs, path);
     if (!view)
     {
       // A refusal names no command-line option: most files are opened from the menus.
@@ -163,7 +200,7 @@ void MainWindow::startNext()
       this->refuse(path, message);
       continue;
     }
-    if (!app::checkDisplayOptions(kind, this->Display, why))
+    if (!app::checkDisplayOptions(shownAs, this->Display, why))
     {
       delete view;
       this->refuse(path, QString::fromStdString(why));
@@ -237,6 +274,8 @@ void MainWindow::finishJob()
     else
     {
       this->statusBar()->showMessage("Read " + view->summary());
+      connect(view, &FileView::statusMessage, this->statusBar(),
+        [this](const QString& text) { this->statusBar()->showMessage(text); });
       this->rememberRecent(path);
       Q_EMIT this->fileOpened(view);
     }
@@ -320,9 +359,17 @@ void MainWindow::fillRecentMenu()
 
 void MainWindow::openDialog()
 {
-  this->openFiles(QFileDialog::getOpenFileNames(this, "Open", QString(),
-    "Results, patterns, Smith data, datasets, parts (*.csv *.txt *.vtk *.stl);;"
-    "All files (*)"));
+  this->openFiles(QFileDialog::getOpenFileNames(this, "Open", QString(), openFilters()));
+}
+
+QString MainWindow::openFilters()
+{
+  QStringList filters;
+  for (const std::string& filter : FileKindDetector::DialogFilters())
+  {
+    filters << QString::fromStdString(filter);
+  }
+  return filters.join(";;");
 }
 
 void MainWindow::saveImageDialog()

@@ -2,6 +2,7 @@
 // The viewer's window: tabs, menus, recent files, drag and drop, the reading queue.
 
 #include "DisplayOptions.h"
+#include "LibraryOutput.h"
 
 #include <QFutureWatcher>
 #include <QMainWindow>
@@ -9,7 +10,9 @@
 
 #include <memory>
 
+class QDockWidget;
 class QLabel;
+class QPlainTextEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -52,6 +55,10 @@ public:
 
   FileView* currentView() const;
   QTabWidget* tabs() const { return this->Tabs; }
+  // The lines the library prints on its own while the window lives (standard output, Qt's and
+  // VTK's messages), one per line, in View > Messages; hidden until asked for.
+  QPlainTextEdit* messages() const { return this->Messages; }
+  QDockWidget* messagesDock() const { return this->MessagesDock; }
   QProgressBar* progressBar() const { return this->Progress; }
   QPushButton* cancelButton() const { return this->Cancel; }
 
@@ -60,6 +67,9 @@ public:
 
   // The recent files, newest first (kept with QSettings).
   QStringList recentFiles() const;
+
+  // The filters of File > Open: every supported kind first, one per kind, then all files.
+  static QString openFilters();
 
 Q_SIGNALS:
   void fileOpened(nori::viewer::FileView* view);
@@ -83,6 +93,9 @@ private:
   void closeTab(int index);
 
   QTabWidget* Tabs = nullptr;
+  QPlainTextEdit* Messages = nullptr;
+  QDockWidget* MessagesDock = nullptr;
+  std::unique_ptr<app::LibraryOutput> LibraryLines;
   QProgressBar* Progress = nullptr;
   QPushButton* Cancel = nullptr;
   QLabel* Reading = nullptr;

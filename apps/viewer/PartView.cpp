@@ -1,6 +1,7 @@
 // The viewer's part view: an STL part in the colour and opacity chosen.
 #include "PartView.h"
 
+#include "DefaultDisplay.h"
 #include "STLFileChecker.h"
 
 #include <QColorDialog>
@@ -26,40 +27,34 @@ PartView::PartView(const QString& path, Source source, QWidget* parent)
   : FileView(path, parent)
   , From(source)
 {
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   this->MeshMapper->ScalarVisibilityOff();
   this->MeshActor->SetMapper(this->MeshMapper);
-#endif
 }
 
 PartView::~PartView() = default;
 
 vtkActor* PartView::actor()
 {
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   if (this->From == Mesh)
   {
     return this->MeshActor;
   }
-#endif
   return this->Part.GetActor();
 }
 
 bool PartView::read(QString& error)
 {
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   if (this->From == Mesh)
   {
     this->MeshReader.SetFileName(this->path().toStdString());
     if (!this->MeshReader.Update() || !this->MeshReader.GetOutput())
     {
-      error = QString::fromStdString(this->MeshReader.GetErrorMessage());
+      error = QString::fromStdString(this->MeshReader.errorMessage());
       return false;
     }
     this->MeshMapper->SetInputData(this->MeshReader.GetOutput());
     return true;
   }
-#endif
   std::string why;
   if (!STLFileChecker::Check(this->path().toStdString(), why))
   {
@@ -89,7 +84,8 @@ bool PartView::present(QString& error)
   Q_UNUSED(error);
   RenderPane* pane = this->addPane();
   pane->renderer->AddActor(this->actor());
-  frameOblique(pane->renderer);
+  this->Drawing = std::make_unique<DefaultDisplay>(this->actor()->GetMapper()->GetInputAsDataSet());
+  this->frameModel(pane, this->Drawing.get());
 
   this->ColourButton = new QPushButton("Colour...", this);
   this->ColourButton->setObjectName("colour");

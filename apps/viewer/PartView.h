@@ -1,14 +1,15 @@
 #pragma once
 // The viewer's part view: an STL part in the colour and opacity chosen.
 
+#include "DefaultDisplay.h"
 #include "FileView.h"
 
-#include "STLActorGenerator.h"
-#ifdef NORI_VIEWER_HAS_DATASET_READER
 #include "DatasetFileReader.h"
-#endif
+#include "STLActorGenerator.h"
 
 #include <QColor>
+
+#include <memory>
 
 #include <vtkNew.h>
 
@@ -37,6 +38,7 @@ public:
 
   QString kindName() const override { return "part"; }
   std::string describedKind() const override { return "part"; }
+  bool showsModel() const override { return true; }
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
@@ -50,12 +52,11 @@ public:
 
 private:
   Source From;
+  std::unique_ptr<DefaultDisplay> Drawing;
   STLActorGenerator Part;
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   DatasetFileReader MeshReader;
   vtkNew<vtkDataSetMapper> MeshMapper;
   vtkNew<vtkActor> MeshActor;
-#endif
   QColor Colour = QColor::fromRgbF(0.8, 0.8, 0.82);
   QPushButton* ColourButton = nullptr;
   QSlider* Opacity = nullptr;

@@ -1,8 +1,11 @@
 // The viewer's pattern view: 3D surface, polar cuts and metrics of a pattern table.
 #include "PatternView.h"
 
+#include "FileKindDetector.h"
+#include "LevelTransforms.h"
 #include "PatternOverlay.h"
 #include "ReadableText.h"
+#include "SolverPatterns.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -19,7 +22,6 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
 #include <vtkCamera.h>
-#include <vtkDelimitedTextWriter.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkInteractorStyleImage.h>
 #include <vtkNew.h>
@@ -36,27 +38,11 @@ namespace nori::viewer
 {
 namespace
 {
-// The surface's dynamic range: a copy of IN with every value below the largest finite one less
-// RANGEDB raised to that level. False when the table has no positive value.
-bool clampBelowPeak(vtkTable* in, double rangeDb, vtkTable* out)
+// The whole surface in view, a little larger than the sphere round it that ResetCamera fits.
+void fitSurface(vtkRenderer* renderer)
 {
-  double peak = 0;
-  for (vtkIdType c = 1; c < in->GetNumberOfColumns(); ++c)
-  {
-    for (vtkIdType r = 0; r < in->GetNumberOfRows(); ++r)
-    {
-      const double v = in->GetValue(r, c).ToDouble();
-      peak = std::isfinite(v) ? std::max(peak, v) : peak;
-    }
-  }
-  if (!(peak > 0))
-  {
-    return false;
-  }
-  const double floor = peak * std::pow(10.0, -rangeDb / 10);
-  out->Initialize();
-  app::mapPatternValues(in, out, [floor](double v) { return std::max(v, floor); });
-  return true;
+  renderer->ResetCamera();
+  renderer->GetActiveCamera()->Zoom(1.2);
 }
 } // namespace
 
@@ -72,15 +58,28 @@ PatternView::~PatternView()
 
 bool PatternView::read(QString& error)
 {
-  this->Surface.setInputFileName(this->path());
-  this->SurfaceSource = this->path();
+  this->TablePath = this->path();
+  std::string why;
+  if (SolverPatterns::holdsPatterns(FileKindDetector::Detect(this->path().toStdString(), why)))
+  {
+    SolverPatterns patterns;
+    this->SolverTable = std::make_unique<QTemporaryDir>();
+    this->TablePath = this->SolverTable->filePath(QFileInfo(this->path()).fileName());
+    if (!patterns.read(this->path().toStdString()) ||
+        !patterns.writePatternTable(0, this->TablePath.toStdString(), why))
+    {
+      error = QString::fromStdString(why.empty() ? patterns.errorMessage() : why);
+      return false;
+    }
+  }
+  this->Surface.setInputFileName(this->TablePath);
   if (!this->Surface.readerDelimitedTextFromLocal())
   {
     error = "cannot read the pattern table " + this->path();
     return false;
   }
   this->progress().report(50);
-  this->Table.SetFilePath(this->path());
+  this->Table.SetFilePath(this->TablePath);
   this->Table.SetFieldDelimiterCharacters(",");
   this->Table.SetHaveHeaders(true);
   if (!this->Table.Update() || !this->Table.GetOutput() ||
@@ -89,11 +88,9 @@ bool PatternView::read(QString& error)
     error = "cannot read the pattern table " + this->path();
     return false;
   }
-#ifdef NORI_VIEWER_HAS_METRICS
   // Metrics the samples do not allow leave the view as it is; the panel says why.
   this->MetricsReady =
     this->Metrics.setPatternTable(this->Table.GetOutput()) && this->Metrics.update();
-#endif
   this->progress().report(100);
   return true;
 }
@@ -200,7 +197,6 @@ bool PatternView::present(QString& error)
   form->addRow(this->Log);
   form->addRow("Dynamic range", this->Range);
   this->panel()->addLayout(form);
-#ifdef NORI_VIEWER_HAS_METRICS
   auto* metricsBox = new QGroupBox("Metrics of the chosen cuts", this);
   auto* metricsLayout = new QVBoxLayout(metricsBox);
   this->MetricsSummary = new QLabel(metricsBox);
@@ -209,7 +205,14 @@ bool PatternView::present(QString& error)
   this->MetricsTable = new QTableWidget(0, 7, metricsBox);
   this->MetricsTable->setObjectName("metrics");
   this->MetricsTable->setHorizontalHeaderLabels(
-    { "phi", "peak at", "peak dB", "HPBW", "FNBW", "SLL dB", "F/B dB" });
+    { "phi", "peak\nat", "peak\ndB", "HPBW", "FNBW", "SLL\ndB", "F/B\ndB" });
+  // Narrow columns (two-line headers, tight padding) so the panel shows all seven unscrolled.
+  this->MetricsTable->setStyleSheet("QTableWidget::item { padding: 0px 2px; }");
+  this->MetricsTable->horizontalHeader()->setMinimumSectionSize(24);
+  QFont small = this->MetricsTable->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  this->MetricsTable->setFont(small);
+  this->MetricsTable->horizontalHeader()->setFont(small);
   this->MetricsTable->verticalHeader()->hide();
   this->MetricsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   this->MetricsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -222,7 +225,8 @@ bool PatternView::present(QString& error)
     const PatternMetrics::Peak peak = this->Metrics.getPeak();
     const auto directivity = this->Metrics.getDirectivityDbi();
     this->MetricsSummary->setText(
-      QString("Peak %1 dB at theta %2, phi %3; directivity %4")
+      QString("Peak of the table's values %1 (%2 dB) at theta %3, phi %4; directivity %5")
+        .arg(peak.power, 0, 'g', 4)
         .arg(peak.db, 0, 'f', 2)
         .arg(peak.theta, 0, 'f', 1)
         .arg(peak.phi, 0, 'f', 1)
@@ -231,9 +235,9 @@ bool PatternView::present(QString& error)
   }
   else
   {
-    this->MetricsSummary->setText("No metrics: " + this->Metrics.getErrorMessage());
+    this->MetricsSummary->setText(
+      "No metrics: " + QString::fromStdString(this->Metrics.errorMessage()));
   }
-#endif
   this->panel()->addStretch(1);
 
   connect(this->PhiList, &QListWidget::itemChanged, this, &PatternView::rebuild);
@@ -253,33 +257,27 @@ void PatternView::rebuild()
 {
   const bool log = this->Log->isChecked();
   QString note;
-  // The surface reads a file: over a dynamic range it reads a clamped copy of the table.
-  QString source = this->path();
-  if (log)
+  // Over a dynamic range the surface draws a clamped copy of the table, made in memory.
+  const double range = log ? this->Range->value() : 0;
+  if (range != this->SurfaceRange)
   {
-    source = this->Scratch.filePath(QString("range_%1.csv").arg(this->Range->value()));
-    if (!QFileInfo::exists(source))
+    vtkNew<vtkTable> clamped;
+    if (range > 0 && LevelTransforms::ClampBelowPeak(
+                       this->Table.GetOutput(), range, LevelTransforms::Scale::Linear, clamped))
     {
-      vtkNew<vtkTable> clamped;
-      vtkNew<vtkDelimitedTextWriter> writer;
-      writer->SetFieldDelimiter(",");
-      writer->SetUseStringDelimiter(false);
-      writer->SetFileName(source.toLocal8Bit().constData());
-      writer->SetInputData(clamped);
-      if (!this->Scratch.isValid() ||
-          !clampBelowPeak(this->Table.GetOutput(), this->Range->value(), clamped) ||
-          !writer->Write())
+      this->Surface.setInputTable(clamped);
+      this->SurfaceRange = range;
+    }
+    else
+    {
+      if (range > 0)
       {
         note = "The surface's dynamic range cannot be applied; it shows every value.";
-        source = this->path();
       }
+      this->Surface.setInputFileName(this->TablePath);
+      this->Surface.readerDelimitedTextFromLocal();
+      this->SurfaceRange = 0;
     }
-  }
-  if (source != this->SurfaceSource)
-  {
-    this->Surface.setInputFileName(source);
-    this->Surface.readerDelimitedTextFromLocal();
-    this->SurfaceSource = source;
   }
   this->Surface.setLogTheData(log);
   bool built = false;
@@ -295,13 +293,18 @@ void PatternView::rebuild()
   if (built && !this->SurfaceShown)
   {
     surface->renderer->AddActor(this->Surface.getGainGraphActor());
+    this->SurfaceShown = true;
+    this->FramedLog = !log; // framed below
+  }
+  if (built && (log != this->FramedLog || range != this->FramedRange))
+  {
     vtkCamera* camera = surface->renderer->GetActiveCamera();
     camera->SetFocalPoint(0, 0, 0);
     camera->SetPosition(5, -7, 4);
     camera->SetViewUp(0, 0, 1);
-    surface->renderer->ResetCamera();
-    camera->Zoom(1.2);
-    this->SurfaceShown = true;
+    fitSurface(surface->renderer);
+    this->FramedLog = log;
+    this->FramedRange = range;
   }
   else if (!built && note.isEmpty())
   {
@@ -344,7 +347,6 @@ void PatternView::rebuild()
 
 void PatternView::fillMetrics(const std::vector<double>& phis)
 {
-#ifdef NORI_VIEWER_HAS_METRICS
   if (!this->MetricsTable)
   {
     return;
@@ -377,20 +379,23 @@ void PatternView::fillMetrics(const std::vector<double>& phis)
     }
     else
     {
-      cells << this->Metrics.getErrorMessage();
+      cells << QString::fromStdString(this->Metrics.errorMessage());
     }
     for (int c = 0; c < cells.size(); ++c)
     {
       this->MetricsTable->setItem(row, c, new QTableWidgetItem(cells[c]));
     }
   }
-#else
-  Q_UNUSED(phis);
-#endif
 }
 
 void PatternView::reframe()
 {
+  // The pane's shape decides how much of the surface the camera holds: fit it again, seen from
+  // where the camera is.
+  if (!this->panes().empty() && this->SurfaceShown)
+  {
+    fitSurface(this->surfacePane()->renderer);
+  }
   if (this->panes().size() == 2 && this->Cuts.axisMaximum() > this->Cuts.axisMinimum())
   {
     frameFlat(this->polarPane(), 1.15 * (this->Cuts.axisMaximum() - this->Cuts.axisMinimum()));

@@ -7,10 +7,11 @@
 #include "GainGraphGenerator3D.h"
 #include "PolarCuts.h"
 
-#include <QTemporaryDir>
-#ifdef NORI_VIEWER_HAS_METRICS
 #include "PatternMetrics.h"
-#endif
+
+#include <QTemporaryDir>
+
+#include <memory>
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -21,7 +22,8 @@ class QTableWidget;
 namespace nori::viewer
 {
 
-// A pattern table (theta, then name=phi columns): the 3D gain surface and the polar cuts side
+// A pattern table (theta, then name=phi columns), or the first pattern of a NEC-2 output or an
+// openEMS far field (SolverPatterns): the 3D gain surface and the polar cuts side
 // by side, with the phi list, the log view and its dynamic range in the side panel, and the
 // pattern's metrics (peak, directivity, and per chosen cut its beamwidths, side lobe and
 // front-to-back ratio) when the library has them.
@@ -54,10 +56,11 @@ public:
   // The dynamic range of the log view, dB below the peak (default 40), of the surface and the
   // cuts.
   QDoubleSpinBox* rangeBox() const { return this->Range; }
-  // One row per chosen cut: phi, peak angle, peak (dB), HPBW, FNBW, SLL (dB), F/B (dB); null
-  // when the library has no pattern metrics.
+  // One row per chosen cut: phi, peak angle, peak (dB), HPBW, FNBW, SLL (dB), F/B (dB), fitting
+  // the panel's width; null when the library has no pattern metrics.
   QTableWidget* metricsTable() const { return this->MetricsTable; }
-  // The peak and directivity line above the table, or why there are no metrics.
+  // The peak of the table's values (linear and in dB) and the directivity above the table, or
+  // why there are no metrics.
   QLabel* metricsSummary() const { return this->MetricsSummary; }
 
 protected:
@@ -69,21 +72,26 @@ private:
 
   GainGraphGenerator3D Surface;
   DelimitedTextReader Table;
+  // The pattern table read: the file itself, or for a solver's far field the table of its first
+  // pattern, written into SolverTable.
+  QString TablePath;
+  std::unique_ptr<QTemporaryDir> SolverTable;
   app::PolarCuts Cuts;
   bool SurfaceShown = false;
+  // The view the surface's camera was last framed for: a new log view or dynamic range changes
+  // the surface's size, so the camera frames it again.
+  bool FramedLog = false;
+  double FramedRange = 0;
   // The surface's table with a dynamic range is a clamped copy written here; the file the
   // surface was last read from.
-  QTemporaryDir Scratch;
-  QString SurfaceSource;
+  double SurfaceRange = 0; // the dynamic range the surface shows; 0 the whole table
   QListWidget* PhiList = nullptr;
   QCheckBox* Log = nullptr;
   QDoubleSpinBox* Range = nullptr;
   QTableWidget* MetricsTable = nullptr;
   QLabel* MetricsSummary = nullptr;
-#ifdef NORI_VIEWER_HAS_METRICS
   PatternMetrics Metrics;
   bool MetricsReady = false;
-#endif
 };
 
 } // namespace nori::viewer

@@ -1,6 +1,7 @@
 // The viewer's result-file view: the XY chart of chosen lines, picked points, CSV export.
 #include "ResultView.h"
 
+#include "LevelTransforms.h"
 #include "MouseInteractorStyle.h"
 #include "vtkMyChartXY.h"
 
@@ -21,11 +22,13 @@
 #include <vtkDelimitedTextReader.h>
 #include <vtkDelimitedTextWriter.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkPlot.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkTable.h>
 #include <vtkVariant.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -122,27 +125,72 @@ QString ResultView::summary() const
 
 bool ResultView::present(QString& error)
 {
-  Q_UNUSED(error);
   showChart(this->addPane(), this->ContextView, this->Plot);
   this->Plot.setMarkerEnable(true);
-  this->Picked->SetInputTable(this->Plot.GetChosenPointTable());
-  connect(&this->Plot, &ChartXYPlot::sig_chartChanged, this,
-    [this] { this->Picked->RefreshTableData(this->Plot.GetChosenPointTable()); });
+  this->Picked->SetInputTable(this->Picks.table());
+  this->Delta = new QLabel(this);
+  this->Delta->setObjectName("delta");
+  this->Delta->setWordWrap(true);
+  this->Delta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  const auto showDelta = [this]
+  {
+    double dx = 0;
+    double dy = 0;
+    vtkTable* picks = this->Picks.table();
+    if (!this->Picks.lastDelta(dx, dy))
+    {
+      this->Delta->setText("Delta marker: pick two points.");
+      return;
+    }
+    const vtkIdType last = picks->GetNumberOfRows() - 1;
+    const auto unit = [picks, last](int column)
+    {
+      const QString text = QString::fromStdString(picks->GetValue(last, column).ToString());
+      return text.isEmpty() ? text : " " + text;
+    };
+    this->Delta->setText(QString("Delta of picks %1 to %2: dx = %3%4, dy = %5%6")
+                           .arg(last - 1)
+                           .arg(last)
+                           .arg(dx, 0, 'g', 6)
+                           .arg(unit(3))
+                           .arg(dy, 0, 'g', 6)
+                           .arg(unit(5)));
+  };
+  showDelta();
+  connect(&this->Picks, &ChartPickList::changed, this,
+    [this, showDelta]
+    {
+      this->Picked->RefreshTableData(this->Picks.table());
+      showDelta();
+    });
 
   const QList<QString> keys = this->Parser.getEachColNameOfKey();
   const QList<QString> units = this->Parser.getEachColUnitOfKey();
-  const QList<QList<double>> keyData = this->Parser.getEachColDataOfKey();
 
-  // The scan key: the key column with the most distinct values.
+  // The lines the command line asks for, or the default ones: the key with the most distinct
+  // values scanned, every other key at its first value, the first value column.
+  const app::DisplayOptions& display = this->displayOptions();
+  ResultLineSelection::Request request;
+  if (!display.scan.empty())
+  {
+    request.ScanKeys.push_back(display.scan);
+  }
+  request.Holds = display.holds;
+  request.Values = display.values;
+  ResultLineSelection selection;
+  if (!selection.SelectFrom(this->Parser, request, this->path().toStdString()))
+  {
+    error = QString::fromStdString(selection.errorMessage());
+    return false;
+  }
+
   this->Scan = new QComboBox(this);
   this->Scan->setObjectName("scan");
-  int scan = 0;
   for (int k = 0; k < keys.size(); ++k)
   {
     this->Scan->addItem(axisTitle(keys[k], units.value(k)));
-    scan = keyData.value(k).size() > keyData.value(scan).size() ? k : scan;
   }
-  this->Scan->setCurrentIndex(scan);
+  this->Scan->setCurrentIndex(selection.ScanKeys().front());
   this->panel()->addWidget(titled("Scan key (X axis)", this->Scan, this));
 
   this->HeldBox = new QWidget(this);
@@ -163,8 +211,10 @@ bool ResultView::present(QString& error)
 
   this->Log = new QCheckBox("Log view (10 log10)", this);
   this->Log->setObjectName("log");
+  this->Log->setChecked(display.log);
   this->Normalise = new QCheckBox("Normalised to the peak", this);
   this->Normalise->setObjectName("normalise");
+  this->Normalise->setChecked(display.normalize);
   this->Legend = new QCheckBox("Legend", this);
   this->Legend->setObjectName("legend");
   this->Legend->setChecked(true);
@@ -185,6 +235,7 @@ bool ResultView::present(QString& error)
   auto* hint = new QLabel("Left press on a curve: pick its nearest point. Right press: drop it.");
   hint->setWordWrap(true);
   this->panel()->addWidget(hint);
+  this->panel()->addWidget(this->Delta);
   this->panel()->addStretch(1);
   connect(showPicks, &QPushButton::clicked, this,
     [this]
@@ -196,7 +247,7 @@ bool ResultView::present(QString& error)
     [this]
     {
       this->Plot.clearChosenTable();
-      this->Picked->RefreshTableData(this->Plot.GetChosenPointTable());
+      this->Picks.refresh();
       this->Plot.RefreshTheChart();
       this->changed();
     });
@@ -211,8 +262,37 @@ bool ResultView::present(QString& error)
     });
 
   this->rebuildHeldLists();
+  this->checkSelection(selection);
   this->rebuildChart();
   return true;
+}
+
+void ResultView::checkSelection(const ResultLineSelection& selection)
+{
+  const QList<QList<double>> keyData = this->Parser.getEachColDataOfKey();
+  for (int k = 0; k < static_cast<int>(this->Held.size()); ++k)
+  {
+    QListWidget* list = this->Held[k];
+    if (!list)
+    {
+      continue;
+    }
+    const QSignalBlocker blocker(list);
+    const QList<double>& held = selection.HeldByKey().value(k);
+    for (int row = 0; row < list->count(); ++row)
+    {
+      const double value = keyData.value(k).value(row);
+      const bool checked = std::any_of(held.begin(), held.end(),
+        [value](double h) { return ResultLineSelection::SameValue(h, value); });
+      list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+  const QSignalBlocker blocker(this->Values);
+  for (int row = 0; row < this->Values->count(); ++row)
+  {
+    this->Values->item(row)->setCheckState(
+      selection.Values().contains(row) ? Qt::Checked : Qt::Unchecked);
+  }
 }
 
 QListWidget* ResultView::heldList(int key) const
@@ -263,34 +343,46 @@ void ResultView::rebuildChart()
   const QList<QList<double>> keyData = this->Parser.getEachColDataOfKey();
   const int scan = this->Scan->currentIndex();
 
-  QList<QList<double>> held;
+  // The checked items as a request of the one selection, which the lines are then cut by.
+  ResultLineSelection::Request request;
+  request.ScanKeys.push_back(keys[scan].toStdString());
   for (int k = 0; k < keys.size(); ++k)
   {
     if (k == scan)
     {
       continue;
     }
-    QList<double> chosen;
+    std::vector<double> chosen;
     for (int row : checkedRows(this->Held[k]))
     {
-      chosen.append(keyData[k][row]);
+      chosen.push_back(keyData[k][row]);
     }
-    if (chosen.isEmpty())
+    if (chosen.empty())
     {
       this->setNote("Check at least one value of " + keys[k] + ".");
       return;
     }
-    held.append(chosen);
+    request.Holds.emplace_back(keys[k].toStdString(), chosen);
   }
-  const QList<int> chosenValues = checkedRows(this->Values);
-  if (chosenValues.isEmpty())
+  for (int row : checkedRows(this->Values))
+  {
+    request.Values.push_back(values[row].toStdString());
+  }
+  if (request.Values.empty())
   {
     this->setNote("Check at least one value column.");
     return;
   }
+  ResultLineSelection selection;
+  if (!selection.SelectFrom(this->Parser, request, this->path().toStdString()))
+  {
+    this->setNote(QString::fromStdString(selection.errorMessage()));
+    return;
+  }
+  const QList<int> chosenValues = selection.Values();
 
   this->Parser.setScanParameterIndex(scan);
-  this->Parser.setOtherKeyParameter(held);
+  this->Parser.setOtherKeyParameter(selection.Held());
   this->Lines->Initialize();
   this->Parser.getChosenLinesFromKey(chosenValues, this->Lines);
   if (this->Lines->GetNumberOfColumns() < 2 || this->Lines->GetNumberOfRows() == 0)
@@ -323,21 +415,51 @@ void ResultView::rebuildChart()
 
   const bool log = this->Log->isChecked();
   const bool normalise = this->Normalise->isChecked();
-  this->Plot.SetInputTable(this->Lines);
-  this->Plot.SetNormalizeTheData(normalise);
+  // Each curve normalised to its peak as its value column's unit says: dB data minus the peak,
+  // linear data divided by it.
+  if (normalise)
+  {
+    std::vector<LevelTransforms::Scale> scales;
+    for (int v : chosenValues)
+    {
+      scales.push_back(LevelTransforms::ScaleOfUnit(valueUnits.value(v).toStdString()));
+    }
+    LevelTransforms::NormaliseColumns(this->Lines, scales, this->NormalisedLines);
+  }
+  this->Plot.SetInputTable(
+    normalise ? this->NormalisedLines.GetPointer() : this->Lines.GetPointer());
+  this->Plot.SetNormalizeTheData(false);
   this->Plot.SetLogTheData(log);
   this->Plot.SetLogFactory(10.0);
   this->Plot.UpdateInnerData();
+  // Levels: the log view, or value columns in dB.
+  bool levels = log;
+  for (int v : chosenValues)
+  {
+    levels = levels || LevelTransforms::ScaleOfUnit(valueUnits.value(v).toStdString()) ==
+                         LevelTransforms::Scale::Decibel;
+  }
+  setChartAxis(this->Plot, levels);
   this->Plot.UpdatePlot();
   this->Plot.SetChartTitle(
     fileName(this->path()) + (normalise ? " (normalised)" : "") + (log ? " (log view)" : ""));
   this->Plot.ChangeXAxisTitle(axisTitle(keys[scan], keyUnits.value(scan)));
   const QString valueName =
     chosenValues.size() == 1 ? values[chosenValues.front()] : QString("Value");
-  const QString valueUnit = chosenValues.size() == 1 ? valueUnits.value(chosenValues.front()) : "";
-  this->Plot.ChangeYAxisTitle(log ? valueName + "(10 log10)" : axisTitle(valueName, valueUnit));
+  // The unit as drawn: a normalised level is in dB, a normalised linear value has none.
+  const QString valueUnit =
+    chosenValues.size() == 1 ? this->drawnUnit(chosenValues.front()) : QString();
+  this->Plot.ChangeYAxisTitle(
+    leftAxisTitle(this->Plot, log ? valueName + "(10 log10)" : axisTitle(valueName, valueUnit)));
   this->Plot.SetLegendOn(this->Legend->isChecked());
-  this->Picked->RefreshTableData(this->Plot.GetChosenPointTable());
+  std::map<int, QString> curveUnits;
+  for (vtkIdType c = 1; c < this->Lines->GetNumberOfColumns(); ++c)
+  {
+    // The chosen lines hold the chosen value columns in turn for each held combination.
+    curveUnits[static_cast<int>(c)] =
+      this->drawnUnit(chosenValues[static_cast<int>((c - 1) % chosenValues.size())]);
+  }
+  this->Picks.setUnits(keyUnits.value(scan), curveUnits);
   this->changed();
 }
 
@@ -360,17 +482,60 @@ bool ResultView::exportTable(vtkTable* table, const QString& path, QString& erro
     error = "cannot write " + path;
     return false;
   }
+  Q_EMIT this->statusMessage("Written " + QDir::toNativeSeparators(path));
   return true;
+}
+
+QString ResultView::drawnUnit(int value) const
+{
+  if (this->Log->isChecked())
+  {
+    return "dB";
+  }
+  const QString unit =
+    const_cast<TextFileParser&>(this->Parser).getEachColUnitOfValue().value(value);
+  // A linear quantity divided by its peak has no unit left; a level less its peak is in dB.
+  const bool db =
+    LevelTransforms::ScaleOfUnit(unit.toStdString()) == LevelTransforms::Scale::Decibel;
+  if (this->Normalise->isChecked())
+  {
+    return db ? QString("dB") : QString();
+  }
+  return unit;
 }
 
 bool ResultView::exportCurves(const QString& path, QString& error)
 {
-  return this->exportTable(this->Lines, path, error);
+  // The chart's lines read the plot's working table, which holds the values as drawn.
+  vtkPlot* first = this->Plot.GetChartXY()->GetPlot(1);
+  vtkTable* drawn = first ? first->GetInput() : nullptr;
+  if (!drawn || drawn->GetNumberOfColumns() != this->Lines->GetNumberOfColumns())
+  {
+    error = "no curves to export";
+    return false;
+  }
+  vtkNew<vtkTable> headed;
+  headed->DeepCopy(drawn);
+  const QList<QString> keyUnits = this->Parser.getEachColUnitOfKey();
+  const int scan = this->Scan->currentIndex();
+  headed->GetColumn(0)->SetName(
+    axisTitle(QString::fromUtf8(drawn->GetColumnName(0)), keyUnits.value(scan))
+      .toUtf8()
+      .constData());
+  const QList<int> chosenValues = checkedRows(this->Values);
+  for (vtkIdType c = 1; c < headed->GetNumberOfColumns() && !chosenValues.isEmpty(); ++c)
+  {
+    const QString unit =
+      this->drawnUnit(chosenValues[static_cast<int>((c - 1) % chosenValues.size())]);
+    headed->GetColumn(c)->SetName(
+      axisTitle(QString::fromUtf8(drawn->GetColumnName(c)), unit).toUtf8().constData());
+  }
+  return this->exportTable(headed, path, error);
 }
 
 bool ResultView::exportPickedPoints(const QString& path, QString& error)
 {
-  return this->exportTable(this->Plot.GetChosenPointTable(), path, error);
+  return this->exportTable(this->Picks.table(), path, error);
 }
 
 void ResultView::exportDialog(bool picks)

@@ -3,7 +3,9 @@
 
 #include "FileView.h"
 
+#include "ChartPickList.h"
 #include "ChartXYPlot.h"
+#include "ResultLineSelection.h"
 #include "TableViewWidget.h"
 #include "TextFileParser.h"
 
@@ -13,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class vtkContextView;
@@ -36,15 +39,23 @@ public:
   bool read(QString& error) override;
   bool present(QString& error) override;
   QString summary() const override;
+  // The lines of --scan, --hold and --value are chosen as nori-render chooses them.
+  std::vector<std::string> honouredOptions() const override
+  {
+    return { "--kind", "--scan", "--hold", "--value", "--log", "--normalize" };
+  }
 
   ChartXYPlot& plot() { return this->Plot; }
   // The lines drawn: column 0 the scan key, one column per curve (before the log or normalised
   // view).
   vtkTable* lines() { return this->Lines; }
+  // The picked points with their curves and units, as listed and exported.
+  ChartPickList& picks() { return this->Picks; }
   // The window listing the picked points (hidden until asked for).
   TableViewWidget& pickedPointsWindow() { return *this->Picked; }
 
-  // Writes the drawn curves, or the picked points, to PATH as CSV; false with ERROR.
+  // Writes the curves as drawn (after the log or normalised view), each column headed by its
+  // name and unit, or the picked points, to PATH as CSV; false with ERROR.
   bool exportCurves(const QString& path, QString& error);
   bool exportPickedPoints(const QString& path, QString& error);
 
@@ -54,20 +65,27 @@ public:
   QCheckBox* logBox() const { return this->Log; }
   QCheckBox* normaliseBox() const { return this->Normalise; }
   QCheckBox* legendBox() const { return this->Legend; }
+  // The delta marker: the last two picks' differences along X and Y, or how to get them.
+  QLabel* deltaLabel() const { return this->Delta; }
   // The check list of the held values of key column KEY; null for the scan key.
   QListWidget* heldList(int key) const;
 
 private:
   void rebuildHeldLists();
+  void checkSelection(const ResultLineSelection& selection);
   void rebuildChart();
+  // The unit of value column VALUE as drawn in the current view.
+  QString drawnUnit(int value) const;
   bool exportTable(vtkTable* table, const QString& path, QString& error);
   void exportDialog(bool picks);
 
   TextFileParser Parser;
   ChartXYPlot Plot;
+  ChartPickList Picks{ this->Plot };
   std::unique_ptr<TableViewWidget> Picked;
   vtkNew<vtkContextView> ContextView;
   vtkNew<vtkTable> Lines;
+  vtkNew<vtkTable> NormalisedLines; // Lines normalised to each curve's peak, when asked
   QString ReadError;
 
   QComboBox* Scan = nullptr;
@@ -77,6 +95,7 @@ private:
   QCheckBox* Log = nullptr;
   QCheckBox* Normalise = nullptr;
   QCheckBox* Legend = nullptr;
+  QLabel* Delta = nullptr;
 };
 
 } // namespace nori::viewer

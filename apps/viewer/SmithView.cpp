@@ -4,14 +4,12 @@
 #include "SceneDescription.h"
 #include "SmithChartGrid.h"
 
-#ifdef NORI_VIEWER_HAS_NETWORK
 #include "MouseInteractorStyle.h"
 #include "NetworkCurves.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <vtkContextView.h>
-#endif
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -68,9 +66,7 @@ SmithView::SmithView(const QString& path, QWidget* parent)
 
 SmithView::~SmithView()
 {
-#ifdef NORI_VIEWER_HAS_NETWORK
   this->Plot.GetInteractorStyle()->SetScene(nullptr);
-#endif
   if (!this->panes().empty() && this->PressTag)
   {
     this->panes().front()->interactor()->RemoveObserver(this->PressTag);
@@ -149,7 +145,6 @@ bool SmithView::present(QString& error)
   this->panel()->addStretch(1);
   connect(clear, &QPushButton::clicked, this, [this] { this->markAt(-1000000, -1000000); });
 
-#ifdef NORI_VIEWER_HAS_NETWORK
   // The reflection as a one-port network, its frequencies in hertz from the unit in the first
   // column's name, for the library's curves.
   const std::vector<std::string> names = this->Data.getColumnNames();
@@ -184,7 +179,6 @@ bool SmithView::present(QString& error)
       &SmithView::rebuildCurves);
     this->rebuildCurves();
   }
-#endif
   this->reframe();
   this->changed();
   return true;
@@ -192,7 +186,6 @@ bool SmithView::present(QString& error)
 
 void SmithView::rebuildCurves()
 {
-#ifdef NORI_VIEWER_HAS_NETWORK
   static const NetworkCurves::Quantity quantities[] = { NetworkCurves::MagnitudeDb,
     NetworkCurves::PhaseDeg, NetworkCurves::Vswr };
   std::string why;
@@ -205,12 +198,13 @@ void SmithView::rebuildCurves()
   }
   this->Plot.SetInputTable(this->CurveTable);
   this->Plot.UpdateInnerData();
+  setChartAxis(this->Plot,
+    quantities[std::max(0, this->Quantity->currentIndex())] == NetworkCurves::MagnitudeDb);
   this->Plot.UpdatePlot();
   this->Plot.SetChartTitle(fileName(this->path()));
   this->Plot.ChangeXAxisTitle(NetworkCurves::frequencyColumnName());
-  this->Plot.ChangeYAxisTitle(this->Quantity->currentText());
+  this->Plot.ChangeYAxisTitle(leftAxisTitle(this->Plot, this->Quantity->currentText()));
   this->changed();
-#endif
 }
 
 void SmithView::reframe()

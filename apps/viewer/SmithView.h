@@ -6,14 +6,12 @@
 #include "SmithChartCoordinateActor.h"
 #include "SmithChartDataProvider.h"
 
-#include <vtkNew.h>
-#ifdef NORI_VIEWER_HAS_NETWORK
 #include "ChartXYPlot.h"
 #include "NetworkData.h"
+#include <vtkNew.h>
 
 #include <vtkSmartPointer.h>
 #include <vtkTable.h>
-#endif
 
 class QCheckBox;
 class QComboBox;
@@ -53,19 +51,13 @@ public:
   vtkCaptionActor2D* caption() { return this->Caption; }
   SmithChartDataProvider& data() { return this->Data; }
   QCheckBox* gridBox() const { return this->Grid; }
-#ifdef NORI_VIEWER_HAS_NETWORK
   // The chart's quantity: 0 dB, 1 phase, 2 VSWR.
-  QComboBox* quantityChooser() const
-  {
-    return this->Quantity;
-  }
+  QComboBox* quantityChooser() const { return this->Quantity; }
   // Frequency (GHz), then the chosen quantity of the reflection; null when the frequency column
   // is not in hertz, kHz, MHz or GHz.
-  vtkTable* curves()
-  {
-    return this->CurveTable;
-  }
-#endif
+  // The chart of the curves against frequency.
+  ChartXYPlot& plot() { return this->Plot; }
+  vtkTable* curves() { return this->CurveTable; }
 
 Q_SIGNALS:
   void markerChanged(int row);
@@ -84,13 +76,11 @@ private:
   int Marked = -1;
   QCheckBox* Grid = nullptr;
   QLabel* Readout = nullptr;
-#ifdef NORI_VIEWER_HAS_NETWORK
   NetworkData Reflection;
   ChartXYPlot Plot;
   vtkNew<vtkContextView> ContextView;
   vtkSmartPointer<vtkTable> CurveTable;
   QComboBox* Quantity = nullptr;
-#endif
 };
 
 } // namespace nori::viewer

@@ -2,9 +2,7 @@
 #include "ViewFactory.h"
 
 #include "DatasetView.h"
-#ifdef NORI_VIEWER_HAS_NETWORK
 #include "NetworkView.h"
-#endif
 #include "PartView.h"
 #include "PatternView.h"
 #include "ResultView.h"
@@ -15,10 +13,10 @@
 namespace nori::viewer
 {
 
-FileView* createView(app::FileKind kind, const QString& path, QWidget* parent)
+FileView* createView(nori::FileKind kind, const QString& path, QWidget* parent)
 {
   // By the kind's name, which stays when kinds are added or renamed.
-  const std::string name = app::fileKindName(kind);
+  const std::string name = FileKindDetector::Name(kind);
   if (name == "result")
   {
     return new ResultView(path, parent);
@@ -39,18 +37,14 @@ FileView* createView(app::FileKind kind, const QString& path, QWidget* parent)
   {
     return new PartView(path, PartView::Stl, parent);
   }
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   if (name == "mesh")
   {
     return new PartView(path, PartView::Mesh, parent);
   }
-#endif
-#ifdef NORI_VIEWER_HAS_NETWORK
   if (name == "network")
   {
     return new NetworkView(path, parent);
   }
-#endif
   return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The viewer's choice of view for the kind of a file.
 
-#include "FileKind.h"
+#include "FileKindDetector.h"
 
 #include <QString>
 
@@ -14,6 +14,6 @@ class FileView;
 
 // The view for a file of KIND at PATH, not yet read; null for a kind the viewer cannot show.
 // The caller owns it.
-FileView* createView(app::FileKind kind, const QString& path, QWidget* parent = nullptr);
+FileView* createView(nori::FileKind kind, const QString& path, QWidget* parent = nullptr);
 
 } // namespace nori::viewer

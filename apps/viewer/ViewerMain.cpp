@@ -3,6 +3,7 @@
 #include "FileView.h"
 #include "LeakCheck.h"
 #include "MainWindow.h"
+#include "ModelFraming.h"
 #include "OptionTable.h"
 #include "SceneDescription.h"
 #include "ToolArgs.h"
@@ -102,7 +103,9 @@ int screenshot(nori::viewer::MainWindow& window, const QString& file, const QStr
   opened->renderAll();
   for (const auto& pane : opened->panes())
   {
-    if (blank(pane->grab()))
+    // A model's view counts the model's own pixels, not its bar's.
+    if (blank(pane->grab()) ||
+        (opened->showsModel() && nori::ModelFraming::ModelPixels(pane->renderer).empty()))
     {
       std::cerr << "nori-viewer: error: the view of " << file.toStdString()
                 << " rendered as background only" << std::endl;
@@ -193,12 +196,14 @@ int main(int argc, char** argv)
     // As for nori-render, display options that do not fit the file's kind are a command-line
     // error; the window would refuse the file with the same message.
     std::string why;
-    nori::app::FileKind kind = display.kind;
-    if (kind == nori::app::FileKind::Unknown && nori::app::checkInputFile(operands.front(), why))
+    nori::FileKind kind = display.kind;
+    if (kind == nori::FileKind::Unknown &&
+        nori::FileKindDetector::CheckInputFile(operands.front(), why))
     {
-      kind = nori::app::detectFileKind(operands.front(), why);
+      kind = nori::FileKindDetector::Detect(operands.front(), why);
     }
-    if (kind != nori::app::FileKind::Unknown && !nori::app::checkDisplayOptions(kind, display, why))
+    if (kind != nori::FileKind::Unknown &&
+        !nori::app::checkDisplayOptions(nori::app::displayedAs(kind, display.view), display, why))
     {
       return usageError(why);
     }

@@ -44,5 +44,6 @@ void network();
 void smithNetwork();
 vtkSmartPointer<vtkPointSet> dataset();
 void field(vtkPointSet* data);
+void firstPicture(vtkPointSet* data);
 
 } // namespace tour

@@ -39,7 +39,7 @@ vtkSmartPointer<vtkPointSet> dataset()
   any.SetFileName("fields.vtr"); // the pieces of a .pvt* file are read on separate threads
   if (!any.Update())
   {
-    qWarning() << any.GetErrorMessage().c_str(); // one line; the earlier output is kept
+    qWarning() << any.errorMessage().c_str(); // one line; the earlier output is kept
   }
   vtkDataSet* field = any.GetOutput(); // here one vtkRectilinearGrid
 

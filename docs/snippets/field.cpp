@@ -12,6 +12,11 @@
 #include <vtkRenderer.h>
 //! [field_includes]
 
+//! [first_picture_includes]
+#include "DefaultArrayChooser.h"
+#include "DefaultDisplay.h"
+//! [first_picture_includes]
+#include "ModelFraming.h"
 #include "PolyDataReader.h"
 
 #include <vtkDataArray.h>
@@ -81,6 +86,46 @@ void field(vtkPointSet* data)
     inPlane = std::abs(cut->GetPoint(i)[1]) <= 1e-6 * size;
   }
   expect(inPlane, "field: the saved cut lies in the plane y = 0");
+}
+
+void firstPicture(vtkPointSet* data)
+{
+  Scene scene;
+  vtkRenderer* renderer = scene.renderer;
+  vtkRenderWindowInteractor* interactor = scene.interactor;
+
+  //! [first_picture]
+  // What nori-render and the viewer show before any option is touched.
+  const auto chosen = nori::DefaultArrayChooser::Choose(data); // not normals, ids or strings
+  const nori::DefaultDisplay display(data); // a line, a slice, a flat view, as the data asks
+  nori::FieldGraphGenerator field;
+  field.SetInputDataSet(display.GetShownData());
+  field.SetScalarsScalarBarWidgetInteractor(interactor);
+  if (chosen.found())
+  {
+    field.SetScalarBarTitle(QString::fromStdString(chosen.title(chosen.component)),
+      nori::FieldGraphGenerator::ScalarsField);
+    field.SetActiveScalarAttribute(chosen.index,
+      chosen.cells ? nori::FieldGraphGenerator::Cells : nori::FieldGraphGenerator::Points,
+      chosen.component); // -1, the magnitude, for a vector field
+    field.UpdateScalarFieldActor();
+    display.StyleActor(field.GetScalarsFieldActor(), true);
+    renderer->AddActor(field.GetScalarsFieldActor());
+  }
+  display.Frame(renderer); // the whole model in view, with a margin, beside the bar
+  //! [first_picture]
+
+  // The vector field E, by its magnitude, comes before the scalar potential.
+  expect(chosen.found() && chosen.name == "E" && chosen.component == -1,
+    "first picture: coloured by |E|");
+  // The model lies inside the window's 5 % margin and left of everything the bar draws.
+  const nori::ModelFraming::PixelBox model = nori::ModelFraming::ModelPixels(renderer);
+  const nori::ModelFraming::PixelBox bar = nori::ModelFraming::OverlayPixels(renderer);
+  const int* size = scene.window->GetSize();
+  expect(!model.empty() && !bar.empty() && model.x0 >= 0.05 * size[0] - 1 &&
+           model.y0 >= 0.05 * size[1] - 1 && model.y1 <= 0.95 * size[1] + 1 && model.x1 < bar.x0,
+    "first picture: the model is inside its margin, beside the bar");
+  field.SetScalarsScalarBarWidgetInteractor(nullptr);
 }
 
 } // namespace tour

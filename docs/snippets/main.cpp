@@ -45,6 +45,7 @@ int main(int argc, char** argv)
   if (tour::expect(data != nullptr, "the dataset step returns the dataset"))
   {
     tour::field(data);
+    tour::firstPicture(data);
   }
   std::cout << "tour: " << tour::failures() << " failed" << std::endl;
   return tour::failures() == 0 ? 0 : 1;

@@ -29,7 +29,7 @@ void network()
   reader.SetFileName("filter.s2p");
   if (!reader.Update())
   {
-    qWarning() << reader.GetErrorMessage().c_str(); // "filter.s2p:12: row is short: ..."
+    qWarning() << reader.errorMessage().c_str(); // "filter.s2p:12: row is short: ..."
   }
   const nori::NetworkData& net = reader.GetNetwork(); // S referenced to net.references()
   std::complex<double> s21 = net.s(0, 1, 0);          // S21 at the first frequency

@@ -240,6 +240,7 @@ bool ChartXYPlot::UpdatePlot()
     }
   }
   this->HoldVisibleCurvesOnFixedAxis();
+  this->ApplyYAxisOptions();
   this->chartXY->RecalculateBounds();
   return true;
 }
@@ -280,6 +281,7 @@ void ChartXYPlot::UpdatePlotToShow(const std::vector<long long>& plotIndices)
   this->HoldVisibleCurvesOnFixedAxis();
   this->chartXY->GetAxis(vtkAxis::LEFT)
     ->SetBehavior(this->yAxisFixed ? vtkAxis::FIXED : vtkAxis::AUTO);
+  this->ApplyYAxisOptions();
   this->chartXY->RecalculateBounds();
 }
 
@@ -348,6 +350,95 @@ void ChartXYPlot::SetYAxisPlotStyle()
   {
     this->chartXY->GetAxis(vtkAxis::LEFT)->SetBehavior(vtkAxis::AUTO);
     this->chartXY->RecalculateBounds();
+  }
+}
+
+void ChartXYPlot::SetYAxisLabelsFollowRange(bool on)
+{
+  this->yLabelsFollowRange = on;
+}
+
+bool ChartXYPlot::GetYAxisLabelsFollowRange()
+{
+  return this->yLabelsFollowRange;
+}
+
+void ChartXYPlot::SetYAxisFloorBelowPeak(double range)
+{
+  this->yFloorRange = range > 0 ? range : 0;
+}
+
+double ChartXYPlot::GetYAxisFloorBelowPeak()
+{
+  return this->yFloorRange;
+}
+
+bool ChartXYPlot::IsYAxisFloored()
+{
+  return this->yFloored;
+}
+
+int ChartXYPlot::SignificantDigitsForRange(double low, double high)
+{
+  const double largest = std::max(std::fabs(low), std::fabs(high));
+  const double step = (high - low) / 10;
+  if (!(step > 0) || !std::isfinite(step) || !(largest > 0))
+  {
+    return 6;
+  }
+  // Digits down to the step's leading one, plus that one; at least the integer digits, which %g
+  // would otherwise write in exponent form (-3.4e+02 for -340).
+  const int digits = static_cast<int>(std::ceil(std::log10(largest / step) - 1e-9)) + 1;
+  const int integer = static_cast<int>(std::floor(std::log10(largest))) + 1;
+  return std::min(15, std::max({ 1, digits, integer }));
+}
+
+void ChartXYPlot::ApplyYAxisOptions()
+{
+  vtkAxis* left = this->chartXY->GetAxis(vtkAxis::LEFT);
+  this->yFloored = false;
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
+  const vtkIdType columns = this->innerTable->GetNumberOfColumns();
+  for (vtkIdType c = 1; c < columns; ++c)
+  {
+    vtkPlot* line = this->chartXY->GetPlot(2 * c - 1);
+    vtkPlot* markers = this->chartXY->GetPlot(2 * c);
+    if (!(line && line->GetVisible()) && !(markers && markers->GetVisible()))
+    {
+      continue;
+    }
+    vtkAbstractArray* array = this->innerTable->GetColumn(c);
+    for (vtkIdType r = 0; array && r < array->GetNumberOfValues(); ++r)
+    {
+      const double v = array->GetVariantValue(r).ToDouble();
+      if (std::isfinite(v))
+      {
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+    }
+  }
+  if (this->yFloorRange > 0 && low <= high && high - low > this->yFloorRange)
+  {
+    // The peak less the range to the peak, a twentieth of the range above it for the line.
+    left->SetBehavior(vtkAxis::FIXED);
+    left->SetUnscaledRange(high - this->yFloorRange, high + this->yFloorRange / 20);
+    this->yFloored = true;
+    low = high - this->yFloorRange;
+  }
+  if (this->yLabelsFollowRange)
+  {
+    if (this->yAxisFixed && !this->yFloored)
+    {
+      double range[2];
+      left->GetUnscaledRange(range);
+      low = range[0];
+      high = range[1];
+    }
+    const int digits = low <= high ? SignificantDigitsForRange(low, high) : 6;
+    left->SetNotation(vtkAxis::PRINTF_NOTATION);
+    left->SetLabelFormat("%." + std::to_string(digits) + "g");
   }
 }
 

@@ -152,6 +152,27 @@ public:
   void SetYAxisLabelRangeMax(double value);
   //@}
 
+  //@{
+  // Off by default: the left axis labels keep fixed notation with 4 decimals. On, they carry as
+  // many significant digits as the visible curves' range needs to tell neighbouring ticks apart
+  // (a range of 1e-11 reads -6e-12 ... 6e-12, not 0.0000), applied at UpdatePlot and
+  // UpdatePlotToShow.
+  void SetYAxisLabelsFollowRange(bool on);
+  bool GetYAxisLabelsFollowRange();
+  //@}
+  // The significant digits that tell ticks of the range LOW to HIGH apart, about ten ticks.
+  static int SignificantDigitsForRange(double low, double high);
+
+  //@{
+  // A floor for level data (dB): when a visible curve reaches further than RANGE below the
+  // highest visible value, the left axis is fixed from that peak less RANGE to the peak, so one
+  // deep notch or a near-zero sample does not squash the rest. 0 (the default) sets no floor.
+  // Applied at UpdatePlot and UpdatePlotToShow; IsYAxisFloored says whether it held the axis.
+  void SetYAxisFloorBelowPeak(double range);
+  double GetYAxisFloorBelowPeak();
+  bool IsYAxisFloored();
+  //@}
+
   // Shows or hides the legend (shown, top right, by default).
   void SetLegendOn(bool on);
   // Font size of the legend's entries (default 20).
@@ -185,6 +206,8 @@ private:
   // every visible curve.
   void HoldVisibleCurvesOnFixedAxis();
   void SetYAxisPlotStyle();
+  // The label notation and the floor of the left axis, as the options above ask.
+  void ApplyYAxisOptions();
   void LogAllTheTableData();
   void NormalizeTheTableData();
   void InitColorTable();
@@ -204,6 +227,9 @@ private:
   bool logTheData;
   bool normalizeTheData;
   double logFactory;
+  bool yLabelsFollowRange = false;
+  double yFloorRange = 0;
+  bool yFloored = false;
 };
 
 } // namespace nori

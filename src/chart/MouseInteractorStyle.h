@@ -11,6 +11,7 @@ namespace nori
 
 // Interactor style for the host's context view showing a ChartXYPlot chart: a
 // vtkContextInteractorStyle that drops middle-button presses so they never reach the chart.
+// When the pointer leaves the view the charts' tooltips hide.
 class NORI_EXPORT MouseInteractorStyle
   : public QObject
   , public vtkContextInteractorStyle
@@ -31,6 +32,8 @@ public:
 
   // Does nothing: the press is not forwarded to the scene. Release and double click still are.
   void OnMiddleButtonDown() override;
+  // The pointer left the view: the scene's chart tooltips hide, as nothing is under it.
+  void OnLeave() override;
 };
 
 } // namespace nori

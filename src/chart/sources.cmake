@@ -1,7 +1,9 @@
-# Classes of this folder; each is a header and a source named after it (src/CMakeLists.txt builds
-# a class once its files exist).
+# The chart subsystem: the subsystems it builds on, and its classes, each a header and a source
+# named after it; a listed file that is missing fails the configure.
+set(nori_depends common)
 set(nori_classes
   ChartXYPlot
   vtkMyChartXY
   MouseInteractorStyle
-  TableViewWidget)
+  TableViewWidget
+  ChartPickList)

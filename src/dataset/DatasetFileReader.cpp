@@ -1,18 +1,19 @@
 #include "DatasetFileReader.h"
 
 #include "DatasetPieceMerger.h"
+#include "FileKindDetector.h"
 
 #include "LegacyVTKFileChecker.h"
 #include "MeshFileChecker.h"
+#include "MessageText.h"
 #include "RegularFile.h"
 #include "STLFileChecker.h"
+#include "VTKMessageCatcher.h"
 #include "XMLVTKFileChecker.h"
 
 #include <QFile>
 
-#include <vtkCallbackCommand.h>
 #include <vtkCellData.h>
-#include <vtkCommand.h>
 #include <vtkDataObjectReader.h>
 #include <vtkDoubleArray.h>
 #include <vtkFieldData.h>
@@ -42,7 +43,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <exception>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -51,72 +51,6 @@ namespace nori
 {
 namespace
 {
-
-// Keeps VTK's error and warning text of one reader instead of printing it, so a refusal is one
-// line and readers on several threads do not share the output window.
-class ErrorCatcher
-{
-public:
-  explicit ErrorCatcher(vtkObject* object)
-  {
-    this->Callback->SetClientData(this);
-    this->Callback->SetCallback(
-      [](vtkObject*, unsigned long event, void* client, void* call)
-      {
-        auto* self = static_cast<ErrorCatcher*>(client);
-        if (event == vtkCommand::ErrorEvent && self->Error.empty() && call)
-        {
-          self->Error = static_cast<const char*>(call);
-        }
-      });
-    object->AddObserver(vtkCommand::ErrorEvent, this->Callback);
-    object->AddObserver(vtkCommand::WarningEvent, this->Callback);
-  }
-
-  // VTK's messages end in newlines and start with the class and file position.
-  std::string Message() const
-  {
-    std::string text = this->Error;
-    const std::size_t colon = text.rfind(": ");
-    if (colon != std::string::npos && colon + 2 < text.size())
-    {
-      text = text.substr(colon + 2);
-    }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    {
-      text.pop_back();
-    }
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-  }
-
-  bool Failed() const { return !this->Error.empty(); }
-
-private:
-  vtkNew<vtkCallbackCommand> Callback;
-  std::string Error;
-};
-
-// Runs ALGORITHM, catching what VTK reports or throws; false with ERROR on failure.
-bool runReader(vtkAlgorithm* algorithm, std::string& error)
-{
-  ErrorCatcher catcher(algorithm);
-  try
-  {
-    algorithm->Update();
-  }
-  catch (const std::exception& e)
-  {
-    error = e.what();
-    return false;
-  }
-  if (catcher.Failed())
-  {
-    error = catcher.Message();
-    return false;
-  }
-  return true;
-}
 
 vtkSmartPointer<vtkAlgorithm> serialXMLReader(const std::string& type)
 {
@@ -167,7 +101,7 @@ bool readSerialXML(const std::string& path, const std::string& wanted,
     return false;
   }
   vtkXMLReader::SafeDownCast(reader)->SetFileName(path.c_str());
-  if (!runReader(reader, error))
+  if (!VTKMessageCatcher::Run(reader, error))
   {
     return false;
   }
@@ -255,7 +189,7 @@ std::string DatasetFileReader::GetDataSetClassName() const
   return this->Output ? this->Output->GetClassName() : std::string();
 }
 
-const std::string& DatasetFileReader::GetErrorMessage() const
+const std::string& DatasetFileReader::errorMessage() const
 {
   return this->ErrorMessage;
 }
@@ -295,7 +229,8 @@ std::string DatasetFileReader::Describe() const
 
 bool DatasetFileReader::Fail(const std::string& reason)
 {
-  this->ErrorMessage = this->FileName + ": " + reason;
+  // The reason may quote the file; its bytes never reach the line raw.
+  this->ErrorMessage = this->FileName + ": " + MessageText::Escaped(reason);
   return false;
 }
 
@@ -311,32 +246,25 @@ bool DatasetFileReader::Update()
   {
     return this->Fail(error);
   }
-  const bool legacy = LegacyVTKFileChecker::LooksLikeLegacy(data, size);
-  const bool xml = XMLVTKFileChecker::LooksLikeXML(data, size);
-  const bool ply = MeshFileChecker::LooksLikePLY(data, size);
-  std::string stlError;
-  const bool stl = !legacy && !xml && !ply && STLFileChecker::CheckBuffer(data, size, stlError);
-  const bool obj = !legacy && !xml && !ply && !stl && MeshFileChecker::LooksLikeOBJ(data, size);
+  std::string kindError;
+  FileKindDetector::Container container = FileKindDetector::Container::None;
+  FileKindDetector::DetectBuffer(
+    data, size, static_cast<long long>(size), path, kindError, &container);
   file.close();
-  if (legacy)
+  switch (container)
   {
-    return this->ReadLegacy(path);
-  }
-  if (xml)
-  {
-    return this->ReadXML(path);
-  }
-  if (stl)
-  {
-    return this->ReadMesh(path, Format::STL);
-  }
-  if (ply)
-  {
-    return this->ReadMesh(path, Format::PLY);
-  }
-  if (obj)
-  {
-    return this->ReadMesh(path, Format::OBJ);
+    case FileKindDetector::Container::LegacyVTK:
+      return this->ReadLegacy(path);
+    case FileKindDetector::Container::XMLVTK:
+      return this->ReadXML(path);
+    case FileKindDetector::Container::STL:
+      return this->ReadMesh(path, Format::STL);
+    case FileKindDetector::Container::PLY:
+      return this->ReadMesh(path, Format::PLY);
+    case FileKindDetector::Container::OBJ:
+      return this->ReadMesh(path, Format::OBJ);
+    case FileKindDetector::Container::None:
+      break;
   }
   return this->Fail("not a VTK dataset, STL, PLY or OBJ file");
 }
@@ -382,7 +310,7 @@ bool DatasetFileReader::ReadLegacy(const std::string& path)
   reader->ReadAllColorScalarsOn();
   reader->ReadAllTCoordsOn();
   reader->ReadAllFieldsOn();
-  if (!runReader(reader, error))
+  if (!VTKMessageCatcher::Run(reader, error))
   {
     return this->Fail(error);
   }
@@ -513,7 +441,7 @@ bool DatasetFileReader::ReadMesh(const std::string& path, Format format)
     }
   }
   reader->SetFileName(path.c_str());
-  if (!runReader(reader, error))
+  if (!VTKMessageCatcher::Run(reader, error))
   {
     return this->Fail(error);
   }

@@ -23,7 +23,7 @@ namespace nori
  * Every file is checked before a VTK reader sees it (LegacyVTKFileChecker, XMLVTKFileChecker,
  * STLFileChecker, MeshFileChecker). Host sequence: SetFileName, Update; when it returns true,
  * GetOutput (or GetOutputDataObject for field-data-only files) and the Get*Name accessors.
- * When it returns false, GetErrorMessage gives one line and the earlier output is kept.
+ * When it returns false, errorMessage() gives one line and the earlier output is kept.
  */
 class NORI_EXPORT DatasetFileReader
 {
@@ -58,7 +58,7 @@ public:
   int GetNumberOfThreads() const;
 
   /// Reads the file. False when it is missing, of no known kind or refused by its check or its
-  /// reader; GetErrorMessage then says why and the output keeps its earlier value.
+  /// reader; errorMessage() then says why and the output keeps its earlier value.
   bool Update();
 
   /// The dataset last read, owned by this reader (take a reference to keep it past the next
@@ -79,7 +79,7 @@ public:
   std::string GetDataSetClassName() const;
 
   /// The reason of the last refusal, one line naming the file; empty after a success.
-  const std::string& GetErrorMessage() const;
+  const std::string& errorMessage() const;
 
   /// Points, cells and arrays of the output on one line, for a log.
   std::string Describe() const;

@@ -372,18 +372,30 @@ bool DatasetPieceMerger::Append(std::vector<vtkSmartPointer<vtkDataSet>>& pieces
     error = "no pieces";
     return false;
   }
+  for (std::size_t p = 1; p < pieces.size(); ++p)
+  {
+    if (!pieces[p])
+    {
+      error = "piece " + std::to_string(p) + " is missing";
+      return false;
+    }
+  }
   const bool poly = std::all_of(pieces.begin(), pieces.end(),
     [](const vtkSmartPointer<vtkDataSet>& p) { return vtkPolyData::SafeDownCast(p) != nullptr; });
   const std::size_t count = pieces.size();
   for (auto& piece : pieces)
   {
-    if (!vtkPolyData::SafeDownCast(piece) && !vtkUnstructuredGrid::SafeDownCast(piece))
+    if (!poly && !vtkUnstructuredGrid::SafeDownCast(piece))
     {
-      // Blocks of other types become unstructured grids first.
+      // Unless every block is poly data the result is an unstructured grid: every other block,
+      // poly data included, becomes one first.
       vtkNew<vtkAppendFilter> convert;
       convert->AddInputData(piece);
       convert->Update();
-      piece = convert->GetOutput();
+      vtkUnstructuredGrid* grid = convert->GetOutput();
+      // The filter drops field data, which the first block lends the result.
+      grid->GetFieldData()->ShallowCopy(piece->GetFieldData());
+      piece = grid;
     }
   }
   vtkDataSet* first = pieces.front();
@@ -461,13 +473,19 @@ bool DatasetPieceMerger::Append(std::vector<vtkSmartPointer<vtkDataSet>>& pieces
       auto* set = vtkPointSet::SafeDownCast(piece);
       if (set && set->GetPoints())
       {
-        vtkNew<vtkPointData> from;
-        vtkNew<vtkPointData> to;
-        set->GetPoints()->GetData()->SetName("Points");
-        outPoints->GetData()->SetName("Points");
-        from->AddArray(set->GetPoints()->GetData());
-        to->AddArray(outPoints->GetData());
-        copyAttributes(from, to, pointStart[i]);
+        vtkDataArray* from = set->GetPoints()->GetData();
+        vtkDataArray* to = outPoints->GetData();
+        if (!copyBytes(from, to, pointStart[i]))
+        {
+          // Points of another value type than the first block's (image data made into a grid
+          // has float points) are converted one by one.
+          double point[3];
+          for (vtkIdType p = 0; p < from->GetNumberOfTuples(); ++p)
+          {
+            from->GetTuple(p, point);
+            to->SetTuple(pointStart[i] + p, point);
+          }
+        }
         set->SetPoints(nullptr);
       }
       copyAttributes(piece->GetPointData(), out->GetPointData(), pointStart[i]);

@@ -46,7 +46,7 @@ int DistributedDatasetReader::GetNumberOfPieces() const
   return this->Pieces;
 }
 
-const std::string& DistributedDatasetReader::GetErrorMessage() const
+const std::string& DistributedDatasetReader::errorMessage() const
 {
   return this->ErrorMessage;
 }
@@ -100,7 +100,7 @@ bool DistributedDatasetReader::ReadShare(std::string& error)
     reader.SetFileName(this->FileName);
     if (!reader.Update())
     {
-      error = reader.GetErrorMessage();
+      error = reader.errorMessage();
       return false;
     }
     if (!reader.GetOutput())
@@ -125,7 +125,7 @@ bool DistributedDatasetReader::ReadShare(std::string& error)
     reader.SetFileName(summary.Pieces[static_cast<std::size_t>(i)]);
     if (!reader.Update())
     {
-      error = this->FileName + ": piece " + std::to_string(i) + ": " + reader.GetErrorMessage();
+      error = this->FileName + ": piece " + std::to_string(i) + ": " + reader.errorMessage();
       return false;
     }
     if (!reader.GetOutput())

@@ -41,7 +41,7 @@ public:
   void SetFileName(const std::string& name);
 
   /// Reads this process's share; collective over the controller. False on every process when
-  /// any of them failed; GetErrorMessage then gives the first failing process's reason.
+  /// any of them failed; errorMessage then gives the first failing process's reason.
   bool Update();
 
   /// This process's share, owned by this reader; an empty dataset of the file's type when the
@@ -68,7 +68,7 @@ public:
   static bool IsPartitionedFile(const std::string& path);
 
   /// The reason of the last failure, one line naming the file; empty after a success.
-  const std::string& GetErrorMessage() const;
+  const std::string& errorMessage() const;
 
   /// The pieces [FIRST, END) of process RANK of RANKS for PIECES pieces: contiguous runs whose
   /// lengths differ by at most one, the longer ones first.

@@ -12,9 +12,12 @@ namespace nori
  * Structural checks run before VTK's PLY and OBJ readers see a display part: those readers
  * allocate what the counts in a file say.
  *
- * A PLY file must have a complete header whose element counts fit the bytes after it (binary:
- * fixed-size rows; ASCII: one value per token), and faces must name existing vertices. An OBJ
- * file's faces, lines and points must name vertices defined before them.
+ * A PLY file must have a complete header, ended by a line whose first word is end_header, whose
+ * element counts and properties fit the bytes after it exactly (binary: rows of their list
+ * counts and value sizes, nothing left after the last; ASCII: each row on its own line with the
+ * values its properties need, no NUL, no line longer than VTK's reader takes); faces need a
+ * vertex_indices (or vertex_index) list naming existing vertices. An OBJ file's faces, lines
+ * and points must name vertices defined before them.
  */
 class NORI_EXPORT MeshFileChecker
 {

@@ -50,6 +50,11 @@ struct NORI_EXPORT XMLVTKCheckOptions
  * faster than the file. Cell connectivity, offsets and types are decoded and must name existing
  * points, never decrease and be known types of the right size; a polyhedron's face stream (the
  * faces and faceoffsets arrays) must be whole and name existing points.
+ * The markup must be what VTK's XML parser takes (no control byte, NUL or invalid UTF-8 before
+ * the appended data), a serial file needs a Piece with the counts, extents and geometry
+ * elements its reader cannot do without, structured pieces must cover the WholeExtent, and no
+ * attribute group of a piece, nor an array name within a group, may be given twice. Names and
+ * values a message quotes from the file are escaped (MessageText::Escaped).
  *
  * Partitioned (.pvtu, .pvtp, .pvts, .pvtr, .pvti) and multiblock (.vtm) files are checked as
  * index files: every piece or block path must stay inside the folder of the file (no absolute

@@ -1,5 +1,8 @@
-# Classes of this folder; each is a header and a source named after it (src/CMakeLists.txt builds
-# a class once its files exist).
+# The dataset subsystem: the subsystems it builds on (pattern and network for the solvers'
+# outputs, which SolverPatterns and NetworkFileReader read by the kind FileKindDetector tells),
+# and its classes, each a header and a source named after it; a listed file that is missing fails
+# the configure.
+set(nori_depends pattern network common)
 set(nori_classes
   PolyDataReader
   UnstructuredGridReader
@@ -9,14 +12,21 @@ set(nori_classes
   STLFileChecker
   XMLVTKFileChecker
   MeshFileChecker
+  VTKMessageCatcher
   DatasetPieceMerger
+  FileKindDetector
   DatasetFileReader
   DatasetSummary
+  CellSizeCheck
+  SolverPatterns
+  NetworkFileReader
   DistributedDatasetReader)
-# Internal classes, paths relative to this folder: built into the library, their headers not
-# installed (their folders are on the library's private include path only).
+# Internal classes: built into the library, headers not installed.
 set(nori_internal_classes
   CellTypeRules
+  xml/XMLDocument
+  xml/XMLArrayDecoder
+  xml/XMLStructureChecker
   PolyhedronFaceStream
   legacy/LegacyValueTypes
   legacy/LegacyCursor
@@ -35,3 +45,5 @@ set(nori_internal_classes
   legacy/LegacyRectilinearGridGeometry
   legacy/LegacyExtentScan
   legacy/LegacyCheckedRead)
+# Internal headers shared by the readers; not installed.
+set(nori_internal_headers RegularFile.h)

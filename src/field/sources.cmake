@@ -1,5 +1,6 @@
-# Classes of this folder; each is a header and a source named after it (src/CMakeLists.txt builds
-# a class once its files exist).
+# The field subsystem: the subsystems it builds on, and its classes, each a header and a source
+# named after it; a listed file that is missing fails the configure.
+set(nori_depends common)
 set(nori_classes
   FieldGraphGenerator
   ComponentExtraction
@@ -8,4 +9,9 @@ set(nori_classes
   vtkWidgetCall
   vtkNoriSurfaceFilter
   vtkNoriDataSetMapper
-  DistributedFieldDisplay)
+  DefaultArrayChooser
+  ModelFraming
+  DefaultDisplay
+  DistributedFieldDisplay
+
+  OpenEmsFieldDump)

@@ -162,10 +162,17 @@ ComplexMatrix sFromRelation(
   return scaleRows(std::vector<Complex>(refs.size(), -1.0), multiply(invert(left), right));
 }
 
+enum class Ratio
+{
+  H,
+  G,
+  Abcd
+};
+
 // Rows of the voltages (V = Va + Vb S) and currents (I = Ia + Ib S) per unit incident wave; the
-// two-port hybrid matrices are ratios of a choice of these rows: H = [V1; I2] [I1; V2]^-1,
-// G = [I1; V2] [V1; I2]^-1.
-ComplexMatrix hybridFromS(const ComplexMatrix& s, const std::vector<Complex>& refs, bool h)
+// two-port hybrid and chain matrices are ratios of a choice of these rows: H = [V1; I2] [I1;
+// V2]^-1, G = [I1; V2] [V1; I2]^-1, ABCD = [V1; I1] [V2; -I2]^-1.
+ComplexMatrix ratioFromS(const ComplexMatrix& s, const std::vector<Complex>& refs, Ratio which)
 {
   if (s.size() != 4 || refs.size() != 2)
   {
@@ -174,9 +181,13 @@ ComplexMatrix hybridFromS(const ComplexMatrix& s, const std::vector<Complex>& re
   const WaveTerms t = waveTerms(refs);
   const ComplexMatrix v = add(diagonal(t.va), scaleRows(t.vb, s), 1.0);
   const ComplexMatrix i = add(diagonal(t.ia), scaleRows(t.ib, s), 1.0);
+  if (which == Ratio::Abcd)
+  {
+    return multiply({ v[0], v[1], i[0], i[1] }, invert({ v[2], v[3], -i[2], -i[3] }));
+  }
   const ComplexMatrix vFirst = { v[0], v[1], i[2], i[3] }; // [V1; I2]
   const ComplexMatrix iFirst = { i[0], i[1], v[2], v[3] }; // [I1; V2]
-  return h ? multiply(vFirst, invert(iFirst)) : multiply(iFirst, invert(vFirst));
+  return which == Ratio::H ? multiply(vFirst, invert(iFirst)) : multiply(iFirst, invert(vFirst));
 }
 
 bool finite(const ComplexMatrix& m)
@@ -329,7 +340,7 @@ ComplexMatrix gToY(const ComplexMatrix& g)
 
 ComplexMatrix sToH(const ComplexMatrix& s, const std::vector<Complex>& refs)
 {
-  return hybridFromS(s, refs, true);
+  return ratioFromS(s, refs, Ratio::H);
 }
 
 ComplexMatrix hToS(const ComplexMatrix& h, const std::vector<Complex>& refs)
@@ -344,7 +355,7 @@ ComplexMatrix hToS(const ComplexMatrix& h, const std::vector<Complex>& refs)
 
 ComplexMatrix sToG(const ComplexMatrix& s, const std::vector<Complex>& refs)
 {
-  return hybridFromS(s, refs, false);
+  return ratioFromS(s, refs, Ratio::G);
 }
 
 ComplexMatrix gToS(const ComplexMatrix& g, const std::vector<Complex>& refs)
@@ -359,16 +370,7 @@ ComplexMatrix gToS(const ComplexMatrix& g, const std::vector<Complex>& refs)
 
 ComplexMatrix sToAbcd(const ComplexMatrix& s, const std::vector<Complex>& refs)
 {
-  if (s.size() != 4 || refs.size() != 2)
-  {
-    return nanMatrix(s.size());
-  }
-  const WaveTerms t = waveTerms(refs);
-  const ComplexMatrix v = add(diagonal(t.va), scaleRows(t.vb, s), 1.0);
-  const ComplexMatrix i = add(diagonal(t.ia), scaleRows(t.ib, s), 1.0);
-  const ComplexMatrix inner = { v[0], v[1], i[0], i[1] };   // [V1; I1]
-  const ComplexMatrix outer = { v[2], v[3], -i[2], -i[3] }; // [V2; -I2]
-  return multiply(inner, invert(outer));
+  return ratioFromS(s, refs, Ratio::Abcd);
 }
 
 ComplexMatrix abcdToS(const ComplexMatrix& abcd, const std::vector<Complex>& refs)

@@ -62,10 +62,26 @@ std::string NetworkCurves::parameterName(int to, int from)
   return portPair(to, from);
 }
 
+std::string NetworkCurves::parameterName(const NetworkData& network, int to, int from)
+{
+  // A mixed-mode network names its entries by their modes, as the file orders them.
+  return network.modes().empty() ? portPair(to, from)
+                                 : "S" + network.portLabel(to) + network.portLabel(from);
+}
+
 std::string NetworkCurves::curveName(const Curve& curve)
 {
-  const std::string s = portPair(curve.to, curve.from);
-  switch (curve.quantity)
+  return quantityName(portPair(curve.to, curve.from), curve.quantity);
+}
+
+std::string NetworkCurves::curveName(const NetworkData& network, const Curve& curve)
+{
+  return quantityName(parameterName(network, curve.to, curve.from), curve.quantity);
+}
+
+std::string NetworkCurves::quantityName(const std::string& s, Quantity quantity)
+{
+  switch (quantity)
   {
     case MagnitudeDb:
       return "|" + s + "| dB";
@@ -172,10 +188,14 @@ vtkSmartPointer<vtkTable> NetworkCurves::makeTable(
   std::vector<double> values(count);
   for (const Curve& c : curves)
   {
-    const Complex zr = network.references()[static_cast<size_t>(c.to)];
+    const std::vector<Complex>& perFrequency = network.frequencyReferences();
+    const size_t ports = static_cast<size_t>(network.portCount());
     for (size_t k = 0; k < count; ++k)
     {
       const Complex s = network.s(k, c.to, c.from);
+      // The port's reference at this frequency, where it changes with frequency.
+      const Complex zr = perFrequency.empty() ? network.references()[static_cast<size_t>(c.to)]
+                                              : perFrequency[k * ports + static_cast<size_t>(c.to)];
       switch (c.quantity)
       {
         case MagnitudeDb:
@@ -228,7 +248,7 @@ vtkSmartPointer<vtkTable> NetworkCurves::makeTable(
       }
     }
     vtkNew<vtkDoubleArray> column;
-    column->SetName(curveName(c).c_str());
+    column->SetName(curveName(network, c).c_str());
     column->SetNumberOfValues(static_cast<vtkIdType>(count));
     for (size_t k = 0; k < count; ++k)
     {
@@ -321,10 +341,11 @@ vtkSmartPointer<vtkTable> NetworkCurves::makeTimeDomainTable(const NetworkData& 
   }
   table->AddColumn(column("Time (ns)", nanoseconds));
   table->AddColumn(column("Distance (m)", response.distance));
-  table->AddColumn(column(portPair(to, from) + " impulse", response.impulse));
+  const std::string entry = parameterName(network, to, from);
+  table->AddColumn(column(entry + " impulse", response.impulse));
   if (!response.step.empty())
   {
-    table->AddColumn(column(portPair(to, from) + " step", response.step));
+    table->AddColumn(column(entry + " step", response.step));
   }
   return table;
 }

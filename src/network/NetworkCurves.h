@@ -59,9 +59,17 @@ public:
   /// Name of the parameter S(to+1)(from+1) (0-based ports): "S21", or "S1_12" with an underscore
   /// once a port number has two digits.
   static std::string parameterName(int to, int from);
+  /// The same entry of NETWORK: by its modes when the network is mixed-mode ("SD1D2", "SC1D2",
+  /// "SS5S6", as the file orders them), otherwise as parameterName(to, from).
+  static std::string parameterName(const NetworkData& network, int to, int from);
 
   /// Column name of CURVE (see Quantity).
   static std::string curveName(const Curve& curve);
+  /// Column name of CURVE of NETWORK, its entry named by parameterName(network, ...): the name
+  /// makeTable gives its column.
+  static std::string curveName(const NetworkData& network, const Curve& curve);
+  /// Column name of the QUANTITY of the entry named ENTRY: "|S21| dB", "S11 VSWR", ...
+  static std::string quantityName(const std::string& entry, Quantity quantity);
 
   /// Reads a parameter name "Sij" (for example "S21", or "S1_12" / "S12_1" with an underscore
   /// between the ports for networks of ten ports or more; case-insensitive) into 0-based TO and

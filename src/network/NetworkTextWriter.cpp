@@ -1,24 +1,19 @@
 #include "NetworkTextWriter.h"
 
 #include "NetworkConversions.h"
+#include "NetworkCsvWriter.h"
 #include "NetworkData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace nori
 {
 namespace
 {
-
-// V with 17 significant digits, enough to read back the same double.
-void put(std::ostream& out, double v)
-{
-  char text[32];
-  const int n = std::snprintf(text, sizeof text, "%.17g", v);
-  out.write(text, n);
-}
 
 // A frequency with a unit chosen from its size, for people.
 std::string frequencyText(double hz)
@@ -54,47 +49,27 @@ std::string impedanceText(Complex z)
 
 void NetworkTextWriter::writeScatteringCsv(const NetworkData& network, std::ostream& out)
 {
-  const int n = network.portCount();
-  out << "freq_hz";
-  for (int i = 1; i <= n; ++i)
-  {
-    for (int j = 1; j <= n; ++j)
-    {
-      out << ",S" << i << '_' << j << "_re,S" << i << '_' << j << "_im";
-    }
-  }
-  out << '\n';
-  for (size_t f = 0; f < network.frequencyCount(); ++f)
-  {
-    put(out, network.frequencies()[f]);
-    for (int i = 0; i < n; ++i)
-    {
-      for (int j = 0; j < n; ++j)
-      {
-        const Complex s = network.s(f, i, j);
-        out << ',';
-        put(out, s.real());
-        out << ',';
-        put(out, s.imag());
-      }
-    }
-    out << '\n';
-  }
+  NetworkCsvWriter().Write(network, out);
 }
 
 void NetworkTextWriter::writeNoiseCsv(const NetworkData& network, std::ostream& out)
 {
-  out << "freq_hz,nfmin_db,gamma_opt_mag,gamma_opt_deg,rn\n";
+  std::string text = "freq_hz,nfmin_db,gamma_opt_mag,gamma_opt_deg,rn\n";
   for (const NetworkData::NoisePoint& p : network.noise())
   {
-    for (double v : { p.frequency, p.nfminDb, std::abs(p.gammaOpt), phaseDeg(p.gammaOpt) })
+    // The file's own magnitude and angle where it gave them: the same digits back.
+    const bool given = std::isfinite(p.gammaOptMagnitude) && std::isfinite(p.gammaOptAngleDeg);
+    const double mag = given ? p.gammaOptMagnitude : std::abs(p.gammaOpt);
+    const double deg = given ? p.gammaOptAngleDeg : phaseDeg(p.gammaOpt);
+    for (double v : { p.frequency, p.nfminDb, mag, deg })
     {
-      put(out, v);
-      out << ',';
+      NetworkCsvWriter::appendNumber(text, v);
+      text += ',';
     }
-    put(out, p.rn);
-    out << '\n';
+    NetworkCsvWriter::appendNumber(text, p.rn);
+    text += '\n';
   }
+  out << text;
 }
 
 void NetworkTextWriter::writeSummary(
@@ -113,24 +88,46 @@ void NetworkTextWriter::writeSummary(
   out << "format     " << formatName(network.sourceFormat()) << '\n';
   out << "reference ";
   const auto& refs = network.references();
-  bool same = true;
-  for (const Complex& r : refs)
+  const auto portList = [&out](const std::vector<Complex>& list)
   {
-    same = same && r == refs.front();
-  }
-  if (same && !refs.empty())
+    bool same = true;
+    for (const Complex& r : list)
+    {
+      same = same && r == list.front();
+    }
+    for (size_t k = 0; k < (same ? std::min<size_t>(list.size(), 1) : list.size()); ++k)
+    {
+      out << ' ' << impedanceText(list[k]);
+    }
+    out << " ohm";
+  };
+  if (!network.frequencyReferences().empty() && !f.empty())
   {
-    out << ' ' << impedanceText(refs.front()) << " ohm";
+    // The solver's port impedances, frequency by frequency: the first and the last.
+    out << " per frequency, at " << frequencyText(f.front()) << ':';
+    portList(network.referencesAt(0));
+    out << "; at " << frequencyText(f.back()) << ':';
+    portList(network.referencesAt(f.size() - 1));
   }
   else
   {
-    for (const Complex& r : refs)
-    {
-      out << ' ' << impedanceText(r);
-    }
-    out << " ohm";
+    portList(refs);
   }
   out << '\n';
+  if (!network.modes().empty())
+  {
+    out << "modes     ";
+    for (size_t k = 0; k < network.modes().size(); ++k)
+    {
+      const NetworkMode& m = network.modes()[k];
+      out << ' ' << network.portLabel(static_cast<int>(k)) << '=' << m.first;
+      if (m.kind != NetworkMode::Kind::SingleEnded)
+      {
+        out << ',' << m.second;
+      }
+    }
+    out << '\n';
+  }
   out << "noise      " << network.noise().size() << " points\n";
 }
 

@@ -22,6 +22,9 @@ namespace
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 constexpr size_t kBlockBytes = size_t(1) << 20;
+// The longest piece of a line handed to the parser at once: a longer line goes in parts, so that
+// memory stays bounded whatever a file holds.
+constexpr size_t kPartBytes = kBlockBytes / 4;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF"; // UTF-8, skipped at the start
 
 bool isBlank(char c)
@@ -126,8 +129,9 @@ public:
       ++first;
     }
     const auto result = std::from_chars(first, last, value);
-    bad = result.ec != std::errc() || (result.ptr != last && !isBlank(*result.ptr)) ||
-          !std::isfinite(value) || (first != p && (*first == '-' || *first == '+'));
+    const bool ends = result.ptr == last || isBlank(*result.ptr);
+    const bool sign = first != p && first != last && (*first == '-' || *first == '+');
+    bad = result.ec != std::errc() || !ends || !std::isfinite(value) || sign;
     const char* stop = result.ptr;
     if (bad)
     {
@@ -142,13 +146,23 @@ public:
     return true;
   }
 
+  // The text after the current token.
+  std::string_view rest() const { return this->Text.substr(this->Pos); }
+
 private:
   std::string_view Text;
   size_t Pos = 0;
 };
 
-// TOKEN as a finite double (a leading '+' allowed); false otherwise.
-bool toNumber(std::string_view token, double& value)
+enum class NumberCheck
+{
+  Finite,
+  NotANumber,
+  OutOfRange
+};
+
+// TOKEN as a finite double (a leading '+' allowed).
+NumberCheck checkNumber(std::string_view token, double& value)
 {
   const char* first = token.data();
   const char* last = first + token.size();
@@ -157,11 +171,69 @@ bool toNumber(std::string_view token, double& value)
     ++first;
     if (first != last && (*first == '+' || *first == '-'))
     {
-      return false;
+      return NumberCheck::NotANumber;
     }
   }
   const auto result = std::from_chars(first, last, value);
-  return result.ec == std::errc() && result.ptr == last && std::isfinite(value);
+  if (result.ptr != last || first == last)
+  {
+    return NumberCheck::NotANumber;
+  }
+  if (result.ec == std::errc::result_out_of_range)
+  {
+    return NumberCheck::OutOfRange;
+  }
+  return result.ec == std::errc() && std::isfinite(value) ? NumberCheck::Finite
+                                                          : NumberCheck::NotANumber;
+}
+
+bool toNumber(std::string_view token, double& value)
+{
+  return checkNumber(token, value) == NumberCheck::Finite;
+}
+
+// TEXT quoted for a message: at most kQuoted characters of it, bytes outside printable ASCII as
+// \xNN, and "..." where it was cut, so that no file can make an error line long.
+constexpr size_t kQuoted = 40;
+std::string clipped(std::string_view text)
+{
+  std::string out;
+  size_t shown = 0;
+  size_t k = 0;
+  for (; k < text.size() && shown < kQuoted; ++k)
+  {
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    if (c >= 0x20 && c < 0x7f)
+    {
+      out += static_cast<char>(c);
+      ++shown;
+    }
+    else
+    {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+      shown += 4;
+    }
+  }
+  if (k < text.size())
+  {
+    out += "...";
+  }
+  return out;
+}
+
+std::string quoted(std::string_view text)
+{
+  return "'" + clipped(text) + "'";
+}
+
+// Why TOKEN is refused as a value.
+std::string notANumber(std::string_view token)
+{
+  double v = 0;
+  return quoted(token) + (checkNumber(token, v) == NumberCheck::OutOfRange ? " is out of range"
+                                                                           : " is not a number");
 }
 
 bool toCount(std::string_view token, std::uint64_t& value)
@@ -216,12 +288,14 @@ public:
     this->NamePorts = portHint > 0 ? static_cast<std::uint64_t>(portHint) : portsFromName(name);
   }
 
-  bool line(std::string_view text, long number, size_t bytes);
+  bool line(std::string_view text, long number, size_t bytes, bool more = false, bool cut = false);
   bool finish(long lastLine);
   NetworkData take();
 
   long ErrorLine = 0;
   std::string Reason;
+  std::string GivenOptions;     // the option line of a file without one
+  bool GivenOptionsSet = false; // without it such a file is refused
 
 private:
   bool fail(long line, std::string reason)
@@ -231,6 +305,7 @@ private:
     return false;
   }
   bool optionLine(std::string_view text, long number);
+  bool comment(std::string_view text, long number);
   bool keyword(std::string_view text, long number);
   bool keywordValue(const std::string& name, std::string_view value, long number);
   bool referenceValues(std::string_view text, long number);
@@ -269,6 +344,28 @@ private:
   size_t ReferencesWanted = 0;
   long ReferenceLine = 0;
 
+  // The line that comes in parts.
+  long PartOf = 0;
+  bool PartSkipped = false;     // the rest of it is a comment or information
+  bool PartIsReference = false; // it holds [Reference] values
+  // Values of the current data line so far.
+  long DataLineNumber = 0;
+  size_t LineValues = 0;
+  size_t LineStartHave = 0;
+  long LineCompleted = 0; // first line of a row completed on this line
+  double LineFirst = 0;   // the line's first value
+  bool LineIsNetwork = false;
+  // The shape of the network data lines, to tell a file of other rows from wrapped ones: the
+  // values every line holds (0 before the first, npos once they differ) and whether the first
+  // values increase like frequencies.
+  size_t ShapeCount = 0;
+  bool ShapeIncreasing = true;
+  double ShapeLastFirst = 0;
+  long ShapeLines = 0;
+  long ShapeFirstLine = 0;
+  void noteLine();
+  bool checkShape();
+
   // The row being assembled.
   bool InNoise = false;
   size_t RecordLength = 0; // values of one row, frequency included
@@ -283,24 +380,71 @@ private:
   std::vector<double> Frequencies;
   std::vector<Complex> SData;
   std::vector<NetworkData::NoisePoint> Noise;
+
+  bool applyGivenOptions(long number);
+  bool mixedModeOrder(std::string_view text, long number);
+  bool convertRow(size_t row, const std::vector<Complex>& refs);
+  bool settleRow();
+  bool portImpedanceValues(std::string_view text, long number);
+  bool checkImpedanceList();
+
+  std::vector<NetworkMode> Modes;
+  // Solver exports whose S are referenced to the per-frequency port impedances of their comments.
+  bool NotRenormalised = false;
+  std::vector<Complex> PortImpedances; // one row of Ports per frequency
+  size_t ImpedanceRows = 0;
+  int CommentList = 0; // 1 while "! Gamma" values continue, 2 for "! Port Impedance"
+  long CommentListLine = 0;
+  std::vector<double> CommentValues;
+  bool RowPending = false; // the last row's Y, Z, H or G still waits for its references
 };
 
-bool TouchstoneParser::line(std::string_view text, long number, size_t bytes)
+bool TouchstoneParser::line(std::string_view text, long number, size_t bytes, bool more, bool cut)
 {
   this->Consumed += bytes;
   if (this->Where == Section::Ended)
   {
     return true;
   }
+  // A line too long to hold comes in parts (MORE: another part follows; CUT: the part ends
+  // inside a word). Its later parts continue what its first part began.
+  const bool continued = this->PartOf == number;
+  this->PartOf = more ? number : 0;
+  if (continued && this->PartSkipped)
+  {
+    this->PartSkipped = more;
+    return true;
+  }
+  this->PartSkipped = false;
   const size_t bang = text.find('!');
   if (bang != std::string_view::npos)
   {
+    if (!continued && !this->comment(text.substr(bang + 1), number))
+    {
+      return false;
+    }
     text = text.substr(0, bang);
+    this->PartSkipped = more; // the rest of the line is comment
+    cut = false;
   }
   text = trim(text);
+  if (continued)
+  {
+    if (cut)
+    {
+      return this->fail(number, notANumber(text));
+    }
+    return this->PartIsReference ? this->referenceValues(text, number)
+                                 : this->dataLine(text, number);
+  }
   if (text.empty())
   {
+    this->PartOf = this->PartSkipped ? this->PartOf : 0; // a blank start: the next part begins it
     return true;
+  }
+  if (!this->checkImpedanceList())
+  {
+    return false;
   }
   if (this->Where == Section::Information)
   {
@@ -308,6 +452,7 @@ bool TouchstoneParser::line(std::string_view text, long number, size_t bytes)
     {
       this->Where = this->InformationReturn;
     }
+    this->PartSkipped = more;
     return true;
   }
   if (this->Version == 0)
@@ -318,7 +463,18 @@ bool TouchstoneParser::line(std::string_view text, long number, size_t bytes)
       this->Version = 2;
     }
   }
-  if (this->ReferencesWanted > 0 && text.front() != '[' && text.front() != '#')
+  const bool values = text.front() != '[' && text.front() != '#';
+  if (more && !values)
+  {
+    return this->fail(number,
+      "a keyword or option line of more than " + std::to_string(kPartBytes / 1024) + " KiB");
+  }
+  if (cut)
+  {
+    return this->fail(number, notANumber(text));
+  }
+  this->PartIsReference = this->ReferencesWanted > 0 && values;
+  if (this->PartIsReference)
   {
     return this->referenceValues(text, number);
   }
@@ -371,7 +527,7 @@ bool TouchstoneParser::optionLine(std::string_view text, long number)
     }
     else
     {
-      return this->fail(number, "unknown option '" + std::string(token) + "' in the option line");
+      return this->fail(number, "unknown option " + quoted(token) + " in the option line");
     }
   }
   return true;
@@ -391,7 +547,7 @@ bool TouchstoneParser::keyword(std::string_view text, long number)
     "end information" };
   if (std::find(std::begin(known), std::end(known), name) == std::end(known))
   {
-    return this->fail(number, "unknown keyword [" + std::string(text.substr(1, close - 1)) + "]");
+    return this->fail(number, "unknown keyword [" + clipped(text.substr(1, close - 1)) + "]");
   }
   if (this->Version != 2)
   {
@@ -433,7 +589,7 @@ bool TouchstoneParser::keywordValue(const std::string& name, std::string_view va
     {
       return this->fail(this->RecordLine, "row is short: " + this->recordName());
     }
-    if (!this->checkNetworkCount(number))
+    if (!this->checkNetworkCount(number) || !this->settleRow())
     {
       return false;
     }
@@ -468,7 +624,7 @@ bool TouchstoneParser::keywordValue(const std::string& name, std::string_view va
     double version = 0;
     if (!toNumber(value, version) || version < 2.0 || version >= 3.0)
     {
-      return this->fail(number, "unsupported version '" + std::string(value) + "'");
+      return this->fail(number, "unsupported version " + quoted(value));
     }
     return true;
   }
@@ -478,14 +634,14 @@ bool TouchstoneParser::keywordValue(const std::string& name, std::string_view va
   }
   if (name == "mixed-mode order")
   {
-    return true; // the columns are read as the file orders them
+    return this->mixedModeOrder(value, number);
   }
   if (name == "matrix format")
   {
     const std::string layout = lower(value);
     if (layout != "full" && layout != "lower" && layout != "upper")
     {
-      return this->fail(number, "unknown matrix format '" + std::string(value) + "'");
+      return this->fail(number, "unknown matrix format " + quoted(value));
     }
     this->Layout = layout == "full"    ? MatrixLayout::Full
                    : layout == "lower" ? MatrixLayout::Lower
@@ -496,7 +652,7 @@ bool TouchstoneParser::keywordValue(const std::string& name, std::string_view va
   {
     if (value != "12_21" && value != "21_12")
     {
-      return this->fail(number, "unknown two-port data order '" + std::string(value) + "'");
+      return this->fail(number, "unknown two-port data order " + quoted(value));
     }
     this->TwoPortOrder = value == "12_21" ? 12 : 21;
     return true;
@@ -515,8 +671,7 @@ bool TouchstoneParser::keywordValue(const std::string& name, std::string_view va
   std::uint64_t count = 0;
   if (!toCount(value, count))
   {
-    return this->fail(
-      number, "[" + name + "] needs a whole number, not '" + std::string(value) + "'");
+    return this->fail(number, "[" + name + "] needs a whole number, not " + quoted(value));
   }
   if (name == "number of ports")
   {
@@ -578,8 +733,7 @@ bool TouchstoneParser::referenceValues(std::string_view text, long number)
     }
     if (!toNumber(token, r) || r <= 0)
     {
-      return this->fail(
-        number, "'" + std::string(token) + "' is not a positive reference impedance");
+      return this->fail(number, quoted(token) + " is not a positive reference impedance");
     }
     this->References.push_back(r);
     --this->ReferencesWanted;
@@ -601,6 +755,10 @@ bool TouchstoneParser::startNetworkData(long number)
   {
     return this->fail(number, "a two-port needs [Two-Port Data Order]");
   }
+  if (!this->OptionSeen && !this->applyGivenOptions(number))
+  {
+    return false;
+  }
   const std::uint64_t n = static_cast<std::uint64_t>(this->Ports);
   const std::uint64_t pairs = this->Layout == MatrixLayout::Full ? n * n : n * (n + 1) / 2;
   const double rowBytes = 2.0 * (1.0 + 2.0 * static_cast<double>(pairs)) - 1.0;
@@ -613,8 +771,6 @@ bool TouchstoneParser::startNetworkData(long number)
   }
   this->Where = Section::Network;
   this->DataStart = this->Consumed;
-  this->Frequencies.reserve(this->DeclaredFrequencies);
-  this->SData.reserve(this->DeclaredFrequencies * n * n);
   return true;
 }
 
@@ -649,6 +805,10 @@ bool TouchstoneParser::dataLine(std::string_view text, long number)
       return this->fail(number, "the port count is unknown: the file name has no .sNp extension");
     }
     if (!this->setPorts(this->NamePorts, number))
+    {
+      return false;
+    }
+    if (!this->OptionSeen && !this->applyGivenOptions(number))
     {
       return false;
     }
@@ -687,22 +847,43 @@ bool TouchstoneParser::dataLine(std::string_view text, long number)
     {
       this->References.assign(static_cast<size_t>(n), this->OptionR);
     }
+    if (!this->Modes.empty())
+    {
+      // [Reference] names the single-ended ports; a pair's modes see them in series
+      // (differential, 2 Z) and in parallel (common, Z / 2).
+      std::vector<double> modeRefs;
+      for (const NetworkMode& m : this->Modes)
+      {
+        const double a = this->References[static_cast<size_t>(m.first - 1)];
+        const double b = m.second > 0 ? this->References[static_cast<size_t>(m.second - 1)] : a;
+        modeRefs.push_back(m.kind == NetworkMode::Kind::SingleEnded    ? a
+                           : m.kind == NetworkMode::Kind::Differential ? a + b
+                                                                       : a * b / (a + b));
+      }
+      this->References = modeRefs;
+    }
   }
 
-  const bool continuation = this->Have > 0;
-  const size_t before = this->Have;
-  const bool aligned = this->Have % 2 == 1; // frequency plus whole pairs so far
-  size_t count = 0;
-  long completedLine = 0;
+  if (this->DataLineNumber != number)
+  {
+    this->noteLine();
+    this->DataLineNumber = number;
+    this->LineIsNetwork = false;
+    this->LineValues = 0;
+    this->LineStartHave = this->Have;
+    this->LineCompleted = 0;
+  }
+  // A row starts on a new line and may wrap anywhere after that, so a row that ends inside a line
+  // followed by more values is the wrong length.
   Tokens tokens(text);
   std::string_view token;
   double v = 0;
   bool bad = false;
   while (tokens.nextNumber(v, token, bad))
   {
-    if (completedLine != 0)
+    if (this->LineCompleted != 0)
     {
-      if (completedLine == number)
+      if (this->LineCompleted == number)
       {
         size_t extra = 1;
         while (tokens.next(token))
@@ -710,19 +891,19 @@ bool TouchstoneParser::dataLine(std::string_view text, long number)
           ++extra;
         }
         return this->fail(number,
-          "row is long: " + std::to_string(count + extra) + " values where a " +
+          "row is long: " + std::to_string(this->LineValues + extra) + " values where a " +
             (this->InNoise ? std::string("noise row") : std::to_string(this->Ports) + "-port row") +
             " needs " + std::to_string(this->RecordLength) + " (does the port count match?)");
       }
-      this->Have = before;
-      return this->fail(
-        completedLine, "row is short: " + this->recordName() + " (does the port count match?)");
+      this->Have = this->LineStartHave;
+      return this->fail(this->LineCompleted,
+        "row is short: " + this->recordName() + " (does the port count match?)");
     }
     if (bad)
     {
-      return this->fail(number, "'" + std::string(token) + "' is not a number");
+      return this->fail(number, notANumber(token));
     }
-    ++count;
+    ++this->LineValues;
     if (this->Have == 0)
     {
       this->RecordLine = number;
@@ -731,9 +912,14 @@ bool TouchstoneParser::dataLine(std::string_view text, long number)
     {
       return false;
     }
+    if (this->LineValues == 1)
+    {
+      this->LineFirst = v;
+      this->LineIsNetwork = !this->InNoise;
+    }
     if (this->Have == this->RecordLength)
     {
-      completedLine = this->RecordLine;
+      this->LineCompleted = this->RecordLine;
       if (!this->completeRecord())
       {
         return false;
@@ -741,14 +927,51 @@ bool TouchstoneParser::dataLine(std::string_view text, long number)
       this->Have = 0;
     }
   }
-  if (continuation && !this->InNoise && aligned && count % 2 == 1)
-  {
-    // Rows wrap between pairs: an odd count here is the start of the next row.
-    this->Have = before;
-    return this->fail(
-      this->RecordLine, "row is short: " + this->recordName() + " (does the port count match?)");
-  }
   return true;
+}
+
+void TouchstoneParser::noteLine()
+{
+  if (this->DataLineNumber == 0 || !this->LineIsNetwork)
+  {
+    return;
+  }
+  if (this->ShapeLines == 0)
+  {
+    this->ShapeCount = this->LineValues;
+    this->ShapeFirstLine = this->DataLineNumber;
+  }
+  else
+  {
+    this->ShapeCount = this->ShapeCount == this->LineValues ? this->ShapeCount : std::string::npos;
+    this->ShapeIncreasing = this->ShapeIncreasing && this->LineFirst > this->ShapeLastFirst;
+  }
+  this->ShapeLastFirst = this->LineFirst;
+  ++this->ShapeLines;
+  this->LineIsNetwork = false;
+}
+
+// Version 1 rows may wrap anywhere, so rows of another port count can add up to whole rows of
+// this one. Every line holding the same count of values that is a whole row of M ports, its first
+// value increasing like a frequency, is such a file.
+bool TouchstoneParser::checkShape()
+{
+  this->noteLine();
+  const size_t k = this->ShapeCount;
+  if (this->Version != 1 || this->ShapeLines < 2 || k == std::string::npos || k == 0 ||
+      k == this->RecordLength || k % 2 == 0 || !this->ShapeIncreasing)
+  {
+    return true;
+  }
+  const double m = std::sqrt(static_cast<double>(k - 1) / 2.0);
+  if (m != std::floor(m))
+  {
+    return true;
+  }
+  return this->fail(this->ShapeFirstLine,
+    "every row holds " + std::to_string(k) + " values, as a " + std::to_string(int(m)) +
+      "-port's do, where a " + std::to_string(this->Ports) + "-port row needs " +
+      std::to_string(this->RecordLength) + " (does the port count match?)");
 }
 
 bool TouchstoneParser::value(double v, long number)
@@ -796,14 +1019,26 @@ void TouchstoneParser::reserveRecords()
   const double left =
     static_cast<double>(this->TotalBytes - std::min(this->TotalBytes, this->Consumed));
   const double most = left / (2.0 * static_cast<double>(this->RecordLength) - 1.0) + 1.0;
-  const size_t more = static_cast<size_t>(std::min(most, left / perRow * 1.05 + 16.0));
+  // At most eight times the rows read so far: a file that holds little more than its first rows
+  // is refused before it costs more than a few times their memory.
+  const double grown = 8.0 * static_cast<double>(rows) + 4096.0;
+  double more = std::min({ most, left / perRow * 1.05 + 16.0, grown });
+  if (this->Version == 2)
+  {
+    more = std::min(more, static_cast<double>(this->DeclaredFrequencies - rows));
+  }
   const size_t size = static_cast<size_t>(this->Ports) * this->Ports;
-  this->Frequencies.reserve(rows + more);
-  this->SData.reserve((rows + more) * size);
+  const size_t total = rows + std::max<size_t>(static_cast<size_t>(more), 1);
+  this->Frequencies.reserve(total);
+  this->SData.reserve(total * size);
 }
 
 bool TouchstoneParser::startRecord(double frequency, long number)
 {
+  if (!this->settleRow())
+  {
+    return false;
+  }
   if (frequency < 0)
   {
     return this->fail(number, "negative frequency");
@@ -813,6 +1048,11 @@ bool TouchstoneParser::startRecord(double frequency, long number)
   {
     if (this->Version == 1 && this->Ports == 2)
     {
+      this->LineIsNetwork = false; // this line is the first of the noise
+      if (!this->checkShape())
+      {
+        return false;
+      }
       this->InNoise = true; // version 1 noise data begins where the frequency stops increasing
       this->RecordLength = 5;
     }
@@ -858,7 +1098,10 @@ bool TouchstoneParser::completeRecord()
   if (this->InNoise)
   {
     const double* v = this->NoiseValues;
-    this->Noise.push_back({ this->RecordFrequency, v[0], std::polar(v[1], v[2] * kDegree), v[3] });
+    // Version 1 gives rn normalised to R, version 2 in ohms.
+    const double rn = this->Version == 1 ? v[3] * this->OptionR : v[3];
+    this->Noise.push_back(
+      { this->RecordFrequency, v[0], std::polar(v[1], v[2] * kDegree), rn, v[1], v[2] });
     return true;
   }
   const int n = this->Ports;
@@ -885,7 +1128,6 @@ bool TouchstoneParser::completeRecord()
   {
     return true;
   }
-  ComplexMatrix p(m, m + size);
   if (this->Version == 1)
   {
     // Version 1 Y, Z, H and G data are normalised to R.
@@ -896,23 +1138,39 @@ bool TouchstoneParser::completeRecord()
       switch (this->Parameter)
       {
         case NetworkParameter::Z:
-          p[k] *= r;
+          m[k] *= r;
           break;
         case NetworkParameter::Y:
-          p[k] /= r;
+          m[k] /= r;
           break;
         case NetworkParameter::H:
-          p[k] *= diagonal ? (k == 0 ? r : 1.0 / r) : 1.0;
+          m[k] *= diagonal ? (k == 0 ? r : 1.0 / r) : 1.0;
           break;
         case NetworkParameter::G:
-          p[k] *= diagonal ? (k == 0 ? 1.0 / r : r) : 1.0;
+          m[k] *= diagonal ? (k == 0 ? 1.0 / r : r) : 1.0;
           break;
         case NetworkParameter::S:
+        case NetworkParameter::ABCD: // never a file's kind
+        case NetworkParameter::T:
           break;
       }
     }
   }
-  std::vector<Complex> refs(this->References.begin(), this->References.end());
+  if (this->NotRenormalised)
+  {
+    this->RowPending = true; // converted at the references of its "! Port Impedance" line
+    return true;
+  }
+  return this->convertRow(this->Frequencies.size() - 1,
+    std::vector<Complex>(this->References.begin(), this->References.end()));
+}
+
+// Row ROW of SData from the file's parameter kind to S at REFS.
+bool TouchstoneParser::convertRow(size_t row, const std::vector<Complex>& refs)
+{
+  const size_t size = static_cast<size_t>(this->Ports) * this->Ports;
+  Complex* m = this->SData.data() + row * size;
+  const ComplexMatrix p(m, m + size);
   ComplexMatrix s;
   switch (this->Parameter)
   {
@@ -929,7 +1187,9 @@ bool TouchstoneParser::completeRecord()
       s = gToS(p, refs);
       break;
     case NetworkParameter::S:
-      break;
+    case NetworkParameter::ABCD: // never a file's kind
+    case NetworkParameter::T:
+      return true;
   }
   for (size_t k = 0; k < size; ++k)
   {
@@ -943,6 +1203,225 @@ bool TouchstoneParser::completeRecord()
   return true;
 }
 
+// A row that found no "! Port Impedance" line is taken at the file's references.
+bool TouchstoneParser::settleRow()
+{
+  if (!this->RowPending)
+  {
+    return true;
+  }
+  this->RowPending = false;
+  return this->convertRow(this->Frequencies.size() - 1,
+    std::vector<Complex>(this->References.begin(), this->References.end()));
+}
+
+// "D2,3 C2,3 S1 ...": one entry per port, the differential or common mode of a pair of
+// single-ended ports or one single-ended port, in the order of the data's rows and columns.
+bool TouchstoneParser::mixedModeOrder(std::string_view text, long number)
+{
+  if (this->Ports == 0)
+  {
+    return this->fail(number, "[Mixed-Mode Order] before [Number of Ports]");
+  }
+  std::vector<NetworkMode> modes;
+  size_t k = 0;
+  const auto skipBlanks = [&text, &k]()
+  {
+    while (k < text.size() && isBlank(text[k]))
+    {
+      ++k;
+    }
+  };
+  const auto port = [&text, &k](int& value)
+  {
+    const auto result = std::from_chars(text.data() + k, text.data() + text.size(), value);
+    if (result.ec != std::errc() || value < 1)
+    {
+      return false;
+    }
+    k = static_cast<size_t>(result.ptr - text.data());
+    return true;
+  };
+  for (skipBlanks(); k < text.size(); skipBlanks())
+  {
+    const size_t start = k;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[k++])));
+    NetworkMode mode;
+    bool good = (letter == 'D' || letter == 'C' || letter == 'S') && port(mode.first);
+    if (good && letter != 'S')
+    {
+      mode.kind = letter == 'D' ? NetworkMode::Kind::Differential : NetworkMode::Kind::Common;
+      skipBlanks();
+      good = k < text.size() && text[k++] == ',';
+      skipBlanks();
+      good = good && port(mode.second);
+    }
+    if (!good || (k < text.size() && !isBlank(text[k])))
+    {
+      size_t end = start;
+      while (end < text.size() && !isBlank(text[end]))
+      {
+        ++end;
+      }
+      return this->fail(number, "[Mixed-Mode Order]: " + quoted(text.substr(start, end - start)) +
+                                  " is not D<i>,<j>, C<i>,<j> or S<i>");
+    }
+    modes.push_back(mode);
+  }
+  NetworkData check;
+  check.assign(this->Ports, {}, {}, std::vector<Complex>(static_cast<size_t>(this->Ports), 50.0));
+  if (!check.setModes(modes))
+  {
+    return this->fail(number, "[Mixed-Mode Order] must give " + std::to_string(this->Ports) +
+                                " modes: each port once alone, or in one pair with both its "
+                                "differential and common mode");
+  }
+  this->Modes = std::move(modes);
+  return true;
+}
+
+bool TouchstoneParser::applyGivenOptions(long number)
+{
+  if (!this->GivenOptionsSet)
+  {
+    return this->fail(number, "no option line before the data: the unit, parameter, format and "
+                              "reference are unknown (give them, for example '# GHz S MA R 50')");
+  }
+  std::string_view text = trim(this->GivenOptions);
+  if (!text.empty() && text.front() == '#')
+  {
+    text.remove_prefix(1);
+  }
+  if (!this->optionLine(text, number))
+  {
+    this->Reason = "the given option line: " + this->Reason;
+    return false;
+  }
+  return true;
+}
+
+bool TouchstoneParser::comment(std::string_view text, long number)
+{
+  std::string_view body = trim(text);
+  if (this->Frequencies.empty())
+  {
+    if (this->Where != Section::Information)
+    {
+      const std::string words = lower(body);
+      this->NotRenormalised = this->NotRenormalised ||
+                              words.find("data is not renormalized") != std::string::npos ||
+                              words.find("data is not renormalised") != std::string::npos;
+    }
+    return true;
+  }
+  if (!this->NotRenormalised || this->InNoise)
+  {
+    return true;
+  }
+  while (!body.empty() && (body.front() == '!' || isBlank(body.front())))
+  {
+    body.remove_prefix(1);
+  }
+  const std::string head = lower(body.substr(0, 14));
+  if (head.rfind("gamma", 0) == 0 || head == "port impedance")
+  {
+    if (!this->checkImpedanceList())
+    {
+      return false;
+    }
+    this->CommentList = head == "port impedance" ? 2 : 1;
+    this->CommentListLine = number;
+    this->CommentValues.clear();
+    return this->CommentList == 1 || this->portImpedanceValues(body.substr(14), number);
+  }
+  double v = 0;
+  std::string_view first;
+  Tokens tokens(body);
+  if (this->CommentList != 0 && tokens.next(first) && toNumber(first, v))
+  {
+    // The values of a long list continue on comment lines of their own.
+    return this->CommentList == 1 || this->portImpedanceValues(body, number);
+  }
+  return this->checkImpedanceList();
+}
+
+bool TouchstoneParser::portImpedanceValues(std::string_view text, long number)
+{
+  text = trim(text);
+  if (!text.empty() && text.front() == '!')
+  {
+    text.remove_prefix(1);
+  }
+  const size_t wanted = 2 * static_cast<size_t>(this->Ports);
+  Tokens tokens(text);
+  std::string_view token;
+  while (tokens.next(token))
+  {
+    double v = 0;
+    if (!toNumber(token, v))
+    {
+      return this->fail(number, "'! Port Impedance': " + notANumber(token));
+    }
+    if (this->CommentValues.size() == wanted)
+    {
+      return this->fail(number, "'! Port Impedance' gives more than " + std::to_string(wanted) +
+                                  " values for " + std::to_string(this->Ports) + " ports");
+    }
+    this->CommentValues.push_back(v);
+  }
+  if (this->CommentValues.size() < wanted)
+  {
+    return true;
+  }
+  this->CommentList = 0;
+  if (this->Have > 0)
+  {
+    return this->fail(number, "'! Port Impedance' inside a row");
+  }
+  const size_t row = this->Frequencies.size() - 1;
+  if (row < this->ImpedanceRows)
+  {
+    return this->fail(number, "a second '! Port Impedance' for one frequency");
+  }
+  if (row != this->ImpedanceRows)
+  {
+    return this->fail(number, "'! Port Impedance' for this frequency but not for the " +
+                                std::to_string(row - this->ImpedanceRows) + " before it");
+  }
+  std::vector<Complex> refs;
+  for (size_t k = 0; k < wanted; k += 2)
+  {
+    const Complex z(this->CommentValues[k], this->CommentValues[k + 1]);
+    if (!(z.real() > 0))
+    {
+      return this->fail(number, "'! Port Impedance' with no positive resistance");
+    }
+    refs.push_back(z);
+  }
+  this->PortImpedances.insert(this->PortImpedances.end(), refs.begin(), refs.end());
+  ++this->ImpedanceRows;
+  if (this->RowPending)
+  {
+    this->RowPending = false;
+    return this->convertRow(row, refs);
+  }
+  return true;
+}
+
+// A "! Port Impedance" list ends complete.
+bool TouchstoneParser::checkImpedanceList()
+{
+  const size_t wanted = 2 * static_cast<size_t>(this->Ports);
+  if (this->CommentList == 2 && this->CommentValues.size() < wanted)
+  {
+    return this->fail(this->CommentListLine, "'! Port Impedance' gives " +
+                                               std::to_string(this->CommentValues.size()) + " of " +
+                                               std::to_string(wanted) + " values");
+  }
+  this->CommentList = 0;
+  return true;
+}
+
 bool TouchstoneParser::finish(long lastLine)
 {
   if (this->ReferencesWanted > 0)
@@ -953,7 +1432,22 @@ bool TouchstoneParser::finish(long lastLine)
   }
   if (this->Have > 0)
   {
-    return this->fail(this->RecordLine, "row is short: " + this->recordName());
+    return this->fail(
+      this->RecordLine, "row is short: " + this->recordName() + " (does the port count match?)");
+  }
+  if (!this->InNoise && !this->checkShape())
+  {
+    return false;
+  }
+  if (!this->checkImpedanceList() || !this->settleRow())
+  {
+    return false;
+  }
+  if (this->ImpedanceRows > 0 && this->ImpedanceRows != this->Frequencies.size())
+  {
+    return this->fail(lastLine, std::to_string(this->ImpedanceRows) + " of " +
+                                  std::to_string(this->Frequencies.size()) +
+                                  " frequencies have a '! Port Impedance' line");
   }
   if (this->Version == 2 && this->Where == Section::Header)
   {
@@ -982,6 +1476,11 @@ NetworkData TouchstoneParser::take()
   std::vector<Complex> refs(this->References.begin(), this->References.end());
   network.assign(
     this->Ports, std::move(this->Frequencies), std::move(this->SData), std::move(refs));
+  if (this->ImpedanceRows > 0)
+  {
+    network.setFrequencyReferences(std::move(this->PortImpedances));
+  }
+  network.setModes(std::move(this->Modes));
   network.setNoise(std::move(this->Noise));
   network.setNoiseReference(this->OptionR);
   network.setSource(this->Parameter, this->Format, this->Version);
@@ -991,24 +1490,45 @@ NetworkData TouchstoneParser::take()
 namespace
 {
 
-// Feeds the complete lines of [BEGIN, END) to PARSER (the last partial one too when FINAL);
-// returns the bytes used, or npos after a refusal.
-size_t feedLines(
-  const char* begin, const char* end, bool final, long& lineNumber, TouchstoneParser& parser)
+// Feeds the complete lines of [BEGIN, END) to PARSER (the last partial one too when FINAL); a line
+// longer than kPartBytes goes in parts that end after a blank (a part without one is cut inside a
+// word), so that no line is held whole. MIDLINE says that the text starts inside the line
+// LINENUMBER. Returns the bytes used, or npos after a refusal.
+size_t feedLines(const char* begin, const char* end, bool final, long& lineNumber, bool& midLine,
+  TouchstoneParser& parser)
 {
   const char* p = begin;
   while (p < end)
   {
+    const size_t left = static_cast<size_t>(end - p);
     const char* newline =
-      static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-    if (!newline && !final)
+      static_cast<const char*>(std::memchr(p, '\n', std::min(left, kPartBytes + 1)));
+    const char* stop = newline ? newline : end;
+    bool more = false, cut = false;
+    if (!newline && left > kPartBytes)
+    {
+      stop = p + kPartBytes;
+      const char* blank = stop;
+      while (blank > p && !isBlank(blank[-1]))
+      {
+        --blank;
+      }
+      cut = blank == p;
+      stop = cut ? stop : blank;
+      more = true;
+    }
+    else if (!newline && !final)
     {
       break;
     }
-    const char* stop = newline ? newline : end;
-    ++lineNumber;
+    if (!midLine)
+    {
+      ++lineNumber;
+    }
+    midLine = more;
     const size_t bytes = static_cast<size_t>(stop - p) + (newline ? 1 : 0);
-    if (!parser.line(std::string_view(p, static_cast<size_t>(stop - p)), lineNumber, bytes))
+    if (!parser.line(
+          std::string_view(p, static_cast<size_t>(stop - p)), lineNumber, bytes, more, cut))
     {
       return std::string::npos;
     }
@@ -1027,13 +1547,47 @@ void TouchstoneReader::SetFileName(const std::string& fileName)
   this->FileName = fileName;
 }
 
+void TouchstoneReader::SetOptionLine(const std::string& optionLine)
+{
+  this->OptionLine = optionLine;
+  this->HasOptionLine = true;
+}
+
+void TouchstoneReader::ClearOptionLine()
+{
+  this->OptionLine.clear();
+  this->HasOptionLine = false;
+}
+
+bool TouchstoneReader::CheckOptionLine(const std::string& text, std::string& reason)
+{
+  TouchstoneParser parser(0, 1, std::string());
+  std::string_view line = trim(text);
+  if (line.empty() || line.front() != '#')
+  {
+    reason = "an option line starts with '#'";
+    return false;
+  }
+  parser.GivenOptions = text;
+  parser.GivenOptionsSet = true;
+  if (!parser.line(line, 1, text.size()))
+  {
+    reason = parser.Reason;
+    return false;
+  }
+  return true;
+}
+
 bool TouchstoneReader::ReadBuffer(const char* data, size_t size, const std::string& name)
 {
   TouchstoneParser parser(size, this->PortCount, name);
+  parser.GivenOptions = this->OptionLine;
+  parser.GivenOptionsSet = this->HasOptionLine;
   long lineNumber = 0;
+  bool midLine = false;
   const size_t skip = size >= 3 && std::memcmp(data, kByteOrderMark, 3) == 0 ? 3 : 0;
   const bool fed =
-    feedLines(data + skip, data + size, true, lineNumber, parser) != std::string::npos;
+    feedLines(data + skip, data + size, true, lineNumber, midLine, parser) != std::string::npos;
   return this->conclude(parser, fed, lineNumber, name);
 }
 
@@ -1082,17 +1636,17 @@ bool TouchstoneReader::Update()
     return refuse("cannot open the file");
   }
   TouchstoneParser parser(static_cast<std::uint64_t>(info.st_size), this->PortCount, name);
+  parser.GivenOptions = this->OptionLine;
+  parser.GivenOptionsSet = this->HasOptionLine;
   std::vector<char> block(kBlockBytes);
   size_t held = 0;
   long lineNumber = 0;
+  bool midLine = false;
   bool first = true;
   bool fed = true;
   for (;;)
   {
-    if (held == block.size())
-    {
-      block.resize(block.size() * 2); // a line longer than the block
-    }
+    // feedLines leaves at most kPartBytes unused, so the block always has room.
     const size_t got = std::fread(block.data() + held, 1, block.size() - held, file.get());
     if (got == 0 && std::ferror(file.get()))
     {
@@ -1107,7 +1661,7 @@ bool TouchstoneReader::Update()
     }
     first = first && held < 3 && !final;
     const size_t used =
-      feedLines(block.data() + skip, block.data() + held, final, lineNumber, parser);
+      feedLines(block.data() + skip, block.data() + held, final, lineNumber, midLine, parser);
     if (used == std::string::npos)
     {
       fed = false;

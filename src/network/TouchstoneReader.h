@@ -16,11 +16,19 @@ class TouchstoneParser;
  * keywords) into a NetworkData: S, Y, Z, H or G data in RI, MA or DB format, converted to S
  * referenced to the file's reference impedances, and the noise parameters of a two-port.
  *
- * A host sets the file name and calls Update(); on failure GetErrorMessage() names the file, the
+ * A host sets the file name and calls Update(); on failure errorMessage() names the file, the
  * line and the reason, and GetNetwork() still holds the previous result. The file is read in
  * blocks, never whole, and no count written in the file sizes an allocation beyond what the file's
- * length can hold. Comments run from '!' to the end of the line; a row may wrap over any number
- * of lines, between its (real, imaginary) or (magnitude, angle) pairs.
+ * length can hold, so a refused file costs little memory whatever its size; a line too long to
+ * hold is read in parts. Comments run from '!' to the end of the line; a row starts on a new line
+ * and may wrap over any number of lines, anywhere between its numbers. Messages quote at most 40
+ * characters of the offending text.
+ *
+ * A file without an option line is refused unless SetOptionLine() gives one. A mixed-mode file
+ * ([Mixed-Mode Order]) gives a network whose ports are its modes (NetworkData::modes()). A file
+ * whose header says "Data is not renormalized" and whose rows are each followed by a comment
+ * "! Port Impedance re im ..." gives S referenced to those per-frequency impedances
+ * (NetworkData::frequencyReferences()); its "! Gamma" comments are skipped.
  */
 class NORI_EXPORT TouchstoneReader
 {
@@ -46,6 +54,15 @@ public:
   /// The port count set by SetPortCount().
   int GetPortCount() const { return this->PortCount; }
 
+  /// The option line ("# GHz S RI R 50") taken for a file that has none; a file with its own
+  /// option line keeps it. Without one (the default, or after ClearOptionLine()) such a file is
+  /// refused. The text is checked when a file needs it; CheckOptionLine() checks it at once.
+  void SetOptionLine(const std::string& optionLine);
+  /// Forgets the option line of SetOptionLine().
+  void ClearOptionLine();
+  /// True when TEXT is an option line the reader accepts; otherwise false with REASON.
+  static bool CheckOptionLine(const std::string& text, std::string& reason);
+
   /// Reads the file. False on any error, with the previous network kept.
   bool Update();
 
@@ -55,7 +72,7 @@ public:
 
   /// "FILE:LINE: reason" of the last failure ("FILE: reason" without a line); empty after a
   /// success.
-  const std::string& GetErrorMessage() const { return this->ErrorMessage; }
+  const std::string& errorMessage() const { return this->ErrorMessage; }
   /// 1-based line of the last failure; 0 when the failure has no line (or after a success).
   int GetErrorLine() const { return this->ErrorLine; }
 
@@ -68,6 +85,8 @@ private:
 
   std::string FileName;
   int PortCount = 0;
+  std::string OptionLine;
+  bool HasOptionLine = false;
   std::string ErrorMessage;
   int ErrorLine = 0;
   NetworkData Network;

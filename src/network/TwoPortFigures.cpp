@@ -155,9 +155,9 @@ double TwoPortFigures::noiseFigureDb(
 }
 
 double TwoPortFigures::normalisedNoiseResistance(
-  const NetworkData& /*network*/, const NetworkData::NoisePoint& point)
+  const NetworkData& network, const NetworkData::NoisePoint& point)
 {
-  return point.rn;
+  return point.rn / network.noiseReference();
 }
 
 GammaCircle TwoPortFigures::noiseFigureCircle(

@@ -87,8 +87,8 @@ public:
   static double noiseFigureDb(
     double nfminDb, std::complex<double> gammaOpt, double rn, std::complex<double> gammaSource);
   /// rn = Rn / Z0 of the noise point POINT of NETWORK, the form the noise formulas take, Z0 being
-  /// NETWORK's noiseReference() (the reference of Gopt too). NetworkData keeps rn as the file
-  /// gives it, already normalised to that reference, so this is the one place that knows.
+  /// NETWORK's noiseReference() (the reference of Gopt too). NetworkData keeps rn in ohms, so
+  /// this is the one place that divides it by that reference.
   static double normalisedNoiseResistance(
     const NetworkData& network, const NetworkData::NoisePoint& point);
   /// Source reflections of noise figure NFDB (dB): with N = (F - Fmin) |1 + Gopt|^2 / (4 rn),

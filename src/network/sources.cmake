@@ -1,5 +1,6 @@
-# Classes of this folder; each is a header and a source named after it (src/CMakeLists.txt builds
-# a class once its files exist).
+# The network subsystem: the subsystems it builds on, and its classes, each a header and a source
+# named after it; a listed file that is missing fails the configure.
+set(nori_depends common)
 set(nori_classes
   NetworkData
   NetworkConversions
@@ -9,4 +10,9 @@ set(nori_classes
   TimeDomain
   TwoPortFigures
   NetworkCascade
-  NetworkAnalysisText)
+  NetworkAnalysisText
+  NetworkCsvWriter
+  TouchstoneWriter
+
+  OnePortNetwork
+  OpenEmsPortReader)

@@ -2,7 +2,8 @@
 
 #include "CommonFunction.h"
 #include "FastDelimitedTextReader.h"
-#include "HeaderNumber.h"
+#include "PhiTitle.h"
+#include "TitleRule.h"
 
 #include <vtkActor.h>
 #include <vtkDataArray.h>
@@ -39,12 +40,6 @@ constexpr double degreesToRadians = 0.017453292519943295;
 // Values closer to zero than this count as zero in the log view.
 constexpr double zeroLevel = 1e-8;
 
-std::string columnName(vtkTable* table, vtkIdType column)
-{
-  const char* name = table->GetColumnName(column);
-  return name ? std::string(name) : std::string();
-}
-
 // Reads a column as doubles whatever its array type; text that is not a number reads as 0.
 class ColumnReader
 {
@@ -75,6 +70,30 @@ private:
   vtkAbstractArray* Column;
   vtkDataArray* Numeric;
 };
+// True when the phi columns go round the circle short of a closing column: ascending, at least
+// three of them, and the gap from the last one back to the first one turn later no wider than
+// their widest step (phi 0 ... 355, as solvers write by default). The surface then needs the first
+// column again at phi + 360, or it shows a seam where it does not close.
+bool spansTheCircleOpen(const std::vector<double>& phis)
+{
+  if (phis.size() < 3)
+  {
+    return false;
+  }
+  double widest = 0.0;
+  for (size_t j = 1; j < phis.size(); ++j)
+  {
+    const double step = phis[j] - phis[j - 1];
+    if (!(step > 0.0))
+    {
+      return false;
+    }
+    widest = std::max(widest, step);
+  }
+  const double gap = phis.front() + 360.0 - phis.back();
+  return gap > 1e-9 && gap <= widest * (1.0 + 1e-9) + 1e-12;
+}
+
 } // namespace
 
 GainGraphGenerator3D::GainGraphGenerator3D()
@@ -220,6 +239,20 @@ bool GainGraphGenerator3D::readerDelimitedTextFromLocal()
   return this->readSucceeded;
 }
 
+bool GainGraphGenerator3D::setInputTable(vtkTable* table)
+{
+  if (!table)
+  {
+    return false;
+  }
+  // The reader's output is the generator's input either way; a later file read replaces it.
+  vtkTable* input = this->textReader->GetOutput(0);
+  input->DeepCopy(table);
+  this->inputTable = input;
+  this->readSucceeded = true;
+  return true;
+}
+
 void GainGraphGenerator3D::setLogTheData(bool logTheDataOn)
 {
   this->logTheData = logTheDataOn;
@@ -319,21 +352,21 @@ bool GainGraphGenerator3D::ExtractPhiNum(vtkTable* table, std::vector<double>& p
   }
   phis.clear();
   std::vector<std::string> pieces;
-  CommonFunction::Stringsplit(columnName(table, 1), "=", pieces);
+  CommonFunction::Stringsplit(TitleRule::ColumnName(table, 1), "=", pieces);
   if (pieces.size() != 2)
   {
     std::cout << "Stringsplit first 1 column error!" << std::endl;
     return false;
   }
   double phi = 0.0;
-  if (!HeaderNumber::ReadColumnValue(1, columnName(table, 1), CommonFunction::trim(pieces[1]), phi))
+  if (!PhiTitle::ReadColumnPiece(1, TitleRule::ColumnName(table, 1), pieces[1], phi))
   {
     return false;
   }
   phis.push_back(phi);
   for (vtkIdType c = 2; c < columns; ++c)
   {
-    const std::string name = columnName(table, c);
+    const std::string name = TitleRule::ColumnName(table, static_cast<int>(c));
     CommonFunction::Stringsplit(name, "=", pieces);
     if (pieces.size() != 2)
     {
@@ -341,7 +374,7 @@ bool GainGraphGenerator3D::ExtractPhiNum(vtkTable* table, std::vector<double>& p
                 << " => " << name << std::endl;
       return false;
     }
-    if (!HeaderNumber::ReadColumnValue(c, name, CommonFunction::trim(pieces[1]), phi))
+    if (!PhiTitle::ReadColumnPiece(c, name, pieces[1], phi))
     {
       return false;
     }
@@ -365,15 +398,21 @@ bool GainGraphGenerator3D::transformRCSTableToFourColumnsRectangularTable(
     std::cout << "The table must have 1 row at least;" << std::endl;
     return false;
   }
+  const bool closing = spansTheCircleOpen(phis);
   this->thetaCount = static_cast<int>(theta.size());
-  this->phiCount = static_cast<int>(phis.size());
+  this->phiCount = static_cast<int>(phis.size()) + (closing ? 1 : 0);
+  if (closing)
+  {
+    phis.push_back(phis.front() + 360.0);
+  }
 
   std::vector<ColumnReader> values;
   std::vector<double> cosPhi;
   std::vector<double> sinPhi;
   for (int j = 0; j < this->phiCount; ++j)
   {
-    values.emplace_back(in->GetColumn(j + 1));
+    // The closing column repeats the first one.
+    values.emplace_back(in->GetColumn(closing && j + 1 == this->phiCount ? 1 : j + 1));
     cosPhi.push_back(std::cos(phis[j] * degreesToRadians));
     sinPhi.push_back(std::sin(phis[j] * degreesToRadians));
   }

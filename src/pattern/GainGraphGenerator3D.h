@@ -25,9 +25,9 @@ namespace nori
 // coloured through a blue-to-red lookup table that a scalar bar titled "Gain" explains. The log
 // view shows every value as its level above the smallest one, logFactory * log10 (dB by default).
 //
-// Use: setInputFileName, readerDelimitedTextFromLocal, setLogTheData / SetLogFactory (optional),
-// setInteractor, update; then add getGainGraphActor() to a renderer. All VTK objects are made
-// once, by the constructor, and reused by every update.
+// Use: setInputFileName, readerDelimitedTextFromLocal (or setInputTable), setLogTheData /
+// SetLogFactory (optional), setInteractor, update; then add getGainGraphActor() to a renderer. All
+// VTK objects are made once, by the constructor, and reused by every update.
 class NORI_EXPORT GainGraphGenerator3D
 {
 public:
@@ -48,6 +48,11 @@ public:
 
   // Reads the file; false, silently, when it is not an existing regular file.
   bool readerDelimitedTextFromLocal();
+
+  // Takes TABLE, laid out as the file is (column 0 theta, then name=phi columns), in place of a
+  // file read: update then draws a copy of it, so a host that clamps or normalises a pattern in
+  // memory needs no file. False, with the earlier input kept, when TABLE is null.
+  bool setInputTable(vtkTable* table);
 
   // Takes effect at the next update. Default off.
   void setLogTheData(bool logTheData);

@@ -1,8 +1,13 @@
 #include "PatternMetrics.h"
 
+#include "PatternSurface.h"
+
 #include "CubicSpline.h"
 #include "FastDelimitedTextReader.h"
+#include "PhiTitle.h"
+#include "ResultLineSelection.h"
 #include "TextFileParser.h"
+#include "TitleRule.h"
 
 #include <vtkAbstractArray.h>
 #include <vtkDataArray.h>
@@ -27,809 +32,11 @@
 
 namespace nori
 {
+// The grid, splines and cut analysis this file builds on.
+using namespace pattern;
+
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-constexpr double degrees = pi / 180.0;
-// Angles closer than this (degrees) are the same sample.
-constexpr double angleTolerance = 1e-6;
-// Levels of zero or negative power read as this many dB.
-constexpr double floorDb = -300.0;
-// A back level at most this fraction of the peak is zero power (no front-to-back ratio).
-constexpr double zeroBackFraction = 1e-12;
-
-double toDb(double power)
-{
-  return power > 0 ? std::max(10.0 * std::log10(power), floorDb) : floorDb;
-}
-
-// ANGLE in (-180, 180].
-double halfTurn(double angle)
-{
-  double r = std::fmod(angle, 360.0);
-  if (r <= -180.0)
-  {
-    r += 360.0;
-  }
-  else if (r > 180.0)
-  {
-    r -= 360.0;
-  }
-  return r;
-}
-
-// ANGLE in [0, 360).
-double fullTurn(double angle)
-{
-  double r = std::fmod(angle, 360.0);
-  if (r < 0)
-  {
-    r += 360.0;
-  }
-  return r >= 360.0 ? r - 360.0 : r;
-}
-
-bool sameAngle(double a, double b)
-{
-  return std::abs(halfTurn(a - b)) < angleTolerance;
-}
-
-// The theta x phi grid, sorted, and what it covers.
-struct Grid
-{
-  std::vector<double> theta;
-  std::vector<double> phi;
-  bool phiPeriodic = false;
-  bool northPole = false;
-  bool southPole = false;
-  // Per phi column, the column at phi + 180, or -1.
-  std::vector<int> opposite;
-  bool everyColumnOpposite = false;
-
-  // Samples are held in the order they come: column by column (phi-major) from a pattern table,
-  // row by row (theta-major) from lists, so that taking them is one pass over both.
-  bool columnMajor = false;
-  size_t index(size_t i, size_t j) const
-  {
-    return this->columnMajor ? j * this->theta.size() + i : i * this->phi.size() + j;
-  }
-
-  void describe()
-  {
-    this->northPole = !this->theta.empty() && this->theta.front() <= angleTolerance;
-    this->southPole = !this->theta.empty() && this->theta.back() >= 180.0 - angleTolerance;
-    this->phiPeriodic = false;
-    const size_t n = this->phi.size();
-    if (n >= 3)
-    {
-      double widest = 0;
-      for (size_t j = 1; j < n; ++j)
-      {
-        widest = std::max(widest, this->phi[j] - this->phi[j - 1]);
-      }
-      // The columns close the turn when the step across the seam is no wider than the others.
-      const double seam = this->phi.front() + 360.0 - this->phi.back();
-      this->phiPeriodic = seam <= widest * (1.0 + 1e-9) + angleTolerance;
-    }
-    this->opposite.assign(n, -1);
-    this->everyColumnOpposite = true;
-    for (size_t j = 0; j < n; ++j)
-    {
-      this->opposite[j] = this->columnWithin(this->phi[j] + 180.0, angleTolerance);
-      this->everyColumnOpposite = this->everyColumnOpposite && this->opposite[j] >= 0;
-    }
-    this->phiWeights = this->phiPeriodic ? CubicSpline::periodicIntegralWeights(this->phi, 360.0)
-                                         : std::vector<double>();
-    this->describeCircle();
-  }
-
-  // The column within TOLERANCE of phi P (modulo a turn), or -1.
-  int columnWithin(double p, double tolerance) const
-  {
-    const double first = this->phi.front();
-    const double r = p - 360.0 * std::floor((p - first) / 360.0);
-    const auto found = std::lower_bound(this->phi.begin(), this->phi.end(), r - tolerance);
-    if (found != this->phi.end() && std::abs(*found - r) <= tolerance)
-    {
-      return static_cast<int>(found - this->phi.begin());
-    }
-    return std::abs(r - first - 360.0) <= tolerance ? 0 : -1;
-  }
-
-  // The column at phi P (modulo a turn), or -1.
-  int columnAt(double p) const { return this->phi.empty() ? -1 : this->columnWithin(p, 1e-12); }
-
-  // The row at theta T, or -1.
-  int rowAt(double t) const
-  {
-    const auto found = std::lower_bound(this->theta.begin(), this->theta.end(), t - 1e-12);
-    if (found != this->theta.end() && std::abs(*found - t) < 1e-12)
-    {
-      return static_cast<int>(found - this->theta.begin());
-    }
-    return -1;
-  }
-
-  // Where phi + 180 lies within the columns (the value to evaluate a row spline at), if it does.
-  std::optional<double> oppositePhi(double p) const
-  {
-    if (this->phiPeriodic)
-    {
-      return p + 180.0;
-    }
-    if (this->phi.empty())
-    {
-      return std::nullopt;
-    }
-    for (double candidate : { p + 180.0, p - 180.0, p + 540.0, p - 540.0 })
-    {
-      if (candidate >= this->phi.front() - angleTolerance &&
-          candidate <= this->phi.back() + angleTolerance)
-      {
-        return candidate;
-      }
-    }
-    return std::nullopt;
-  }
-
-  // The knots of the great circle through the poles for a column with an opposite half-plane:
-  // -theta on the opposite half (when the north pole joins the halves), then +theta; closed (period
-  // 360) when both poles are samples. Poles shared by both halves are marked.
-  struct CircleKnot
-  {
-    size_t theta;
-    bool minus;
-    bool shared;
-  };
-  std::vector<CircleKnot> joinedKnots;
-  std::vector<double> joinedAngles;
-  double joinedPeriod = 0;
-  // One half-plane only: +theta.
-  std::vector<CircleKnot> plusKnots;
-  // Spline integration weights of a row over phi (degrees), when phi closes the turn.
-  std::vector<double> phiWeights;
-
-  void describeCircle()
-  {
-    const size_t n = this->theta.size();
-    this->joinedKnots.clear();
-    this->joinedAngles.clear();
-    this->plusKnots.clear();
-    this->joinedPeriod = 0;
-    for (size_t i = 0; i < n; ++i)
-    {
-      this->plusKnots.push_back({ i, false, false });
-    }
-    if (!this->northPole || n < 2)
-    {
-      return;
-    }
-    const size_t last = this->southPole ? n - 2 : n - 1;
-    for (size_t i = last; i >= 1; --i)
-    {
-      this->joinedKnots.push_back({ i, true, false });
-      this->joinedAngles.push_back(-this->theta[i]);
-    }
-    for (size_t i = 0; i < n; ++i)
-    {
-      const bool shared = i == 0 || (this->southPole && i == n - 1);
-      this->joinedKnots.push_back({ i, false, shared });
-      this->joinedAngles.push_back(this->theta[i]);
-    }
-    this->joinedPeriod = this->southPole ? 360.0 : 0.0;
-  }
-};
-
-// Knots within this many of a point shape the local spline there: the influence of a sample on a
-// cubic spline falls by 2 - sqrt(3) per knot, so farther ones change it by less than 1e-9.
-constexpr int reach = 16;
-
-// The knots of a line XS (ascending; continued one PERIOD on when PERIOD > 0) that shape its
-// spline at X: all of them (WHOLE, or a short periodic line: then CLOSED is set and the spline is
-// periodic), else those within reach of X, positioned around X (KNOTS, and BASES their indices in
-// XS). OPENSTART and OPENEND tell whether the ends are the line's own ends.
-void lineWindow(const std::vector<double>& xs, double period, bool whole, double x,
-  std::vector<double>& knots, std::vector<int>& bases, bool& closed, bool& openStart, bool& openEnd)
-{
-  const int n = static_cast<int>(xs.size());
-  openStart = openEnd = closed = false;
-  knots.clear();
-  bases.clear();
-  if (period > 0 && (whole || n <= 2 * reach + 2))
-  {
-    closed = true;
-    knots = xs;
-    for (int k = 0; k < n; ++k)
-    {
-      bases.push_back(k);
-    }
-    return;
-  }
-  if (period > 0)
-  {
-    const double turns = std::floor((x - xs[0]) / period);
-    const double reduced = x - turns * period;
-    const int k0 =
-      static_cast<int>(std::upper_bound(xs.begin(), xs.end(), reduced) - xs.begin()) - 1;
-    for (int k = k0 - reach; k <= k0 + reach + 1; ++k)
-    {
-      const int wraps = static_cast<int>(std::floor(static_cast<double>(k) / n));
-      const int base = k - wraps * n;
-      knots.push_back(xs[base] + (wraps + turns) * period);
-      bases.push_back(base);
-    }
-    return;
-  }
-  int lo = 0;
-  int hi = n - 1;
-  if (!whole)
-  {
-    const int k0 = std::clamp(
-      static_cast<int>(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin()) - 1, 0, n - 1);
-    lo = std::max(0, k0 - reach);
-    hi = std::min(n - 1, k0 + reach + 1);
-  }
-  openStart = lo == 0;
-  openEnd = hi == n - 1;
-  for (int k = lo; k <= hi; ++k)
-  {
-    knots.push_back(xs[k]);
-    bases.push_back(k);
-  }
-}
-
-// The spline of a line (see lineWindow) with VALUE(k) at knot k of XS.
-template<typename Value>
-bool lineSpline(const std::vector<double>& xs, double period, const Value& value, bool whole,
-  double x, CubicSpline& spline, bool& openStart, bool& openEnd)
-{
-  std::vector<double> knots;
-  std::vector<int> bases;
-  bool closed = false;
-  lineWindow(xs, period, whole, x, knots, bases, closed, openStart, openEnd);
-  std::vector<double> values(bases.size());
-  for (size_t k = 0; k < bases.size(); ++k)
-  {
-    values[k] = value(bases[k]);
-  }
-  return spline.build(knots, values, closed ? period : 0.0);
-}
-
-// The local spline of a line at X as weights of its knots' values: every line on the same knots
-// then takes one dot product.
-struct LocalWeights
-{
-  std::vector<int> index;
-  std::vector<double> weight;
-
-  template<typename Value>
-  double apply(const Value& value) const
-  {
-    double sum = 0;
-    for (size_t k = 0; k < this->index.size(); ++k)
-    {
-      sum += this->weight[k] * value(this->index[k]);
-    }
-    return sum;
-  }
-};
-
-LocalWeights localWeights(const std::vector<double>& xs, double period, double x)
-{
-  LocalWeights result;
-  std::vector<double> knots;
-  bool closed = false;
-  bool openStart = false;
-  bool openEnd = false;
-  lineWindow(xs, period, false, x, knots, result.index, closed, openStart, openEnd);
-  result.weight = CubicSpline::valueWeights(knots, closed ? period : 0.0, x);
-  return result;
-}
-
-// The maximum of SPLINE nearest to X (cyclic distance when periodic); the ends of an open spline
-// count only where they are the line's own ends.
-bool nearestMaximum(
-  const CubicSpline& spline, double x, bool openStart, bool openEnd, double& where, double& value)
-{
-  const std::vector<CubicSpline::Extremum> extrema = spline.extrema();
-  double best = std::numeric_limits<double>::infinity();
-  for (const CubicSpline::Extremum& e : extrema)
-  {
-    if (!e.maximum)
-    {
-      continue;
-    }
-    if (e.boundary && !((e.x == spline.front() && openStart) || (e.x == spline.back() && openEnd)))
-    {
-      continue;
-    }
-    double distance = std::abs(e.x - x);
-    if (spline.periodic())
-    {
-      distance = std::abs(halfTurn((e.x - x) * 360.0 / spline.period())) * spline.period() / 360.0;
-    }
-    if (distance < best)
-    {
-      best = distance;
-      where = e.x;
-      value = e.value;
-    }
-  }
-  return best < std::numeric_limits<double>::infinity();
-}
-
-// One pattern on the grid, read sample by sample through SAMPLE(i, j), and its splines: along the
-// theta rows over phi and along the great circles through the poles, built where they are needed.
-class Surface
-{
-public:
-  using Sampler = std::function<double(size_t i, size_t j)>;
-
-  // Reads the pattern through S, or from VALUES (held as the grid holds samples) when given.
-  void reset(const Grid* g, Sampler s, const double* values = nullptr)
-  {
-    this->grid = g;
-    this->sampler = std::move(s);
-    this->values = values;
-  }
-
-  double sample(size_t i, size_t j) const
-  {
-    return this->values ? this->values[this->grid->index(i, j)] : this->sampler(i, j);
-  }
-
-  // The weights of the local spline of every row at phi P.
-  LocalWeights rowWeights(double p) const
-  {
-    const Grid& g = *this->grid;
-    return localWeights(g.phi, g.phiPeriodic ? 360.0 : 0.0, p);
-  }
-
-  // Row I with the weights of a phi.
-  double rowValue(size_t i, const LocalWeights& weights) const
-  {
-    return weights.apply([&](int k) { return this->sample(i, static_cast<size_t>(k)); });
-  }
-
-  // The value at knot K of the great circle (JOINED: both halves) from PLUS(i) on the +theta
-  // half and MINUS(i) on the other; a pole shared by both halves takes their mean.
-  template<typename Plus, typename Minus>
-  double circleValue(bool joined, int k, const Plus& plus, const Minus& minus) const
-  {
-    const Grid& g = *this->grid;
-    const Grid::CircleKnot& knot = (joined ? g.joinedKnots : g.plusKnots)[static_cast<size_t>(k)];
-    if (knot.shared)
-    {
-      return 0.5 * (plus(knot.theta) + minus(knot.theta));
-    }
-    return knot.minus ? minus(knot.theta) : plus(knot.theta);
-  }
-
-  // The great circle through the poles with PLUS(i) on the +theta half and MINUS(i) (when
-  // WITHMINUS) on the other: whole or around the cut angle X.
-  template<typename Plus, typename Minus>
-  bool circle(const Plus& plus, const Minus& minus, bool withMinus, bool whole, double x,
-    CubicSpline& spline, bool& openStart, bool& openEnd) const
-  {
-    const Grid& g = *this->grid;
-    const bool joined = withMinus && !g.joinedKnots.empty();
-    return lineSpline(
-      joined ? g.joinedAngles : g.theta, joined ? g.joinedPeriod : 0.0,
-      [&](int k) { return this->circleValue(joined, k, plus, minus); }, whole, x, spline, openStart,
-      openEnd);
-  }
-
-  // The value of a column at one theta as weights of its own samples (PLUS) and of its opposite
-  // column's (MINUS), by theta index: the circle weights with shared poles split between both.
-  struct ThetaStencil
-  {
-    std::vector<size_t> plus;
-    std::vector<double> plusWeight;
-    std::vector<size_t> minus;
-    std::vector<double> minusWeight;
-  };
-
-  ThetaStencil stencil(bool joined, const LocalWeights& weights) const
-  {
-    const Grid& g = *this->grid;
-    ThetaStencil result;
-    for (size_t k = 0; k < weights.index.size(); ++k)
-    {
-      const double w = weights.weight[k];
-      const Grid::CircleKnot& knot =
-        (joined ? g.joinedKnots : g.plusKnots)[static_cast<size_t>(weights.index[k])];
-      if (knot.shared || !knot.minus)
-      {
-        result.plus.push_back(knot.theta);
-        result.plusWeight.push_back(knot.shared ? 0.5 * w : w);
-      }
-      if (knot.shared || knot.minus)
-      {
-        result.minus.push_back(knot.theta);
-        result.minusWeight.push_back(knot.shared ? 0.5 * w : w);
-      }
-    }
-    return result;
-  }
-
-  // Column J at the theta of the stencils (JOINED for columns with an opposite one, PLUS for the
-  // others).
-  double columnValue(size_t j, const ThetaStencil& joined, const ThetaStencil& plus) const
-  {
-    const int back = this->grid->opposite[j];
-    const bool withBack = back >= 0 && !this->grid->joinedKnots.empty();
-    const ThetaStencil& s = withBack ? joined : plus;
-    double sum = 0;
-    for (size_t k = 0; k < s.plus.size(); ++k)
-    {
-      sum += s.plusWeight[k] * this->sample(s.plus[k], j);
-    }
-    for (size_t k = 0; withBack && k < s.minus.size(); ++k)
-    {
-      sum += s.minusWeight[k] * this->sample(s.minus[k], static_cast<size_t>(back));
-    }
-    return sum;
-  }
-
-  // The stencils at theta T: for columns with an opposite one, and for the others.
-  void columnStencils(double t, ThetaStencil& joined, ThetaStencil& plus) const
-  {
-    const Grid& g = *this->grid;
-    if (!g.joinedKnots.empty())
-    {
-      joined = this->stencil(true, localWeights(g.joinedAngles, g.joinedPeriod, t));
-    }
-    if (g.joinedKnots.empty() || !g.everyColumnOpposite)
-    {
-      plus = this->stencil(false, localWeights(g.theta, 0.0, t));
-    }
-  }
-
-  // The great circle of column J (with its opposite column when there is one).
-  bool alongColumn(
-    size_t j, bool whole, double x, CubicSpline& spline, bool& openStart, bool& openEnd) const
-  {
-    const int back = this->grid->opposite[j];
-    return this->circle([&](size_t i) { return this->sample(i, j); },
-      [&](size_t i) { return back >= 0 ? this->sample(i, static_cast<size_t>(back)) : 0.0; },
-      back >= 0, whole, x, spline, openStart, openEnd);
-  }
-
-  // The great circle at phi = P (a column when it is one), whole or around the cut angle X.
-  bool alongTheta(
-    double p, bool whole, double x, CubicSpline& spline, bool& openStart, bool& openEnd) const
-  {
-    const Grid& g = *this->grid;
-    const int column = g.columnAt(p);
-    if (column >= 0)
-    {
-      return this->alongColumn(static_cast<size_t>(column), whole, x, spline, openStart, openEnd);
-    }
-    const std::optional<double> back = g.oppositePhi(p);
-    const LocalWeights atP = this->rowWeights(p);
-    const LocalWeights atBack = back ? this->rowWeights(*back) : LocalWeights();
-    return this->circle([&](size_t i) { return this->rowValue(i, atP); },
-      [&](size_t i) { return back ? this->rowValue(i, atBack) : 0.0; }, back.has_value(), whole, x,
-      spline, openStart, openEnd);
-  }
-
-  // The cone at theta = T (a row when it is one), whole or around phi = X.
-  bool alongPhi(
-    double t, bool whole, double x, CubicSpline& spline, bool& openStart, bool& openEnd) const
-  {
-    const Grid& g = *this->grid;
-    const int row = g.rowAt(t);
-    ThetaStencil joined;
-    ThetaStencil plus;
-    if (row < 0)
-    {
-      this->columnStencils(t, joined, plus);
-    }
-    const auto value = [&](int k)
-    {
-      return row >= 0 ? this->sample(static_cast<size_t>(row), static_cast<size_t>(k))
-                      : this->columnValue(static_cast<size_t>(k), joined, plus);
-    };
-    return lineSpline(
-      g.phi, g.phiPeriodic ? 360.0 : 0.0, value, whole, x, spline, openStart, openEnd);
-  }
-
-  double valueAt(double t, double p) const
-  {
-    CubicSpline spline;
-    bool openStart = false;
-    bool openEnd = false;
-    if (!this->alongTheta(p, false, t, spline, openStart, openEnd))
-    {
-      return 0.0;
-    }
-    return spline.value(t);
-  }
-
-  // From the sample START, alternate climbs along the great circle and the cone through the
-  // current direction until the direction settles: a local maximum of the spline surface.
-  PatternMetrics::Peak peak(size_t start) const
-  {
-    const Grid& g = *this->grid;
-    const size_t nt = g.theta.size();
-    const size_t np = g.phi.size();
-    const size_t i0 = g.columnMajor ? start % nt : start / np;
-    const size_t j0 = g.columnMajor ? start / nt : start % np;
-    double t = g.theta[i0];
-    double p = g.phi[j0];
-    double value = this->sample(i0, j0);
-    CubicSpline spline;
-    bool openStart = false;
-    bool openEnd = false;
-    for (int iteration = 0; iteration < 20; ++iteration)
-    {
-      const double lastT = t;
-      const double lastP = p;
-      double where = t;
-      if (this->alongTheta(p, false, t, spline, openStart, openEnd) &&
-          nearestMaximum(spline, t, openStart, openEnd, where, value))
-      {
-        t = where;
-        if (t < 0)
-        {
-          t = -t;
-          p += 180.0;
-        }
-      }
-      const bool pole = t < 1e-9 || t > 180.0 - 1e-9;
-      if (!pole && this->alongPhi(t, false, p, spline, openStart, openEnd) &&
-          nearestMaximum(spline, p, openStart, openEnd, where, value))
-      {
-        p = where;
-      }
-      // Settled well below the accuracy of the splines themselves.
-      if (pole || (std::abs(t - lastT) < 1e-7 && std::abs(halfTurn(p - lastP)) < 1e-7))
-      {
-        break;
-      }
-    }
-    PatternMetrics::Peak result;
-    result.power = value;
-    result.db = toDb(value);
-    result.theta = std::clamp(t, 0.0, 180.0);
-    result.phi = g.phiPeriodic ? fullTurn(p) : p;
-    return result;
-  }
-
-private:
-  const Grid* grid = nullptr;
-  Sampler sampler;
-  const double* values = nullptr;
-};
-
-// The highest side lobe of a cut: a lobe is a strict local maximum of the samples (a run of
-// equal samples counts as one) outside the main lobe, which runs from the sample at the peak PEAKX
-// down to the first sample either side where the samples rise again. Ringing of the spline
-// between samples, on a floor or behind a beam that is zero there, is no lobe. Each lobe's level
-// is refined to the highest spline maximum between its neighbouring samples.
-std::optional<double> sideLobe(
-  const CubicSpline& spline, const std::vector<CubicSpline::Extremum>& extrema, double peakX)
-{
-  const bool periodic = spline.periodic();
-  const long m = static_cast<long>(spline.sampleCount());
-  if (m < 3)
-  {
-    return std::nullopt;
-  }
-  const double period = spline.period();
-  // Sample K (any integer when periodic) and its abscissa unwrapped by whole periods.
-  auto y = [&](long k) { return spline.sampleY(static_cast<size_t>(((k % m) + m) % m)); };
-  auto x = [&](long k)
-  {
-    const long r = ((k % m) + m) % m;
-    return spline.sampleX(static_cast<size_t>(r)) + static_cast<double>((k - r) / m) * period;
-  };
-  auto inside = [&](long k) { return periodic || (k >= 0 && k < m); };
-
-  // The sample nearest the peak, then uphill to the top of the samples' main lobe.
-  long top = 0;
-  double nearest = std::numeric_limits<double>::infinity();
-  for (long k = 0; k < m; ++k)
-  {
-    double distance = std::abs(x(k) - peakX);
-    if (periodic)
-    {
-      distance = std::min(distance, period - std::fmod(distance, period));
-    }
-    if (distance < nearest)
-    {
-      nearest = distance;
-      top = k;
-    }
-  }
-  for (long guard = 0; guard < m; ++guard)
-  {
-    if (inside(top - 1) && y(top - 1) > y(top))
-    {
-      --top;
-    }
-    else if (inside(top + 1) && y(top + 1) > y(top))
-    {
-      ++top;
-    }
-    else
-    {
-      break;
-    }
-  }
-  // The main lobe [low, high]: downhill (or level) from the top on each side.
-  long low = top;
-  long high = top;
-  while (inside(low - 1) && y(low - 1) <= y(low) && high - (low - 1) < m)
-  {
-    --low;
-  }
-  while (inside(high + 1) && y(high + 1) <= y(high) && (high + 1) - low < m)
-  {
-    ++high;
-  }
-  const long last = periodic ? low + m : m; // samples high + 1 .. last - 1 lie outside
-
-  std::optional<double> side;
-  for (long k = high + 1; k < last;)
-  {
-    long end = k;
-    while (end + 1 < last && y(end + 1) == y(k))
-    {
-      ++end;
-    }
-    if (inside(k - 1) && inside(end + 1) && y(k - 1) < y(k) && y(end + 1) < y(k))
-    {
-      double level = y(k);
-      const double from = x(k - 1);
-      const double to = x(end + 1);
-      for (const CubicSpline::Extremum& e : extrema)
-      {
-        if (!e.maximum || e.boundary)
-        {
-          continue;
-        }
-        double at = e.x;
-        if (periodic)
-        {
-          at = from + std::fmod(std::fmod(at - from, period) + period, period);
-        }
-        if (at > from && at < to)
-        {
-          level = std::max(level, e.value);
-        }
-      }
-      side = side ? std::max(*side, level) : level;
-    }
-    k = end + 1;
-  }
-  return side;
-}
-
-// The metrics of one cut from its spline; angles of a phi cut are reported in (-180, 180], of a
-// theta cut in [0, 360).
-PatternMetrics::Cut analyseCut(const CubicSpline& spline, PatternMetrics::CutKind kind, double at)
-{
-  PatternMetrics::Cut cut;
-  cut.kind = kind;
-  cut.at = at;
-  const std::vector<CubicSpline::Extremum> extrema = spline.extrema();
-  const int n = static_cast<int>(extrema.size());
-  int main = -1;
-  for (int k = 0; k < n; ++k)
-  {
-    if (extrema[k].maximum && (main < 0 || extrema[k].value > extrema[main].value))
-    {
-      main = k;
-    }
-  }
-  auto normalise = [&](double angle)
-  { return kind == PatternMetrics::PhiCut ? halfTurn(angle) : fullTurn(angle); };
-  const bool periodic = spline.periodic();
-  // Peak level minus the level straight behind along the cut: half a turn on, or back on an
-  // open cut that ends before.
-  auto frontToBack = [&](double x, double value) -> std::optional<double>
-  {
-    std::optional<double> backAngle;
-    if (periodic || x + 180.0 <= spline.back() + angleTolerance)
-    {
-      backAngle = x + 180.0;
-    }
-    else if (x - 180.0 >= spline.front() - angleTolerance)
-    {
-      backAngle = x - 180.0;
-    }
-    if (!backAngle)
-    {
-      return std::nullopt;
-    }
-    const double back = spline.value(*backAngle);
-    if (!(back > zeroBackFraction * value))
-    {
-      return std::nullopt;
-    }
-    return toDb(value) - toDb(back);
-  };
-  if (main < 0)
-  {
-    // A constant cut (an omnidirectional cone): its level, no lobe to measure, and as much
-    // behind as in front.
-    cut.peakAngle = normalise(spline.front());
-    const double level = spline.value(spline.front());
-    cut.peakDb = toDb(level);
-    if (frontToBack(spline.front(), level))
-    {
-      cut.fbDb = 0.0;
-    }
-    return cut;
-  }
-  // Extremum K steps from the main one, its position unwrapped around it.
-  auto at_ = [&](int k, CubicSpline::Extremum& e)
-  {
-    const int index = main + k;
-    if (!periodic)
-    {
-      if (index < 0 || index >= n)
-      {
-        return false;
-      }
-      e = extrema[index];
-      return true;
-    }
-    const int turns = static_cast<int>(std::floor(static_cast<double>(index) / n));
-    e = extrema[index - turns * n];
-    e.x += turns * spline.period();
-    return true;
-  };
-  const CubicSpline::Extremum peak = extrema[main];
-  const double shift = normalise(peak.x) - peak.x;
-  cut.peakAngle = peak.x + shift;
-  cut.peakDb = toDb(peak.value);
-
-  // The first half-power crossing walking away from the maximum on each side.
-  const double half = 0.5 * peak.value;
-  auto halfPower = [&](int direction) -> std::optional<double>
-  {
-    CubicSpline::Extremum from = peak;
-    CubicSpline::Extremum to;
-    for (int step = 1; step <= n && at_(direction * step, to); ++step)
-    {
-      if ((from.value - half) * (to.value - half) <= 0)
-      {
-        double x = 0;
-        if (spline.crossing(from.x, to.x, half, x))
-        {
-          return x;
-        }
-      }
-      from = to;
-    }
-    return std::nullopt;
-  };
-  const std::optional<double> low = halfPower(-1);
-  const std::optional<double> high = halfPower(+1);
-  if (low && high)
-  {
-    cut.halfPowerLow = *low + shift;
-    cut.halfPowerHigh = *high + shift;
-    cut.hpbw = *high - *low;
-  }
-
-  CubicSpline::Extremum left;
-  CubicSpline::Extremum right;
-  if (at_(-1, left) && at_(+1, right) && !left.boundary && !right.boundary)
-  {
-    cut.fnbw = right.x - left.x;
-  }
-
-  if (const std::optional<double> side = sideLobe(spline, extrema, peak.x))
-  {
-    cut.sllDb = toDb(*side) - cut.peakDb;
-  }
-  cut.fbDb = frontToBack(peak.x, peak.value);
-  return cut;
-}
-
 // Sorted copy of ANGLES and, per sorted position, the original index; false for a repeat.
 bool sortAngles(
   const std::vector<double>& angles, std::vector<double>& sorted, std::vector<size_t>& order)
@@ -847,33 +54,6 @@ bool sortAngles(
     }
   }
   return true;
-}
-
-// The phi of a pattern table column named name=phi (spaces allowed around the number); the
-// parse is the C locale's whatever the process's locale.
-bool phiOfColumnName(const char* name, double& value)
-{
-  const char* equals = std::strrchr(name, '=');
-  if (!equals)
-  {
-    return false;
-  }
-  const char* first = equals + 1;
-  const char* last = first + std::strlen(first);
-  while (first < last && std::isspace(static_cast<unsigned char>(*first)))
-  {
-    ++first;
-  }
-  while (last > first && std::isspace(static_cast<unsigned char>(last[-1])))
-  {
-    --last;
-  }
-  if (first < last && *first == '+')
-  {
-    ++first;
-  }
-  const std::from_chars_result parsed = std::from_chars(first, last, value);
-  return parsed.ec == std::errc() && parsed.ptr == last && first < last && std::isfinite(value);
 }
 
 // Index of the first highest of VALUES[0..COUNT): the largest value by independent running
@@ -940,6 +120,8 @@ public:
   // Scalar power on the grid (row-major, theta x phi), or the complex components when fields
   // were given.
   std::vector<double> power;
+  // Set when linear power samples hold negative values, which only dB data have.
+  bool negativePower = false;
   std::vector<std::complex<double>> eTheta;
   std::vector<std::complex<double>> ePhi;
   bool fields = false;
@@ -959,11 +141,11 @@ public:
   Peak peak;
   std::optional<double> directivity;
   QString directivityReason;
-  QString error;
+  std::string error;
 
   bool fail(const QString& text)
   {
-    this->error = text;
+    this->error = text.toStdString();
     return false;
   }
 
@@ -1083,6 +265,8 @@ public:
     {
       return this->fail("a sample value is not a finite number");
     }
+    this->negativePower = quantity == Power && std::any_of(this->power.begin(), this->power.end(),
+                                                 [](double v) { return v < 0.0; });
     this->eTheta.clear();
     this->ePhi.clear();
     this->fields = false;
@@ -1239,6 +423,7 @@ PatternMetrics::~PatternMetrics() = default;
 bool PatternMetrics::setSamples(const std::vector<double>& theta, const std::vector<double>& phi,
   const std::vector<double>& values, Quantity quantity)
 {
+  d->error.clear();
   const size_t np = phi.size();
   return d->storePower(
     theta, phi, values.size(), false, [&](size_t r, size_t c) { return values[r * np + c]; },
@@ -1249,6 +434,7 @@ bool PatternMetrics::setFieldSamples(const std::vector<double>& theta,
   const std::vector<double>& phi, const std::vector<std::complex<double>>& eTheta,
   const std::vector<std::complex<double>>& ePhi)
 {
+  d->error.clear();
   std::vector<size_t> thetaOrder;
   std::vector<size_t> phiOrder;
   if (eTheta.size() != ePhi.size())
@@ -1280,6 +466,7 @@ bool PatternMetrics::setCartesianFieldSamples(const std::vector<double>& theta,
   const std::vector<double>& phi, const std::vector<std::complex<double>>& ex,
   const std::vector<std::complex<double>>& ey, const std::vector<std::complex<double>>& ez)
 {
+  d->error.clear();
   if (ex.size() != ey.size() || ex.size() != ez.size() || ex.size() != theta.size() * phi.size())
   {
     d->haveSamples = false;
@@ -1306,6 +493,7 @@ bool PatternMetrics::setCartesianFieldSamples(const std::vector<double>& theta,
 
 bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
 {
+  d->error.clear();
   d->haveSamples = false;
   if (!table || table->GetNumberOfColumns() < 2 || table->GetNumberOfRows() < 1)
   {
@@ -1316,12 +504,17 @@ bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
   std::vector<double> phi;
   for (vtkIdType c = 1; c < columns; ++c)
   {
-    const char* raw = table->GetColumnName(c);
+    const std::string title = TitleRule::ColumnName(table, static_cast<int>(c));
     double value = 0;
-    if (!raw || !phiOfColumnName(raw, value))
+    if (PhiTitle::Read(title, value) != PhiTitle::Status::Ok)
     {
       return d->fail("column " + QString::number(c) + " is not named name=phi: \"" +
-                     QString::fromUtf8(raw ? raw : "") + "\"");
+                     QString::fromStdString(title) + "\"");
+    }
+    if (!std::isfinite(value))
+    {
+      return d->fail("column " + QString::number(c) + " has no finite phi: \"" +
+                     QString::fromStdString(title) + "\"");
     }
     phi.push_back(value);
   }
@@ -1402,6 +595,7 @@ bool PatternMetrics::setPatternTable(vtkTable* table, Quantity quantity)
 
 bool PatternMetrics::readPatternFile(const QString& fileName, Quantity quantity)
 {
+  d->error.clear();
   d->haveSamples = false;
   const QFileInfo info(fileName);
   if (!info.exists() || !info.isFile() || !info.isReadable())
@@ -1417,13 +611,14 @@ bool PatternMetrics::readPatternFile(const QString& fileName, Quantity quantity)
   FastDelimitedTextReader::Update(reader);
   if (!this->setPatternTable(reader->GetOutput(), quantity))
   {
-    return d->fail(fileName + ": " + d->error);
+    return d->fail(fileName + ": " + QString::fromStdString(d->error));
   }
   return true;
 }
 
 bool PatternMetrics::readResultFile(const QString& fileName, const ResultSelection& selection)
 {
+  d->error.clear();
   d->haveSamples = false;
   const QFileInfo info(fileName);
   if (!info.exists() || !info.isFile() || !info.isReadable())
@@ -1436,73 +631,8 @@ bool PatternMetrics::readResultFile(const QString& fileName, const ResultSelecti
   {
     return d->fail(fileName + ": " + parser.getErrorMessage().trimmed());
   }
-  const QList<QString> keys = parser.getEachColNameOfKey();
   const QList<QList<double>> keyValues = parser.getEachColDataOfKey();
   const QList<QString> valueNames = parser.getEachColNameOfValue();
-  auto findName = [](const QList<QString>& names, const QString& wanted)
-  {
-    for (int k = 0; k < names.size(); ++k)
-    {
-      if (names[k].trimmed().compare(wanted.trimmed(), Qt::CaseInsensitive) == 0)
-      {
-        return k;
-      }
-    }
-    return -1;
-  };
-  const int thetaKey = findName(keys, "theta");
-  const int phiKey = findName(keys, "phi");
-  if (thetaKey < 0 || phiKey < 0)
-  {
-    return d->fail(fileName + ": the file has no theta and phi keys");
-  }
-  for (const auto& held : selection.hold)
-  {
-    const int k = findName(keys, held.first);
-    if (k < 0 || k == thetaKey || k == phiKey)
-    {
-      return d->fail("unknown key to hold: " + held.first);
-    }
-  }
-  // The full key of a sample, with every other key at its held value.
-  QList<double> key;
-  for (int k = 0; k < keys.size(); ++k)
-  {
-    key.append(0.0);
-    if (k == thetaKey || k == phiKey)
-    {
-      continue;
-    }
-    std::optional<double> wanted;
-    for (const auto& held : selection.hold)
-    {
-      if (findName({ keys[k] }, held.first) == 0)
-      {
-        wanted = held.second;
-      }
-    }
-    if (!wanted)
-    {
-      if (keyValues[k].size() != 1)
-      {
-        return d->fail("key " + keys[k] + " has several values: hold one with " + keys[k] + "=V");
-      }
-      wanted = keyValues[k].front();
-    }
-    bool found = false;
-    for (double v : keyValues[k])
-    {
-      if (std::abs(v - *wanted) <= 1e-9 * std::max(1.0, std::abs(v)))
-      {
-        key[k] = v;
-        found = true;
-      }
-    }
-    if (!found)
-    {
-      return d->fail("key " + keys[k] + " has no value " + number(*wanted));
-    }
-  }
   QStringList columnNames = selection.fieldColumns;
   if (columnNames.isEmpty() && selection.value.trimmed().isEmpty())
   {
@@ -1521,16 +651,33 @@ bool PatternMetrics::readResultFile(const QString& fileName, const ResultSelecti
   {
     return d->fail("field columns come as real and imaginary parts of 2 or 3 components");
   }
-  std::vector<int> columns;
+  // Theta and phi vary over the pattern; every other key is held at one value.
+  ResultLineSelection::Request request;
+  request.ScanKeys = { "theta", "phi" };
+  request.Unheld = ResultLineSelection::UnheldKey::Refuse;
+  for (const auto& held : selection.hold)
+  {
+    request.Holds.push_back({ held.first.toStdString(), { held.second } });
+  }
   for (const QString& name : columnNames)
   {
-    const int c = findName(valueNames, name);
-    if (c < 0)
-    {
-      return d->fail("unknown value column: " + name);
-    }
-    columns.push_back(c);
+    request.Values.push_back(name.toStdString());
   }
+  ResultLineSelection lines;
+  if (!lines.SelectFrom(parser, request, fileName.toStdString()))
+  {
+    return d->fail(QString::fromStdString(lines.errorMessage()));
+  }
+  const int thetaKey = lines.ScanKeys()[0];
+  const int phiKey = lines.ScanKeys()[1];
+  // The full key of a sample, with every other key at its held value.
+  QList<double> key;
+  for (int k = 0; k < lines.HeldByKey().size(); ++k)
+  {
+    const QList<double>& held = lines.HeldByKey()[k];
+    key.append(held.isEmpty() ? 0.0 : held.front());
+  }
+  const std::vector<int> columns(lines.Values().begin(), lines.Values().end());
   const std::vector<double> theta(keyValues[thetaKey].begin(), keyValues[thetaKey].end());
   const std::vector<double> phi(keyValues[phiKey].begin(), keyValues[phiKey].end());
   const QHash<QList<double>, QList<double>> matrix = parser.getValueMatrix();
@@ -1602,6 +749,7 @@ bool PatternMetrics::hasFieldSamples() const
 
 bool PatternMetrics::update()
 {
+  d->error.clear();
   d->updated = false;
   if (!d->haveSamples)
   {
@@ -1639,7 +787,11 @@ bool PatternMetrics::update()
     const std::vector<double> total = d->gridValues(Total);
     integral = d->sphereIntegral(total.data());
   }
-  if (integral)
+  if (!d->fields && d->negativePower)
+  {
+    d->directivityReason = "negative power samples: the values look like dB, so read them as dB";
+  }
+  else if (integral)
   {
     if (*integral > 0 && d->peak.power > 0)
     {
@@ -1676,6 +828,7 @@ QString PatternMetrics::getDirectivityReason() const
 
 bool PatternMetrics::computeCut(CutKind kind, double at, Cut& cut)
 {
+  d->error.clear();
   if (!d->updated)
   {
     return d->fail("no metrics before a successful update");
@@ -1755,7 +908,7 @@ const std::vector<double>& PatternMetrics::getPhiSamples() const
   return d->grid.phi;
 }
 
-QString PatternMetrics::getErrorMessage() const
+const std::string& PatternMetrics::errorMessage() const
 {
   return d->error;
 }

@@ -10,6 +10,7 @@
 #include <complex>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class vtkTable;
@@ -29,7 +30,8 @@ namespace nori
 ///
 /// Host sequence: one of the set or read calls, setComponent / setLudwig3Reference (optional),
 /// update (check the result), then getPeak, getDirectivityDbi, computeCut as often as wanted and
-/// getPolarization. A failed call returns false and leaves its reason in getErrorMessage().
+/// getPolarization. A failed call returns false and leaves its reason in errorMessage(), which
+/// each of those calls clears first.
 class NORI_EXPORT PatternMetrics
 {
 public:
@@ -192,8 +194,9 @@ public:
   /// Valid after a successful update.
   Peak getPeak() const;
   /// Directivity in dBi (4 pi U_max over the integral of the total U over the sphere; for a
-  /// component its partial directivity). Empty when the samples do not cover the sphere, with
-  /// the reason in getDirectivityReason().
+  /// component its partial directivity). Empty when the samples do not cover the sphere or when
+  /// linear power samples are negative (dB values read as power), with the reason in
+  /// getDirectivityReason().
   std::optional<double> getDirectivityDbi() const;
   /// Why there is no directivity; empty when there is one.
   QString getDirectivityReason() const;
@@ -211,7 +214,7 @@ public:
   const std::vector<double>& getPhiSamples() const;
 
   /// Why the last failed call failed.
-  QString getErrorMessage() const;
+  const std::string& errorMessage() const;
 
 private:
   class Private;

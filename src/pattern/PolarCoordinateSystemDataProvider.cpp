@@ -1,7 +1,7 @@
 #include "PolarCoordinateSystemDataProvider.h"
 
 #include "CommonFunction.h"
-#include "HeaderNumber.h"
+#include "PhiTitle.h"
 #include "TitleRule.h"
 
 #include <vtkAbstractArray.h>
@@ -111,9 +111,8 @@ void PolarCoordinateSystemDataProvider::generatePhiHeadersValues()
     }
     // A value that is not a number ends the list as a title without one does.
     double phi = 0.0;
-    if (!HeaderNumber::ReadColumnValue(c,
-          TitleRule::ColumnName(this->inputTable, static_cast<int>(c)),
-          CommonFunction::trim(pieces[1]), phi))
+    if (!PhiTitle::ReadColumnPiece(
+          c, TitleRule::ColumnName(this->inputTable, static_cast<int>(c)), pieces[1], phi))
     {
       return;
     }

@@ -27,7 +27,6 @@ constexpr double TwoPi = 6.283185307179586;
 constexpr double ChordLength = 0.01;
 // A point this little outside the rim still counts as on the chart (rounding of the samples).
 constexpr double RimTolerance = 1e-9;
-constexpr double LabelScale = 0.04;
 constexpr double AdmittanceLabelDrop = 0.05;
 
 std::string shortNumber(double value)
@@ -92,7 +91,7 @@ vtkSmartPointer<vtkActor> makeLinesActor(vtkPolyData* lines)
   return actor;
 }
 
-vtkSmartPointer<vtkFollower> makeLabel(const std::string& text, double x, double y)
+vtkSmartPointer<vtkFollower> makeLabel(const std::string& text, double x, double y, double scale)
 {
   vtkNew<vtkVectorText> source;
   source->SetText(text.c_str());
@@ -100,7 +99,7 @@ vtkSmartPointer<vtkFollower> makeLabel(const std::string& text, double x, double
   mapper->SetInputConnection(source->GetOutputPort());
   auto follower = vtkSmartPointer<vtkFollower>::New();
   follower->SetMapper(mapper);
-  follower->SetScale(LabelScale);
+  follower->SetScale(scale);
   follower->SetPosition(x, y, 0.0);
   follower->SetPickable(0);
   return follower;
@@ -207,6 +206,16 @@ void SmithChartGrid::setLabelsInOhms(bool on)
 void SmithChartGrid::setLabelsVisible(bool on)
 {
   this->labelsVisible = on;
+  this->changed();
+}
+
+void SmithChartGrid::setLabelStyle(double height, bool opaque)
+{
+  if (height > 0)
+  {
+    this->labelHeight = height;
+  }
+  this->labelsOpaque = opaque;
   this->changed();
 }
 
@@ -401,9 +410,11 @@ void SmithChartGrid::rebuild()
     this->familyLabels[f] = labels;
     for (const Label& label : labels)
     {
-      vtkSmartPointer<vtkFollower> follower = makeLabel(label.text, label.x, label.y);
+      vtkSmartPointer<vtkFollower> follower =
+        makeLabel(label.text, label.x, label.y, this->labelHeight);
       follower->GetProperty()->SetColor(style.colour[0], style.colour[1], style.colour[2]);
-      follower->GetProperty()->SetOpacity(std::min(1.0, style.opacity * 1.75));
+      follower->GetProperty()->SetOpacity(
+        this->labelsOpaque ? 1.0 : std::min(1.0, style.opacity * 1.75));
       this->assembly->AddPart(follower);
     }
   }

@@ -86,6 +86,11 @@ public:
   void setLabelsInOhms(bool on);
   /// Labels of every family on or off (default on).
   void setLabelsVisible(bool on);
+  /// Height of the labels' characters in chart units (the unit circle's radius is 1; default
+  /// 0.04) and whether they are drawn in their family's colour at full opacity (default off: a
+  /// little more opaque than the lines). A host showing the chart small makes them larger and
+  /// opaque so that they read.
+  void setLabelStyle(double height, bool opaque);
 
   /// Colour (0 to 1) and opacity of a family's lines; its labels take the same colour, a little
   /// more opaque. Defaults: frame black 0.3, impedance black 0.2, admittance red 0.35, VSWR
@@ -140,6 +145,8 @@ private:
   double referenceOhms;
   bool labelsInOhms;
   bool labelsVisible;
+  double labelHeight = 0.04;
+  bool labelsOpaque = false;
   bool dirty;
   bool handedOut = false;
 };

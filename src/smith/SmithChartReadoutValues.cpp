@@ -88,16 +88,29 @@ std::string formatFrequency(double hertz)
   return number(mantissa) + " " + Prefixes[prefix];
 }
 
-std::string formatSmithChartReadout(const SmithChartReadoutValues& given)
+SmithChartReadoutFields formatSmithChartReadoutFields(const SmithChartReadoutValues& given)
 {
   const SmithChartReadoutValues values =
     std::abs(given.gamma) < MatchedMagnitude
       ? makeSmithChartReadout(given.frequencyHz, 0.0, given.referenceOhms)
       : given;
-  return formatFrequency(values.frequencyHz) + "\n|Gamma| " + number(std::abs(values.gamma)) +
-         " at " + number(std::arg(values.gamma) * DegreesPerRadian) + " deg\nZ " +
-         complexText(values.impedance, "ohm") + "\nY " + complexText(values.admittance, "S") +
-         "\nVSWR " + number(values.vswr) + "\nRL " + number(values.returnLossDb) + " dB";
+  SmithChartReadoutFields fields;
+  fields.frequency = formatFrequency(values.frequencyHz);
+  fields.magnitude = number(std::abs(values.gamma));
+  fields.angleDegrees = number(std::arg(values.gamma) * DegreesPerRadian);
+  fields.impedance = complexText(values.impedance, "ohm");
+  fields.admittance = complexText(values.admittance, "S");
+  fields.vswr = number(values.vswr);
+  fields.returnLossDb = number(values.returnLossDb);
+  return fields;
+}
+
+std::string formatSmithChartReadout(const SmithChartReadoutValues& values)
+{
+  const SmithChartReadoutFields f = formatSmithChartReadoutFields(values);
+  return f.frequency + "\n|Gamma| " + f.magnitude + " at " + f.angleDegrees + " deg\nZ " +
+         f.impedance + "\nY " + f.admittance + "\nVSWR " + f.vswr + "\nRL " + f.returnLossDb +
+         " dB";
 }
 
 } // namespace nori

@@ -56,6 +56,23 @@ NORI_EXPORT SmithChartReadoutValues makeSmithChartReadout(
 /// perfect match.
 NORI_EXPORT std::string formatSmithChartReadout(const SmithChartReadoutValues& values);
 
+/// The caption's quantities one by one, as formatSmithChartReadout writes them, for a host that
+/// lays them out in a table.
+struct NORI_EXPORT SmithChartReadoutFields
+{
+  std::string frequency;    ///< "1.5 GHz"
+  std::string magnitude;    ///< |Gamma|
+  std::string angleDegrees; ///< the angle of Gamma in degrees
+  std::string impedance;    ///< "R + jX ohm"
+  std::string admittance;   ///< "G + jB S"
+  std::string vswr;         ///< VSWR
+  std::string returnLossDb; ///< return loss in dB, without the unit
+};
+
+/// The fields of the caption of VALUES, with its rounding rules.
+NORI_EXPORT SmithChartReadoutFields formatSmithChartReadoutFields(
+  const SmithChartReadoutValues& values);
+
 /// A frequency in hertz with the SI prefix that keeps the mantissa in [1, 1000): "1.5 GHz".
 NORI_EXPORT std::string formatFrequency(double hertz);
 

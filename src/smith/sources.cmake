@@ -1,5 +1,7 @@
-# Classes of this folder; each is a header and a source named after it (src/CMakeLists.txt builds
-# a class once its files exist).
+# The smith subsystem: the subsystems it builds on (tabular for Smith chart data tables,
+# network for the reflection curves), and its classes, each a header and a source named after
+# it; a listed file that is missing fails the configure.
+set(nori_depends tabular network common)
 set(nori_classes
   SmithChartCoordinateActor
   SmithChartDataProvider
@@ -7,4 +9,5 @@ set(nori_classes
   SmithChartNetworkProvider
   SmithChartReadout
   SmithChartReadoutValues
-  SmithChartCircles)
+  SmithChartCircles
+  SmithChartMarkers)

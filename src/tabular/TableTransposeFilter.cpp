@@ -1,7 +1,8 @@
 #include "TableTransposeFilter.h"
 
 #include "CommonFunction.h"
-#include "HeaderNumber.h"
+#include "PhiTitle.h"
+#include "TitleRule.h"
 
 #include <vtkAbstractArray.h>
 #include <vtkDoubleArray.h>
@@ -17,15 +18,6 @@
 
 namespace nori
 {
-namespace
-{
-std::string columnName(vtkTable* table, vtkIdType column)
-{
-  const char* name = table->GetColumnName(column);
-  return name ? std::string(name) : std::string();
-}
-} // namespace
-
 TableTransposeFilter::TableTransposeFilter()
   : inputTable(vtkTable::New())
   , ySeparator("=")
@@ -103,7 +95,7 @@ bool TableTransposeFilter::Update()
   }
 
   vtkAbstractArray* firstColumn = this->inputTable->GetColumn(0);
-  const std::string firstName = columnName(this->inputTable, 0);
+  const std::string firstName = TitleRule::ColumnName(this->inputTable, static_cast<int>(0));
   std::vector<std::string> rowLabels;
   rowLabels.reserve(static_cast<size_t>(firstColumn->GetNumberOfValues()));
   for (vtkIdType k = 0; k < firstColumn->GetNumberOfValues(); ++k)
@@ -112,7 +104,8 @@ bool TableTransposeFilter::Update()
   }
 
   std::vector<std::string> pieces;
-  CommonFunction::Stringsplit(columnName(this->inputTable, 1), separator, pieces);
+  CommonFunction::Stringsplit(
+    TitleRule::ColumnName(this->inputTable, static_cast<int>(1)), separator, pieces);
   if (pieces.size() != 2)
   {
     std::cout << "Stringsplit first 1 column error!" << std::endl;
@@ -122,7 +115,7 @@ bool TableTransposeFilter::Update()
   std::vector<std::string> headerValues = { CommonFunction::trim(pieces[1]) };
   for (vtkIdType c = 2; c < columns; ++c)
   {
-    const std::string name = columnName(this->inputTable, c);
+    const std::string name = TitleRule::ColumnName(this->inputTable, static_cast<int>(c));
     CommonFunction::Stringsplit(name, separator, pieces);
     if (pieces.size() != 2)
     {
@@ -143,8 +136,9 @@ bool TableTransposeFilter::Update()
     // Header value I comes from input column I + 1.
     const vtkIdType column = static_cast<vtkIdType>(i) + 1;
     double value = 0.0;
-    if (!HeaderNumber::ReadColumnValue(
-          column, columnName(this->inputTable, column), headerValues[i], value))
+    if (!PhiTitle::ReadColumnPiece(column,
+          TitleRule::ColumnName(this->inputTable, static_cast<int>(column)), headerValues[i],
+          value))
     {
       return false;
     }

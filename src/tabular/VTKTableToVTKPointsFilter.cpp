@@ -1,7 +1,8 @@
 #include "VTKTableToVTKPointsFilter.h"
 
 #include "CommonFunction.h"
-#include "HeaderNumber.h"
+#include "PhiTitle.h"
+#include "TitleRule.h"
 
 #include <vtkAbstractArray.h>
 #include <vtkCellArray.h>
@@ -22,12 +23,6 @@ namespace nori
 namespace
 {
 constexpr double degreesToRadians = 0.017453292519943295;
-
-std::string columnName(vtkTable* table, vtkIdType column)
-{
-  const char* name = table->GetColumnName(column);
-  return name ? std::string(name) : std::string();
-}
 
 // Value I of COLUMN as a double; text that is not a number reads as 0.
 double valueAt(vtkAbstractArray* column, vtkDataArray* numeric, vtkIdType i)
@@ -138,7 +133,7 @@ bool VTKTableToVTKPointsFilter::Update()
   std::vector<std::string> parts;
   for (vtkIdType c = 1; c < columns; ++c)
   {
-    const std::string name = columnName(table, c);
+    const std::string name = TitleRule::ColumnName(table, static_cast<int>(c));
     CommonFunction::Stringsplit(name, separator, parts);
     if (parts.size() != 2)
     {
@@ -154,7 +149,7 @@ bool VTKTableToVTKPointsFilter::Update()
       return false;
     }
     double phi = 0.0;
-    if (!HeaderNumber::ReadColumnValue(c, name, CommonFunction::trim(parts[1]), phi))
+    if (!PhiTitle::ReadColumnPiece(c, name, parts[1], phi))
     {
       return false;
     }

@@ -12,7 +12,7 @@
 namespace
 {
 using nori::app::DisplayOptions;
-using nori::app::FileKind;
+using nori::FileKind;
 
 bool parseDisplay(const std::vector<std::string>& args, DisplayOptions& options, std::string& error)
 {

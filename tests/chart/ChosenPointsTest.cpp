@@ -1,4 +1,5 @@
 // Point picking through the real interactor: interactor, style, scene, chart, signal, slot.
+#include "ChartPickList.h"
 #include "ChartXYPlot.h"
 #include "MouseInteractorStyle.h"
 #include "vtkMyChartXY.h"
@@ -19,6 +20,7 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkSmartPointer.h>
 #include <vtkTable.h>
+#include <vtkTooltipItem.h>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,16 @@ vtkSmartPointer<vtkTable> makeTable()
   table->AddColumn(a);
   table->AddColumn(b);
   return table;
+}
+
+// No plot of CHART highlights a sample.
+void expectNoSelection(nori::vtkMyChartXY* chart)
+{
+  for (vtkIdType i = 0; i < chart->GetNumberOfPlots(); ++i)
+  {
+    vtkIdTypeArray* selection = chart->GetPlot(i)->GetSelection();
+    EXPECT_TRUE(!selection || selection->GetNumberOfValues() == 0) << "plot " << i;
+  }
 }
 
 struct Row
@@ -139,6 +151,15 @@ protected:
     this->render();
   }
 
+  // A pointer move to the window position, no button held.
+  void move(std::pair<int, int> at)
+  {
+    vtkRenderWindowInteractor* interactor = this->View->GetInteractor();
+    interactor->SetEventPosition(at.first, at.second);
+    interactor->InvokeEvent(vtkCommand::MouseMoveEvent);
+    this->render();
+  }
+
   // Data extremes lie on the border of the plot area, where presses do not count (the test is
   // strict), so presses on them are aimed a couple of pixels inside.
   void clickPoint(int button, double x, double y, int dx = 0, int dy = 0)
@@ -221,10 +242,10 @@ TEST_F(ChosenPointsTest, RightPressOnUnchosenPointKeepsTableButSignals)
 TEST_F(ChosenPointsTest, PressesAwayFromPointsChangeNothing)
 {
   this->Plot.setMarkerEnable(true);
-  // Between two data points of curve A, on its line but far from any vertex.
-  this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 2.5, 3.5);
-  // Seven pixels beside a data point.
-  this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 3, 5, 7, 0);
+  // Seven pixels above curve A's peak at x = 1, whose segments both fall away from it.
+  this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 1, 3, 0, 7);
+  // Midway between the curves at x = 2, far from both.
+  this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 2, 4.5);
   // Outside the plot area: the window's corner.
   this->click(vtkContextMouseEvent::LEFT_BUTTON, { 2, 2 });
 
@@ -271,17 +292,21 @@ TEST_F(ChosenPointsTest, PickingOffStillSignalsAndSelectsButKeepsTable)
   EXPECT_FLOAT_EQ(this->Emitted[0].point.GetY(), 5.0f);
   EXPECT_EQ(this->Plot.GetChosenPointTable()->GetNumberOfRows(), 0);
   EXPECT_EQ(this->Changed, 0);
-  // The line of curve A (plot 1) is searched before its markers, so it holds the selection.
+  // Curve A's line (plot 1) passes within a pixel of the press, as close as its markers (2).
   vtkIdTypeArray* selection = this->Plot.GetChartXY()->GetPlot(1)->GetSelection();
+  if (!selection)
+  {
+    selection = this->Plot.GetChartXY()->GetPlot(2)->GetSelection();
+  }
   ASSERT_NE(selection, nullptr);
   ASSERT_EQ(selection->GetNumberOfValues(), 1);
   EXPECT_EQ(selection->GetValue(0), 3);
 }
 
-TEST_F(ChosenPointsTest, FirstPlotInOrderWinsOverANearerPoint)
+TEST_F(ChosenPointsTest, NearestCurveWinsAndTheTooltipNamesIt)
 {
   // Curve B passes three pixels above curve A's point at x = 2; a press right on B's point is
-  // within five pixels of A's too, and A's plots come first.
+  // within five pixels of A's too, but B's is nearer.
   vtkTable* table = this->Table;
   const double gap =
     3.0 * (10.0 - 1.0) / (this->screenOf(0, 10).second - this->screenOf(0, 1).second);
@@ -290,17 +315,133 @@ TEST_F(ChosenPointsTest, FirstPlotInOrderWinsOverANearerPoint)
   ASSERT_TRUE(this->Plot.UpdatePlot());
   this->render();
   this->Plot.setMarkerEnable(true);
-  this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 2, 2.0 + gap);
-  ASSERT_EQ(this->Emitted.size(), 1u);
-  EXPECT_FLOAT_EQ(this->Emitted[0].point.GetY(), 2.0f);
-  // A press on a chosen marker finds the marker first and hands over the stored point.
+  nori::ChartPickList picks(this->Plot);
+  const std::pair<double, double> cases[] = { { 2.0 + gap, 2.0 + gap }, { 2.0, 2.0 } };
+  for (const auto& [pressAt, picked] : cases)
+  {
+    SCOPED_TRACE(pressAt);
+    this->move(this->screenOf(2, pressAt));
+    vtkTooltipItem* tooltip = this->Plot.GetChartXY()->GetTooltip();
+    ASSERT_TRUE(tooltip->GetVisible());
+    const std::string named = tooltip->GetText().substr(0, 1);
+    this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 2, pressAt);
+    ASSERT_FALSE(this->Emitted.empty());
+    EXPECT_FLOAT_EQ(this->Emitted.back().point.GetY(), static_cast<float>(picked));
+    ASSERT_GE(picks.table()->GetNumberOfRows(), 1);
+    // The pick is of the curve the tooltip named.
+    EXPECT_EQ(
+      picks.table()->GetValueByName(picks.table()->GetNumberOfRows() - 1, "curve").ToString(),
+      named);
+    EXPECT_EQ(named, picked == 2.0 ? "A" : "B");
+  }
+  ASSERT_EQ(this->Plot.GetChosenPointTable()->GetNumberOfRows(), 2);
+  // A right press on a pick drops it.
   this->clickPoint(vtkContextMouseEvent::RIGHT_BUTTON, 2, 2.0 + gap);
-  EXPECT_EQ(this->Plot.GetChosenPointTable()->GetNumberOfRows(), 0);
-  // Three pixels above B's point, six above A's: only B is near.
-  this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 2, 2.0 + gap, 0, 3);
   ASSERT_EQ(this->Plot.GetChosenPointTable()->GetNumberOfRows(), 1);
-  EXPECT_FLOAT_EQ(static_cast<float>(this->Plot.GetChosenPointTable()->GetValue(0, 2).ToDouble()),
-    static_cast<float>(2.0 + gap));
+  EXPECT_DOUBLE_EQ(this->Plot.GetChosenPointTable()->GetValue(0, 2).ToDouble(), 2.0);
+  ASSERT_EQ(picks.table()->GetNumberOfRows(), 1);
+  EXPECT_EQ(picks.table()->GetValueByName(0, "curve").ToString(), "A");
+}
+
+TEST_F(ChosenPointsTest, PressBesideASegmentPicksItsNearerSample)
+{
+  this->Plot.setMarkerEnable(true);
+  // Curve A's segment from (2, 2) to (3, 5), in window pixels, and its unit normal.
+  const auto a = this->screenOf(2, 2);
+  const auto b = this->screenOf(3, 5);
+  const double dx = b.first - a.first;
+  const double dy = b.second - a.second;
+  const double length = std::hypot(dx, dy);
+  struct Case
+  {
+    double along;  // 0 at (2, 2), 1 at (3, 5)
+    double beside; // pixels along the normal
+    int row;       // the sample picked, -1 for none
+  };
+  const Case cases[] = { { 0.3, 3, 2 }, { 0.7, -4, 3 }, { 0.45, 0, 2 }, { 0.5, 9, -1 },
+    { 0.5, -9, -1 } };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << c.along << " " << c.beside);
+    const size_t before = this->Emitted.size();
+    const int x = static_cast<int>(std::lround(a.first + c.along * dx - c.beside * dy / length));
+    const int y = static_cast<int>(std::lround(a.second + c.along * dy + c.beside * dx / length));
+    this->click(vtkContextMouseEvent::LEFT_BUTTON, { x, y });
+    if (c.row < 0)
+    {
+      EXPECT_EQ(this->Emitted.size(), before);
+      continue;
+    }
+    ASSERT_EQ(this->Emitted.size(), before + 1);
+    EXPECT_FLOAT_EQ(this->Emitted.back().point.GetX(), static_cast<float>(c.row));
+    EXPECT_FLOAT_EQ(this->Emitted.back().point.GetY(),
+      static_cast<float>(this->Table->GetValue(c.row, 1).ToDouble()));
+  }
+}
+
+TEST_F(ChosenPointsTest, DroppedPickLeavesNoHighlightAndLeavingHidesTheTooltip)
+{
+  this->Plot.setMarkerEnable(true);
+  this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 3, 5);
+  ASSERT_EQ(this->Plot.GetChosenPointTable()->GetNumberOfRows(), 1);
+  this->clickPoint(vtkContextMouseEvent::RIGHT_BUTTON, 3, 5);
+  ASSERT_EQ(this->Plot.GetChosenPointTable()->GetNumberOfRows(), 0);
+  expectNoSelection(this->Plot.GetChartXY());
+
+  this->move(this->screenOf(3, 5));
+  ASSERT_TRUE(this->Plot.GetChartXY()->GetTooltip()->GetVisible());
+  this->View->GetInteractor()->InvokeEvent(vtkCommand::LeaveEvent);
+  EXPECT_FALSE(this->Plot.GetChartXY()->GetTooltip()->GetVisible());
+}
+
+TEST_F(ChosenPointsTest, PickListCarriesCurveAndUnits)
+{
+  nori::ChartPickList picks(this->Plot);
+  picks.setUnits("s", { { 1, "V" }, { 2, "A" } });
+  this->Plot.setMarkerEnable(true);
+  this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 1, 3);
+  this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 1, 9);
+  this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 3, 5);
+  this->clickPoint(vtkContextMouseEvent::RIGHT_BUTTON, 1, 3);
+  vtkTable* table = picks.table();
+  ASSERT_EQ(table->GetNumberOfColumns(), 6);
+  const char* names[] = { "num", "curve", "x", "x unit", "y", "y unit" };
+  for (int c = 0; c < 6; ++c)
+  {
+    EXPECT_STREQ(table->GetColumnName(c), names[c]);
+  }
+  struct Want
+  {
+    const char* curve;
+    double x;
+    double y;
+    const char* unit;
+  };
+  const Want want[] = { { "B", 1, 9, "A" }, { "A", 3, 5, "V" } };
+  ASSERT_EQ(table->GetNumberOfRows(), 2);
+  for (vtkIdType r = 0; r < 2; ++r)
+  {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(table->GetValue(r, 0).ToInt(), r);
+    EXPECT_EQ(table->GetValue(r, 1).ToString(), want[r].curve);
+    EXPECT_DOUBLE_EQ(table->GetValue(r, 2).ToDouble(), want[r].x);
+    EXPECT_EQ(table->GetValue(r, 3).ToString(), "s");
+    EXPECT_DOUBLE_EQ(table->GetValue(r, 4).ToDouble(), want[r].y);
+    EXPECT_EQ(table->GetValue(r, 5).ToString(), want[r].unit);
+  }
+  // The delta marker: the last pick (3, 5) less the one before (1, 9).
+  double dx = 0;
+  double dy = 0;
+  ASSERT_TRUE(picks.lastDelta(dx, dy));
+  EXPECT_DOUBLE_EQ(dx, 2.0);
+  EXPECT_DOUBLE_EQ(dy, -4.0);
+  // Emptied with the plot's chosen points; no delta without two picks.
+  ASSERT_TRUE(this->Plot.UpdatePlot());
+  EXPECT_EQ(table->GetNumberOfRows(), 0);
+  EXPECT_FALSE(picks.lastDelta(dx, dy));
+  this->clickPoint(vtkContextMouseEvent::LEFT_BUTTON, 1, 3);
+  EXPECT_FALSE(picks.lastDelta(dx, dy));
+  EXPECT_DOUBLE_EQ(dx, 2.0); // untouched
 }
 
 TEST_F(ChosenPointsTest, UpdatePlotEmptiesChosenPointsAndSignals)

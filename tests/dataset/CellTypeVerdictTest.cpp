@@ -176,7 +176,7 @@ TEST_P(CellVerdict, IsTheSameFromEveryWriter)
     // checker's own pass.
     nori::DatasetFileReader reader;
     reader.SetFileName(file.Path);
-    EXPECT_EQ(reader.Update(), refusal.empty()) << reader.GetErrorMessage();
+    EXPECT_EQ(reader.Update(), refusal.empty()) << reader.errorMessage();
     if (refusal.empty())
     {
       ASSERT_NE(reader.GetOutput(), nullptr);
@@ -188,8 +188,7 @@ TEST_P(CellVerdict, IsTheSameFromEveryWriter)
     }
     else
     {
-      EXPECT_NE(reader.GetErrorMessage().find(refusal), std::string::npos)
-        << reader.GetErrorMessage();
+      EXPECT_NE(reader.errorMessage().find(refusal), std::string::npos) << reader.errorMessage();
     }
   }
 }

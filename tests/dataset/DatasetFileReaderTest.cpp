@@ -1,5 +1,6 @@
 #include "DatasetFileReader.h"
 
+#include "RefusalContract.h"
 #include "TempDir.h"
 #include "XMLDatasetFixtures.h"
 
@@ -148,11 +149,11 @@ TEST_P(SerialXMLRead, ReadsBackEveryArray)
 
   DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetFormat(), DatasetFileReader::Format::XML);
   EXPECT_EQ(reader.GetDataSetClassName(), className(extension));
   EXPECT_FALSE(reader.IsFieldDataOnly());
-  EXPECT_TRUE(reader.GetErrorMessage().empty());
+  EXPECT_TRUE(reader.errorMessage().empty());
   nori::test::expectSameDataset(data, reader.GetOutput(), extension + " " + encoding.Name);
 }
 
@@ -176,7 +177,7 @@ TEST(DatasetFileReader, DetectsByContentNotName)
   ASSERT_TRUE(nori::test::writeXML(data, "vtr", path, nori::test::XMLEncodings[4]));
   DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetDataSetClassName(), "vtkRectilinearGrid");
 }
 
@@ -201,7 +202,7 @@ TEST_P(LegacyRead, ReadsBackEveryArray)
 
   DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetFormat(), DatasetFileReader::Format::Legacy);
   nori::test::expectSameDataset(data, reader.GetOutput(), extension + " legacy");
 }
@@ -220,7 +221,7 @@ TEST(DatasetFileReader, LegacyHeaderAsVTKReadsIt)
     "scalars level float 1\nlookup_table default\n0 1 2 3\n");
   DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_TRUE(reader.GetOutput()->IsA("vtkImageData")) << reader.GetDataSetClassName();
   ASSERT_EQ(reader.GetOutput()->GetNumberOfPoints(), 4);
   vtkDataArray* level = reader.GetOutput()->GetPointData()->GetArray("level");
@@ -247,7 +248,7 @@ TEST(DatasetFileReader, LegacyFieldDataOnlyIsReportedAsSuch)
 
   DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_TRUE(reader.IsFieldDataOnly());
   EXPECT_EQ(reader.GetOutput(), nullptr);
   ASSERT_NE(reader.GetOutputDataObject(), nullptr);
@@ -262,10 +263,8 @@ TEST(DatasetFileReader, RefusesLegacyRectilinearGridWithLyingCounts)
     dir.writeStd("grid.vtk", "# vtk DataFile Version 3.0\ngrid\nASCII\nDATASET RECTILINEAR_GRID\n"
                              "DIMENSIONS 100000 100000 100000\nX_COORDINATES 2 float\n0 1\n");
   DatasetFileReader reader;
-  reader.SetFileName(path);
-  EXPECT_FALSE(reader.Update());
-  EXPECT_NE(reader.GetErrorMessage().find("DIMENSIONS"), std::string::npos)
-    << reader.GetErrorMessage();
+  EXPECT_TRUE(nori::test::refusesOnOneLine(reader, path));
+  EXPECT_NE(reader.errorMessage().find("DIMENSIONS"), std::string::npos) << reader.errorMessage();
 }
 
 // --- partitioned files --------------------------------------------------------------------------
@@ -289,11 +288,11 @@ TEST_P(PartitionedRead, MergedEqualsTheSerialFile)
 
   DatasetFileReader whole;
   whole.SetFileName(serial);
-  ASSERT_TRUE(whole.Update()) << whole.GetErrorMessage();
+  ASSERT_TRUE(whole.Update()) << whole.errorMessage();
   DatasetFileReader reader;
   reader.SetFileName(parted);
   reader.SetNumberOfThreads(threads);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetFormat(), DatasetFileReader::Format::Partitioned);
   EXPECT_EQ(reader.GetDataSetClassName(), className(extension));
   nori::test::expectSameCells(whole.GetOutput(), reader.GetOutput(), "partitioned " + extension);
@@ -346,7 +345,7 @@ TEST(DatasetFileReader, PartitionedPolyDataKeepsTheCellKindOrder)
   ASSERT_TRUE(writePartitioned(poly, "vtp", parted, 2, nori::test::XMLEncodings[6]));
   DatasetFileReader reader;
   reader.SetFileName(parted);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   vtkNew<vtkXMLPPolyDataReader> vtkReader;
   vtkReader->SetFileName(parted.c_str());
   vtkReader->Update();
@@ -373,7 +372,7 @@ TEST_P(PartitionedRefusal, RefusesAndKeepsTheEarlierOutput)
   ASSERT_TRUE(writePartitioned(data, "vtu", parted, 2, nori::test::XMLEncodings[4]));
   DatasetFileReader reader;
   reader.SetFileName(parted);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   vtkDataSet* before = reader.GetOutput();
 
   // A copy of a real piece outside the folder, so a reader that followed the path would succeed.
@@ -387,11 +386,10 @@ TEST_P(PartitionedRefusal, RefusesAndKeepsTheEarlierOutput)
     replacement = dir.filePath("whole_0.vtu").toStdString();
   }
   replaceIn(inner, "Source=\"whole_0.vtu\"", "Source=\"" + replacement + "\"");
-  reader.SetFileName(inner);
-  EXPECT_FALSE(reader.Update());
-  EXPECT_NE(reader.GetErrorMessage().find(GetParam().Expected), std::string::npos)
-    << reader.GetErrorMessage();
-  EXPECT_EQ(reader.GetErrorMessage().find('\n'), std::string::npos);
+  EXPECT_TRUE(nori::test::refusesOnOneLine(reader, inner));
+  EXPECT_NE(reader.errorMessage().find(GetParam().Expected), std::string::npos)
+    << reader.errorMessage();
+  EXPECT_EQ(reader.errorMessage().find('\n'), std::string::npos);
   EXPECT_EQ(reader.GetOutput(), before);
 }
 
@@ -416,10 +414,8 @@ TEST(DatasetFileReader, RefusesABrokenPieceByName)
     "format=\"ascii\">1 2</DataArray></PointData><Dummy");
   replaceIn(piece, "</PointData>\n", "</Dummy>\n");
   DatasetFileReader reader;
-  reader.SetFileName(parted);
-  EXPECT_FALSE(reader.Update());
-  EXPECT_NE(reader.GetErrorMessage().find("img_1.vti"), std::string::npos)
-    << reader.GetErrorMessage();
+  EXPECT_TRUE(nori::test::refusesOnOneLine(reader, parted));
+  EXPECT_NE(reader.errorMessage().find("img_1.vti"), std::string::npos) << reader.errorMessage();
 }
 
 // --- multiblock files ---------------------------------------------------------------------------
@@ -445,7 +441,7 @@ TEST(DatasetFileReader, MultiBlockMergesIntoOneDataset)
 
   DatasetFileReader reader;
   reader.SetFileName(write(grid, image, "mixed.vtm"));
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetFormat(), DatasetFileReader::Format::MultiBlock);
   EXPECT_EQ(reader.GetDataSetClassName(), "vtkUnstructuredGrid");
   vtkNew<vtkAppendFilter> expected;
@@ -458,7 +454,7 @@ TEST(DatasetFileReader, MultiBlockMergesIntoOneDataset)
     reader.GetOutput()->GetPointData(), "mixed blocks", false);
 
   reader.SetFileName(write(poly, poly, "poly.vtm"));
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetDataSetClassName(), "vtkPolyData");
   EXPECT_EQ(reader.GetOutput()->GetNumberOfCells(), 12);
 }
@@ -493,7 +489,7 @@ TEST(DatasetFileReader, ReadsDisplayParts)
   {
     DatasetFileReader reader;
     reader.SetFileName(file.first);
-    ASSERT_TRUE(reader.Update()) << file.first << ": " << reader.GetErrorMessage();
+    ASSERT_TRUE(reader.Update()) << file.first << ": " << reader.errorMessage();
     EXPECT_EQ(reader.GetFormat(), file.second) << file.first;
     EXPECT_EQ(reader.GetDataSetClassName(), "vtkPolyData");
     EXPECT_EQ(reader.GetOutput()->GetNumberOfCells(), 6) << file.first;
@@ -533,9 +529,8 @@ TEST_P(RefusedFile, OneLineNamingTheFile)
   const std::string path =
     dir.writeStd(GetParam().Name, QByteArray::fromStdString(GetParam().Content));
   DatasetFileReader reader;
-  reader.SetFileName(path);
-  EXPECT_FALSE(reader.Update());
-  const std::string& message = reader.GetErrorMessage();
+  EXPECT_TRUE(nori::test::refusesOnOneLine(reader, path));
+  const std::string& message = reader.errorMessage();
   EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
   EXPECT_NE(message.find(GetParam().Expected), std::string::npos) << message;
   EXPECT_EQ(message.find('\n'), std::string::npos) << message;
@@ -584,8 +579,7 @@ TEST(DatasetFileReader, MissingFileKeepsTheEarlierOutput)
   reader.SetFileName(path);
   ASSERT_TRUE(reader.Update());
   vtkDataSet* before = reader.GetOutput();
-  reader.SetFileName(dir.filePath("none.vti").toStdString());
-  EXPECT_FALSE(reader.Update());
+  EXPECT_TRUE(nori::test::refusesOnOneLine(reader, dir.filePath("none.vti").toStdString()));
   EXPECT_EQ(reader.GetOutput(), before);
   EXPECT_EQ(reader.GetFormat(), DatasetFileReader::Format::XML);
   EXPECT_NE(reader.Describe().find("vtkImageData: 24 points, 6 cells"), std::string::npos)

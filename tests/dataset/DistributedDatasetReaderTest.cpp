@@ -142,10 +142,10 @@ TEST_P(AloneReads, TheWholeFileAsDatasetFileReaderDoes)
   const std::string path = writeCube(folder, c.name, c.pieces);
   nori::DistributedDatasetReader shared;
   shared.SetFileName(path);
-  ASSERT_TRUE(shared.Update()) << shared.GetErrorMessage();
+  ASSERT_TRUE(shared.Update()) << shared.errorMessage();
   nori::DatasetFileReader whole;
   whole.SetFileName(path);
-  ASSERT_TRUE(whole.Update()) << whole.GetErrorMessage();
+  ASSERT_TRUE(whole.Update()) << whole.errorMessage();
   ASSERT_NE(shared.GetOutput(), nullptr);
   EXPECT_EQ(shared.GetNumberOfPieces(), c.pieces == 0 ? 1 : c.pieces);
   EXPECT_EQ(static_cast<int>(shared.GetPieceFiles().size()), c.pieces == 0 ? 1 : c.pieces);
@@ -182,12 +182,11 @@ TEST(DistributedDatasetReaderErrors, AMissingOrBrokenPieceNamesThePiece)
   piece.close();
   EXPECT_FALSE(reader.Update());
   EXPECT_EQ(reader.GetOutput(), nullptr);
-  EXPECT_EQ(reader.GetErrorMessage().rfind(path + ": piece 2: ", 0), 0u)
-    << reader.GetErrorMessage();
+  EXPECT_EQ(reader.errorMessage().rfind(path + ": piece 2: ", 0), 0u) << reader.errorMessage();
 
   reader.SetFileName(folder.filePath("none.pvtu").toStdString());
   EXPECT_FALSE(reader.Update());
-  EXPECT_FALSE(reader.GetErrorMessage().empty());
+  EXPECT_FALSE(reader.errorMessage().empty());
 }
 
 } // namespace

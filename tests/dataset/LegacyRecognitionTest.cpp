@@ -79,7 +79,7 @@ TEST_P(LegacyFirstLine, IsJudgedAsVTKJudgesIt)
   }
   nori::DatasetFileReader reader;
   reader.SetFileName(path);
-  EXPECT_EQ(reader.Update(), f.Legacy) << reader.GetErrorMessage();
+  EXPECT_EQ(reader.Update(), f.Legacy) << reader.errorMessage();
   if (f.Legacy)
   {
     ASSERT_NE(reader.GetOutput(), nullptr);

@@ -58,7 +58,7 @@ TEST_P(ObjLines, AreJudgedAsVTKReadsThem)
   }
   nori::DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_EQ(reader.Update(), t.Obj) << reader.GetErrorMessage();
+  ASSERT_EQ(reader.Update(), t.Obj) << reader.errorMessage();
   if (t.Obj)
   {
     std::string error;
@@ -71,8 +71,8 @@ TEST_P(ObjLines, AreJudgedAsVTKReadsThem)
   else
   {
     EXPECT_NE(
-      reader.GetErrorMessage().find("not a VTK dataset, STL, PLY or OBJ file"), std::string::npos)
-      << reader.GetErrorMessage();
+      reader.errorMessage().find("not a VTK dataset, STL, PLY or OBJ file"), std::string::npos)
+      << reader.errorMessage();
   }
 }
 

@@ -134,7 +134,7 @@ TEST_P(WrittenPolyhedra, PassReadAndDrawAsTwoCubes)
     << error;
   nori::DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   vtkDataSet* read = reader.GetOutput();
   ASSERT_NE(read, nullptr);
   ASSERT_EQ(read->GetNumberOfCells(), 2);
@@ -282,7 +282,7 @@ TEST(PolyhedronFaceStream, TheWholeStreamPassesInEveryFormat)
     const std::string path = write(dir, name, text);
     nori::DatasetFileReader reader;
     reader.SetFileName(path);
-    ASSERT_TRUE(reader.Update()) << name << ": " << reader.GetErrorMessage();
+    ASSERT_TRUE(reader.Update()) << name << ": " << reader.errorMessage();
     ASSERT_EQ(reader.GetOutput()->GetNumberOfCells(), 1) << name;
     EXPECT_EQ(reader.GetOutput()->GetCellType(0), VTK_POLYHEDRON) << name;
     // Three right triangles of area 1/2 and the equilateral one of side sqrt(2).
@@ -307,8 +307,8 @@ void expectRefused(const std::string& path, bool legacy, const std::string& refu
   nori::DatasetFileReader reader;
   reader.SetFileName(path);
   EXPECT_FALSE(reader.Update());
-  EXPECT_NE(reader.GetErrorMessage().find(refusal), std::string::npos) << reader.GetErrorMessage();
-  EXPECT_EQ(reader.GetErrorMessage().find('\n'), std::string::npos) << reader.GetErrorMessage();
+  EXPECT_NE(reader.errorMessage().find(refusal), std::string::npos) << reader.errorMessage();
+  EXPECT_EQ(reader.errorMessage().find('\n'), std::string::npos) << reader.errorMessage();
 }
 
 // The ids of a legacy cell count as a face stream's only when CELL_TYPES makes it a polyhedron:

@@ -2,6 +2,7 @@
 // fuzz-xml_vtk), replayed: the pre-check must refuse it with a reason, on the file and on its
 // bytes alike, and the dataset reader must refuse it with one line and keep its earlier output.
 #include "DatasetFileReader.h"
+#include "RefusalContract.h"
 #include "XMLVTKFileChecker.h"
 
 #include <QDir>
@@ -50,12 +51,11 @@ TEST_P(XMLFuzzFinding, IsRefused)
   // A good file first, so that the refusal is seen to keep it.
   nori::DatasetFileReader reader;
   reader.SetFileName(NORI_SOURCE_DIR "/data/field_rectilinear.vtr");
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   vtkDataSet* before = reader.GetOutput();
-  reader.SetFileName(path);
-  EXPECT_FALSE(reader.Update());
-  EXPECT_EQ(reader.GetErrorMessage().rfind(path + ": ", 0), 0u) << reader.GetErrorMessage();
-  EXPECT_EQ(reader.GetErrorMessage().find('\n'), std::string::npos);
+  EXPECT_TRUE(nori::test::refusesOnOneLine(reader, path));
+  EXPECT_EQ(reader.errorMessage().rfind(path + ": ", 0), 0u) << reader.errorMessage();
+  EXPECT_EQ(reader.errorMessage().find('\n'), std::string::npos);
   EXPECT_EQ(reader.GetOutput(), before);
 }
 

@@ -228,6 +228,37 @@ const Fault faults[] = {
     "'1e39' is not a Float32 value" },
   { "ascii_int_with_fraction", "vtu", 0,
     [](std::string& t) { replaceFirstValue(t, "material", "0.5"); }, "'0.5' is not a Int32 value" },
+  // What VTK's readers rely on, in binary and appended files too.
+  { "appended_zlib_cell_array_named_twice", "vti", 6,
+    [](std::string& t) { replaceFirst(t, "Name=\"cx\"", "Name=\"material\""); },
+    "piece 0: array 'material' given twice in <CellData>" },
+  { "binary_field_array_named_twice", "vtp", 1,
+    [](std::string& t) { replaceFirst(t, "Name=\"solver\"", "Name=\"frequency\""); },
+    "array 'frequency' given twice in <FieldData>" },
+  { "binary_no_number_of_cells", "vtu", 1,
+    [](std::string& t) { replaceFirst(t, " NumberOfCells=\"6\"", ""); },
+    "piece 0: <Piece> has no NumberOfCells" },
+  { "appended_base64_no_number_of_points", "vtp", 5,
+    [](std::string& t) { replaceFirst(t, " NumberOfPoints=\"18\"", ""); },
+    "piece 0: <Piece> has no NumberOfPoints" },
+  { "appended_lz4_piece_removed", "vts", 7,
+    [](std::string& t)
+    {
+      const std::size_t begin = t.find("<Piece");
+      t.erase(begin, t.find("</Piece>") + 8 - begin);
+    },
+    "no <Piece>" },
+  { "appended_extent_short_of_whole", "vtr", 4,
+    [](std::string& t) { replaceFirst(t, "WholeExtent=\"0 3", "WholeExtent=\"0 4"); },
+    "the pieces do not cover the WholeExtent" },
+  { "binary_cell_data_twice", "vtu", 1,
+    [](std::string& t)
+    {
+      const std::size_t begin = t.find("<CellData");
+      const std::size_t end = t.find("</CellData>") + 11;
+      t.insert(end, t.substr(begin, end - begin));
+    },
+    "more than one <CellData>" },
   { "unsupported_file_type", "vtu", 0,
     [](std::string& t) { replaceFirst(t, "type=\"UnstructuredGrid\"", "type=\"HyperTreeGrid\""); },
     "unsupported VTK XML file type" },
@@ -281,4 +312,77 @@ TEST(XMLVTKFileChecker, RefusalMessageIsOneLineNamingTheFile)
   EXPECT_NE(message.find("/nonexistent/file.vtu"), std::string::npos);
   EXPECT_NE(message.find("not an existing regular file"), std::string::npos) << message;
   EXPECT_EQ(message.find('\n'), std::string::npos);
+}
+
+// A byte XML forbids in the markup is refused at its position and quoted escaped; the same byte
+// inside raw appended data is data, and passes.
+struct MarkupByte
+{
+  const char* Name;
+  std::string Bytes;
+  const char* Quoted;
+};
+
+class XMLMarkupByte : public ::testing::TestWithParam<MarkupByte>
+{
+};
+
+TEST_P(XMLMarkupByte, IsRefusedAtItsPosition)
+{
+  const MarkupByte& c = GetParam();
+  std::string text = writeToString("vtu", 4);
+  const std::size_t at = text.find("Name=\"potential\"") + 6;
+  text.insert(at, c.Bytes);
+  std::string error;
+  EXPECT_FALSE(XMLVTKFileChecker::CheckBuffer(text.data(), text.size(), error));
+  EXPECT_EQ(error.rfind("byte " + std::to_string(at) + ": ", 0), 0u) << error;
+  EXPECT_NE(error.find(c.Quoted), std::string::npos) << error;
+  EXPECT_EQ(error.find(c.Bytes), std::string::npos) << "raw bytes in " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, XMLMarkupByte,
+  ::testing::Values(MarkupByte{ "Control", "\x01", "control byte \\x01" },
+    MarkupByte{ "Escape", "\x1B[31m", "control byte \\x1B" },
+    MarkupByte{ "Nul", std::string(1, '\0'), "control byte \\x00" },
+    MarkupByte{ "LoneContinuation", "\x80", "byte \\x80 in the XML markup is not UTF-8" },
+    MarkupByte{ "Overlong", "\xC0\xAF", "byte \\xC0 in the XML markup is not UTF-8" }),
+  [](const ::testing::TestParamInfo<MarkupByte>& info) { return std::string(info.param.Name); });
+
+TEST(XMLVTKFileChecker, AcceptsUTF8AndLatin1TextInTheMarkup)
+{
+  std::string text = writeToString("vtu", 4);
+  std::string utf8 = text;
+  replaceFirst(utf8, "Name=\"potential\"", "Name=\"potential \xCE\xA6 \xE2\x82\xAC\"");
+  std::string error;
+  EXPECT_TRUE(XMLVTKFileChecker::CheckBuffer(utf8.data(), utf8.size(), error)) << error;
+  // Declared Latin-1, a byte above 0x7F is a letter.
+  std::string latin1 = text;
+  latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + latin1;
+  replaceFirst(latin1, "Name=\"potential\"", "Name=\"potenti\xE9l\"");
+  EXPECT_TRUE(XMLVTKFileChecker::CheckBuffer(latin1.data(), latin1.size(), error)) << error;
+}
+
+// A partitioned structured file's pieces lie inside its WholeExtent; the first piece beyond it
+// is named.
+TEST(XMLVTKFileChecker, RefusesAPartitionedPieceOutsideTheWholeExtent)
+{
+  const auto index = [](const char* second)
+  {
+    return std::string("<VTKFile type=\"PImageData\" version=\"0.1\">\n"
+                       "<PImageData WholeExtent=\"0 2 0 1 0 1\">\n"
+                       "<Piece Extent=\"0 1 0 1 0 1\" Source=\"a.vti\"/>\n<Piece Extent=\"") +
+           second + "\" Source=\"b.vti\"/>\n</PImageData>\n</VTKFile>\n";
+  };
+  std::string error;
+  nori::XMLVTKFileSummary summary;
+  const std::string inside = index("1 2 0 1 0 1");
+  EXPECT_TRUE(XMLVTKFileChecker::CheckBuffer(inside.data(), inside.size(), error, &summary))
+    << error;
+  EXPECT_EQ(summary.Pieces.size(), 2u);
+  for (const char* outside : { "1 3 0 1 0 1", "-1 2 0 1 0 1", "1 2 0 1 0 2" })
+  {
+    const std::string text = index(outside);
+    EXPECT_FALSE(XMLVTKFileChecker::CheckBuffer(text.data(), text.size(), error)) << outside;
+    EXPECT_EQ(error, "piece 1: Extent lies outside the WholeExtent") << outside;
+  }
 }

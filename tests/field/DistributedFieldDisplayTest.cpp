@@ -158,7 +158,7 @@ TEST(DistributedFieldDisplay, PartitionedCutReadsBack)
   EXPECT_TRUE(QFile::exists(folder.filePath("cut_0.vtp")));
   nori::DatasetFileReader reader;
   reader.SetFileName(path);
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   EXPECT_EQ(reader.GetOutput()->GetNumberOfCells(), cut->GetNumberOfCells());
   vtkDataArray* z = reader.GetOutput()->GetPointData()->GetArray("z");
   ASSERT_NE(z, nullptr);

@@ -191,6 +191,60 @@ TEST(NoriMetrics, PartialSphereHasNullDirectivity)
   EXPECT_NE(table.out.find("do not cover the sphere"), std::string::npos) << table.out;
 }
 
+// A dB column read as the default linear power: the directivity line says the values look like
+// dB instead of claiming the pattern radiates nothing; read as dB it has its directivity.
+TEST(NoriMetrics, DbTableReadAsPowerSaysItLooksLikeDb)
+{
+  const RunResult table =
+    runMetrics({ sample("sweep_sample.csv"), "--value", "Directivity", "--hold", "Freq=2.45" });
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_NE(table.out.find("directivity   - (negative power samples: the values look like dB, so "
+                           "read them as dB)"),
+    std::string::npos)
+    << table.out;
+  EXPECT_EQ(table.out.find("radiates no power"), std::string::npos) << table.out;
+  const RunResult asDb = runMetrics({ sample("sweep_sample.csv"), "--value", "Directivity",
+    "--quantity", "db", "--hold", "Freq=2.45" });
+  ASSERT_EQ(asDb.exitCode, 0) << asDb.err;
+  EXPECT_EQ(asDb.out.find("directivity   -"), std::string::npos) << asDb.out;
+}
+
+// The solvers' far fields measured as engineers check them: the NEC dipole's directivity against
+// NEC's peak over its average power gain and its E-plane beamwidth near the textbook's 78 degrees;
+// the Yagi at 300 MHz against NEC's printed 9.01 dB forward and -0.55 dB backward; the openEMS
+// patch's directivity beside openEMS's Dmax, which uses the near-field power (about 2 % off).
+TEST(NoriMetrics, SolverFarFields)
+{
+  RunResult run = runMetrics({ sample("solvers/dipole.out"), "--cut", "phi=0", "--json" });
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  QJsonObject json = parseJson(run);
+  const double necDirectivity = 2.14 - 10 * std::log10(0.99889);
+  EXPECT_NEAR(json["directivity_dbi"].toDouble(), necDirectivity, 0.008);
+  EXPECT_NEAR(json["peak"].toObject()["db"].toDouble(), 2.14, 0.006);
+  EXPECT_NEAR(json["cuts"].toArray()[0].toObject()["hpbw"].toDouble(), 78.0, 1.5);
+  EXPECT_TRUE(std::isinf(json["polarization"].toObject()["axial_ratio_db"].toDouble()) ||
+              json["polarization"].toObject()["axial_ratio_db"].isNull());
+
+  run =
+    runMetrics({ sample("solvers/yagi.out"), "--frequency", "3e8", "--cut", "theta=90", "--json" });
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  json = parseJson(run);
+  EXPECT_NEAR(json["peak"].toObject()["db"].toDouble(), 9.01, 0.006);
+  EXPECT_NEAR(json["cuts"].toArray()[0].toObject()["fb_db"].toDouble(), 9.01 + 0.55, 0.011);
+
+  run = runMetrics({ sample("solvers/patch/nf2ff.h5") });
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(
+    run.out.find("pattern       2000 MHz, levels in dBi of directivity\n"), std::string::npos)
+    << run.out;
+  EXPECT_NE(run.out.find("stated        5.9954 dBi (openEMS Dmax)\n"), std::string::npos)
+    << run.out;
+  run = runMetrics({ sample("solvers/patch/nf2ff.h5"), "--frequency", "2.1e9", "--json" });
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NEAR(parseJson(run)["directivity_dbi"].toDouble(), 10 * std::log10(4.23197693),
+    10 * std::log10(1.05));
+}
+
 struct RefusedCase
 {
   const char* name;
@@ -217,6 +271,7 @@ TEST_P(NoriMetricsRefuses, WithOneErrorLine)
   args.replaceInStrings("FIELDS", fields);
   args.replaceInStrings("PATCH", sample("pattern_patch.csv"));
   args.replaceInStrings("MISSING", dir.filePath("missing.csv"));
+  args.replaceInStrings("YAGI", sample("solvers/yagi.out"));
   const RunResult run = runMetrics(args);
   ASSERT_FALSE(run.crashed);
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
@@ -247,6 +302,12 @@ INSTANTIATE_TEST_SUITE_P(Inputs, NoriMetricsRefuses,
     RefusedCase{ "lonelyTheta", { "FIELDS", "--etheta", "ReT,ImT" }, 2, "--ephi" },
     RefusedCase{ "mixedBases",
       { "FIELDS", "--etheta", "ReT,ImT", "--ephi", "ReP,ImP", "--ex", "ReT,ImT" }, 2, "either" },
+    RefusedCase{ "frequencyNotInTheOutput", { "YAGI", "--frequency", "1e6" }, 1,
+      "holds no pattern at 1000000 Hz" },
+    RefusedCase{ "frequencyOfPatternTable", { "PATCH", "--frequency", "3e8" }, 1,
+      "--frequency chooses a pattern" },
+    RefusedCase{ "quantityOfSolverField", { "YAGI", "--quantity", "db" }, 1, "--quantity" },
+    RefusedCase{ "badFrequency", { "YAGI", "--frequency", "-3" }, 2, "--frequency" },
     RefusedCase{ "patternKindWithFields",
       { "FIELDS", "--kind", "pattern", "--etheta", "a,b", "--ephi", "c,d" }, 2, "result files" }),
   [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
@@ -259,7 +320,7 @@ TEST(NoriMetrics, VersionAndHelp)
   const RunResult help = runMetrics({ "--help" });
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option : { "--kind", "--quantity", "--value", "--hold", "--etheta", "--ephi",
-         "--ex", "--ey", "--ez", "--component", "--ludwig3", "--cut", "--json" })
+         "--ex", "--ey", "--ez", "--component", "--ludwig3", "--cut", "--json", "--frequency" })
   {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }

@@ -224,4 +224,34 @@ TEST(NetworkConversions, UnwrapAndGroupDelay)
   EXPECT_TRUE(std::isnan(nori::groupDelay({ 1e9 }, { 10 })[0]));
 }
 
+// Chain and transfer matrices by hand. A series Z at R0 = 50 (S as above): ABCD = [1 Z; 0 1] and,
+// from T = [1, -S22; S11, -det S] / S21 with det S = (Z - 100) / (Z + 100),
+// T = [1 + Z/100, -Z/100; Z/100, 1 - Z/100]. A shunt Y: S11 = -Y R0 / (2 + Y R0),
+// S21 = 2 / (2 + Y R0), ABCD = [1 0; Y 1]. A matched line of electrical length b:
+// S = [0 e^-jb; e^-jb 0], T = diag(e^jb, e^-jb). The T network: ABCD = [z11, det Z; 1, z22] / z21
+// whatever the references.
+TEST(NetworkConversions, ChainAndTransferMatrices)
+{
+  const C z(20, 35), d = z + 100.0;
+  const Matrix series = { z / d, 100.0 / d, 100.0 / d, z / d };
+  expectMatrix(nori::sToAbcd(series, k50x2), { 1, z, 0, 1 }, "ABCD of a series Z");
+  expectMatrix(nori::sToT(series), { 1.0 + z / 100.0, -z / 100.0, z / 100.0, 1.0 - z / 100.0 },
+    "T of a series Z");
+  const C y(0.01, -0.03), e = 2.0 + y * 50.0;
+  const Matrix shunt = { -y * 50.0 / e, 2.0 / e, 2.0 / e, -y * 50.0 / e };
+  expectMatrix(nori::sToAbcd(shunt, k50x2), { 1, 0, y, 1 }, "ABCD of a shunt Y");
+  const C delay = std::polar(1.0, -0.7);
+  expectMatrix(nori::sToT({ 0, delay, delay, 0 }), { 1.0 / delay, 0, 0, delay }, "T of a line");
+  for (double f : { 0.3e9, 2.1e9 })
+  {
+    const Matrix zt = tNetworkZ(f);
+    const C det = zt[0] * zt[3] - zt[1] * zt[2];
+    expectMatrix(nori::sToAbcd(tNetworkS(f, 50, 75), { 50, 75 }),
+      { zt[0] / zt[2], det / zt[2], 1.0 / zt[2], zt[3] / zt[2] }, "ABCD of the T network");
+  }
+  // No transmission: T does not exist.
+  EXPECT_FALSE(allFinite(nori::sToT({ 0.5, 0, 0, 0.5 })));
+  EXPECT_FALSE(allFinite(nori::sToAbcd(Matrix(9), { 50, 50, 50 })));
+}
+
 } // namespace

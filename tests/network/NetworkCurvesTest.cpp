@@ -91,6 +91,55 @@ TEST(NetworkCurves, ColumnsFollowTheClosedForms)
   }
 }
 
+// References that change with frequency: a load Z_L behind ports of impedance Zp(f) reflects
+// S = (Z_L - Zp*) / (Z_L + Zp), and its R and X curves give Z_L back at every frequency.
+TEST(NetworkCurves, ImpedanceCurvesUseEachFrequencysReference)
+{
+  using NC = nori::NetworkCurves;
+  const C load(30, -45);
+  const std::vector<C> ports = { C(376.5, 0), C(50, 8), C(120, -30) };
+  std::vector<C> s;
+  for (const C& zp : ports)
+  {
+    s.push_back((load - std::conj(zp)) / (load + zp));
+  }
+  nori::NetworkData net;
+  ASSERT_TRUE(net.assign(1, { 1e9, 2e9, 3e9 }, s, { 50 }));
+  ASSERT_TRUE(net.setFrequencyReferences(ports));
+  std::string error;
+  const auto table =
+    NC::makeTable(net, { { 0, 0, NC::ResistanceOhm }, { 0, 0, NC::ReactanceOhm } }, error);
+  ASSERT_NE(table, nullptr) << error;
+  for (vtkIdType r = 0; r < 3; ++r)
+  {
+    EXPECT_NEAR(table->GetValue(r, 1).ToDouble(), load.real(), 1e-12) << r;
+    EXPECT_NEAR(table->GetValue(r, 2).ToDouble(), load.imag(), 1e-12) << r;
+  }
+}
+
+// A mixed-mode network's curves are named by their modes, as its CSV columns are.
+TEST(NetworkCurves, MixedModeCurvesAreNamedByTheirModes)
+{
+  using NC = nori::NetworkCurves;
+  nori::NetworkData net;
+  const std::vector<C> s(9, C(0.1, 0));
+  ASSERT_TRUE(net.assign(3, { 1e9 }, s, { 50, 50, 50 }));
+  ASSERT_TRUE(net.setModes({ { nori::NetworkMode::Kind::Differential, 1, 2 },
+    { nori::NetworkMode::Kind::Common, 1, 2 }, { nori::NetworkMode::Kind::SingleEnded, 3, 0 } }));
+  std::string error;
+  const auto table = NC::makeTable(
+    net, { { 1, 0, NC::MagnitudeDb }, { 2, 2, NC::Vswr }, { 0, 2, NC::PhaseDeg } }, error);
+  ASSERT_NE(table, nullptr) << error;
+  EXPECT_STREQ(table->GetColumnName(1), "|SC1D1| dB");
+  EXPECT_STREQ(table->GetColumnName(2), "SS3S3 VSWR");
+  EXPECT_STREQ(table->GetColumnName(3), "SD1S3 phase (deg)");
+  EXPECT_EQ(NC::parameterName(net, 1, 0), "SC1D1");
+  // Single-ended networks keep the port numbers.
+  nori::NetworkData plain;
+  ASSERT_TRUE(plain.assign(3, { 1e9 }, s, { 50, 50, 50 }));
+  EXPECT_EQ(NC::parameterName(plain, 1, 0), "S21");
+}
+
 TEST(NetworkCurves, RefusesPortsBeyondTheNetworkAndReflectionQuantitiesOfTransmissions)
 {
   using NC = nori::NetworkCurves;

@@ -2,6 +2,8 @@
 
 // Networks with closed-form parameters, shared by the network tests.
 
+#include "NetworkData.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,6 +143,20 @@ inline void expectMatrix(
     EXPECT_NEAR(actual[k].real(), expected[k].real(), tolerance * scale) << what << " entry " << k;
     EXPECT_NEAR(actual[k].imag(), expected[k].imag(), tolerance * scale) << what << " entry " << k;
   }
+}
+
+// The T network at 50 ohm at frequencies HZ, as a network value.
+inline nori::NetworkData tNetworkData(const std::vector<double>& hz)
+{
+  std::vector<C> s;
+  for (double f : hz)
+  {
+    const Matrix m = tNetworkS(f, 50, 50);
+    s.insert(s.end(), m.begin(), m.end());
+  }
+  nori::NetworkData net;
+  net.assign(2, hz, s, { 50, 50 });
+  return net;
 }
 
 } // namespace nori::test::fixture

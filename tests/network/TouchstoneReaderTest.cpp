@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -145,10 +146,12 @@ void expectNear(C actual, C expected, double tolerance, const std::string& what)
   EXPECT_NEAR(actual.imag(), expected.imag(), tolerance) << what;
 }
 
-// Reads TEXT as NAME (the .sNp extension gives version 1 its port count).
+// Reads TEXT as NAME (the .sNp extension gives version 1 its port count), from a buffer of
+// exactly its size, so that a sanitizer sees any read past its end.
 bool readText(nori::TouchstoneReader& reader, const std::string& name, const std::string& text)
 {
-  return reader.ReadBuffer(text.data(), text.size(), name);
+  const std::vector<char> bytes(text.begin(), text.end());
+  return reader.ReadBuffer(bytes.data(), bytes.size(), name);
 }
 
 class EveryForm : public ::testing::TestWithParam<std::tuple<int, Form>>
@@ -164,7 +167,7 @@ TEST_P(EveryForm, GivesTheClosedFormS)
   const std::string name = "net.s" + std::to_string(ports) + "p";
   nori::TouchstoneReader reader;
   reader.SetFileName(dir.writeStd(QString::fromStdString(name), QByteArray::fromStdString(text)));
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage() << "\n" << text;
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage() << "\n" << text;
   const nori::NetworkData& net = reader.GetNetwork();
   ASSERT_EQ(net.portCount(), ports);
   ASSERT_EQ(net.frequencyCount(), kFrequenciesMHz.size());
@@ -191,7 +194,7 @@ TEST_P(EveryForm, GivesTheClosedFormS)
   }
   // The same bytes from memory give the same network.
   nori::TouchstoneReader fromMemory;
-  ASSERT_TRUE(readText(fromMemory, name, text)) << fromMemory.GetErrorMessage();
+  ASSERT_TRUE(readText(fromMemory, name, text)) << fromMemory.errorMessage();
   EXPECT_EQ(fromMemory.GetNetwork().sData(), net.sData());
 }
 
@@ -292,11 +295,64 @@ TEST_P(Layouts, WrappedAndCommentedRowsReadAsOneLineRows)
     lowered[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[k])));
   }
   nori::TouchstoneReader a, b;
-  ASSERT_TRUE(readText(a, name, plain)) << a.GetErrorMessage();
-  ASSERT_TRUE(readText(b, name, lowered)) << b.GetErrorMessage() << "\n" << lowered;
+  ASSERT_TRUE(readText(a, name, plain)) << a.errorMessage();
+  ASSERT_TRUE(readText(b, name, lowered)) << b.errorMessage() << "\n" << lowered;
   EXPECT_EQ(b.GetNetwork().frequencies(), a.GetNetwork().frequencies());
   EXPECT_EQ(b.GetNetwork().sData(), a.GetNetwork().sData());
   EXPECT_EQ(b.GetNetwork().sourceParameter(), a.GetNetwork().sourceParameter());
+}
+
+// Every value on a line of its own, so that rows split inside their pairs too.
+std::string oneValuePerLine(const std::string& text)
+{
+  std::string out;
+  size_t start = 0;
+  while (start < text.size())
+  {
+    const size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.empty() || line[0] == '!' || line[0] == '[' || line[0] == '#')
+    {
+      out += line + "\n";
+      continue;
+    }
+    for (size_t p = 0; (p = line.find_first_not_of(' ', p)) != std::string::npos;)
+    {
+      const size_t q = line.find(' ', p);
+      out += line.substr(p, q - p) + "\n";
+      p = q;
+    }
+  }
+  return out;
+}
+
+TEST_P(Layouts, RowsSplitAnywhereReadAsOneLineRows)
+{
+  const int ports = std::get<0>(GetParam());
+  const Form form = std::get<1>(GetParam());
+  const std::string name = "net.s" + std::to_string(ports) + "p";
+  const std::string plain = writeNetwork(ports, form);
+  nori::TouchstoneReader a, b;
+  ASSERT_TRUE(readText(a, name, plain)) << a.errorMessage();
+  ASSERT_TRUE(readText(b, name, oneValuePerLine(plain))) << b.errorMessage();
+  EXPECT_EQ(b.GetNetwork().frequencies(), a.GetNetwork().frequencies());
+  EXPECT_EQ(b.GetNetwork().sData(), a.GetNetwork().sData());
+}
+
+// A pair broken over two lines, and the next row whole after it.
+TEST(TouchstoneReaderVersion1, PairSplitOverTwoLines)
+{
+  const std::string text = "# GHz S MA R 50\n1 0.9\n-12 0.3 170\n0.01 5 0.8\n-20\n"
+                           "2 0.85 -24 0.28 160 0.01 10 0.75 -40\n";
+  nori::TouchstoneReader reader;
+  ASSERT_TRUE(readText(reader, "amp.s2p", text)) << reader.errorMessage();
+  const nori::NetworkData& net = reader.GetNetwork();
+  ASSERT_EQ(net.frequencyCount(), 2u);
+  expectNear(net.s(0, 0, 0), std::polar(0.9, -12 * kPi / 180), 1e-16, "S11");
+  expectNear(net.s(0, 1, 0), std::polar(0.3, 170 * kPi / 180), 1e-16, "S21");
+  expectNear(net.s(0, 1, 1), std::polar(0.8, -20 * kPi / 180), 1e-16, "S22");
+  expectNear(net.s(1, 1, 0), std::polar(0.28, 160 * kPi / 180), 1e-16, "S21 at 2 GHz");
 }
 
 INSTANTIATE_TEST_SUITE_P(TouchstoneReader, Layouts,
@@ -320,7 +376,7 @@ TEST(TouchstoneReaderNoise, BothVersionsGiveTheNoiseParameters)
   for (const std::string& text : { v1, v2 })
   {
     nori::TouchstoneReader reader;
-    ASSERT_TRUE(readText(reader, "amp.s2p", text)) << reader.GetErrorMessage();
+    ASSERT_TRUE(readText(reader, "amp.s2p", text)) << reader.errorMessage();
     const nori::NetworkData& net = reader.GetNetwork();
     ASSERT_EQ(net.frequencyCount(), 2u);
     expectNear(net.s(1, 1, 0), std::polar(0.7, -40 * kPi / 180), 1e-15, "S21 at 2 GHz");
@@ -330,7 +386,10 @@ TEST(TouchstoneReaderNoise, BothVersionsGiveTheNoiseParameters)
     EXPECT_DOUBLE_EQ(n0.frequency, 2e9);
     EXPECT_DOUBLE_EQ(n0.nfminDb, 1.25);
     expectNear(n0.gammaOpt, C(-0.25, 0.5 * std::sqrt(3.0) / 2), 1e-15, "gamma opt");
-    EXPECT_DOUBLE_EQ(n0.rn, 0.3);
+    // rn in ohms: version 1 gives it normalised to R = 50, version 2 in ohms.
+    EXPECT_DOUBLE_EQ(n0.rn, text == v1 ? 0.3 * 50 : 0.3);
+    EXPECT_EQ(n0.gammaOptMagnitude, 0.5);
+    EXPECT_EQ(n0.gammaOptAngleDeg, 120);
     EXPECT_DOUBLE_EQ(net.noise()[1].frequency, 3e9);
     expectNear(net.noise()[1].gammaOpt, C(0.25 / std::sqrt(2.0), -0.25 / std::sqrt(2.0)), 1e-15,
       "gamma opt at 3 GHz");
@@ -355,7 +414,7 @@ TEST(TouchstoneReaderVersion2, PerPortReferencesApplyToZData)
   }
   text += "[End]\nanything after the end is not read\n";
   nori::TouchstoneReader reader;
-  ASSERT_TRUE(readText(reader, "t.ts", text)) << reader.GetErrorMessage();
+  ASSERT_TRUE(readText(reader, "t.ts", text)) << reader.errorMessage();
   const nori::NetworkData& net = reader.GetNetwork();
   ASSERT_EQ(net.references().size(), 2u);
   EXPECT_EQ(net.references()[0], C(50));
@@ -368,6 +427,120 @@ TEST(TouchstoneReaderVersion2, PerPortReferencesApplyToZData)
       expectNear(net.s(f, k / 2, k % 2), s[k], 1e-12, "S entry " + std::to_string(k));
     }
   }
+}
+
+// A mixed-mode file: the rows and columns are its modes in the order [Mixed-Mode Order] gives,
+// each mode referenced to 2 Z (differential) or Z / 2 (common) of its ports' Z. The data: a pair
+// (1, 2) of reflections r1, r2, nothing coupled, so SDD11 = SCC11 = (r1 + r2) / 2 and
+// SDC11 = SCD11 = (r1 - r2) / 2, and a single-ended port 3 of reflection g.
+TEST(TouchstoneReaderVersion2, MixedModeOrderNamesAndReferencesTheModes)
+{
+  const C r1(0.25, 0.125), r2(-0.5, 0.25), g(0.0625, -0.5);
+  const C sum = (r1 + r2) / 2.0, diff = (r1 - r2) / 2.0;
+  // Order [D1,2  S3  C1,2].
+  const Matrix mm = { sum, 0, diff, 0, g, 0, diff, 0, sum };
+  std::string text = "[Version] 2.0\n# GHz S RI R 50\n[Number of Ports] 3\n"
+                     "[Number of Frequencies] 1\n[Reference] 40 40 75\n"
+                     "[Mixed-Mode Order] d1, 2   S3 C1,2\n[Network Data]\n1";
+  for (int k = 0; k < 9; ++k)
+  {
+    text += " " + pair(mm[k], "RI") + (k % 3 == 2 ? "\n" : "");
+  }
+  nori::TouchstoneReader reader;
+  ASSERT_TRUE(readText(reader, "mm.ts", text)) << reader.errorMessage();
+  const nori::NetworkData& net = reader.GetNetwork();
+  ASSERT_EQ(net.modes().size(), 3u);
+  EXPECT_EQ(net.modes()[0].kind, nori::NetworkMode::Kind::Differential);
+  EXPECT_EQ(net.modes()[1].kind, nori::NetworkMode::Kind::SingleEnded);
+  EXPECT_EQ(net.modes()[2].second, 2);
+  EXPECT_EQ(net.entryName(nori::NetworkParameter::S, 2, 0), "SC1D1");
+  EXPECT_EQ(net.entryName(nori::NetworkParameter::S, 1, 1), "SS3S3");
+  EXPECT_EQ(net.references(), (std::vector<C>{ 80, 75, 20 }));
+  EXPECT_EQ(net.sMatrix(0), mm);
+  nori::NetworkData single;
+  ASSERT_TRUE(net.toSingleEnded(single));
+  EXPECT_EQ(single.references(), (std::vector<C>{ 40, 40, 75 }));
+  const Matrix se = single.sMatrix(0);
+  const Matrix expected = { r1, 0, 0, 0, r2, 0, 0, 0, g };
+  for (int k = 0; k < 9; ++k)
+  {
+    expectNear(se[k], expected[k], 1e-16, "single-ended entry " + std::to_string(k));
+  }
+}
+
+// A solver's export whose data is not renormalised: each row is followed by "! Gamma" and
+// "! Port Impedance" comment lines, and its S are referenced to those impedances. A load Z_L seen
+// through a port of impedance Zp (power waves) reflects S = (Z_L - Zp*) / (Z_L + Zp); at 50 ohm
+// it reflects (Z_L - 50) / (Z_L + 50).
+TEST(TouchstoneReaderPortImpedance, RowsReferencedToThePortImpedanceOfTheirComments)
+{
+  const std::vector<C> loads = { C(20, 35), C(300, -80) };
+  const std::vector<C> ports = { C(376.5, 0), C(45, -3.5) };
+  for (const char* kind : { "S", "Z" })
+  {
+    std::string text = "! exported by a field solver\n!Data is not renormalized\n# GHz ";
+    text += std::string(kind) + " RI R 50\n";
+    for (size_t f = 0; f < loads.size(); ++f)
+    {
+      const C value = std::string(kind) == "S"
+                        ? (loads[f] - std::conj(ports[f])) / (loads[f] + ports[f])
+                        : loads[f] / 50.0; // version 1 Z is normalised to R
+      text += std::to_string(f + 1) + " " + pair(value, "RI") + "\n";
+      text += "! Gamma ! 0.0012 20.9\n";
+      text += "! Port Impedance" + pair(ports[f], "RI") + "\n";
+    }
+    nori::TouchstoneReader reader;
+    ASSERT_TRUE(readText(reader, "solver.s1p", text)) << reader.errorMessage() << "\n" << text;
+    nori::NetworkData net = reader.GetNetwork();
+    ASSERT_EQ(net.frequencyReferences().size(), 2u) << kind;
+    EXPECT_EQ(net.referencesAt(0), (std::vector<C>{ ports[0] }));
+    EXPECT_EQ(net.referencesAt(1), (std::vector<C>{ ports[1] }));
+    EXPECT_EQ(net.references(), (std::vector<C>{ ports[0] }));
+    for (size_t f = 0; f < loads.size(); ++f)
+    {
+      // One 1x1 conversion of values near 1: a few units in the last place.
+      expectNear(net.s(f, 0, 0), (loads[f] - std::conj(ports[f])) / (loads[f] + ports[f]), 1e-15,
+        std::string(kind) + " S at the port impedance");
+      const C z = net.parameters(nori::NetworkParameter::Z, f)[0];
+      expectNear(z, loads[f], 1e-12 * std::abs(loads[f]), std::string(kind) + " Z");
+    }
+    ASSERT_TRUE(net.renormalise({ 50 }));
+    for (size_t f = 0; f < loads.size(); ++f)
+    {
+      expectNear(net.s(f, 0, 0), (loads[f] - 50.0) / (loads[f] + 50.0), 1e-14,
+        std::string(kind) + " S at 50 ohm");
+    }
+  }
+}
+
+// A two-port whose impedance list continues on a comment line of its own; without the
+// "not renormalized" mark the comments are only comments.
+TEST(TouchstoneReaderPortImpedance, ListsOverSeveralLinesAndUnmarkedFiles)
+{
+  const double hz = 2e9;
+  const Matrix s = tNetworkS(hz, 45, 80);
+  std::string row = "2";
+  for (int k : { 0, 2, 1, 3 })
+  {
+    row += " " + pair(s[k], "RI");
+  }
+  const std::string comments = "! Gamma ! 1e-3 41.9 1e-3 41.8\n! Port Impedance 45 0\n!   80 0\n";
+  nori::TouchstoneReader marked, unmarked;
+  ASSERT_TRUE(readText(
+    marked, "t.s2p", "!Data is not renormalized\n# GHz S RI R 50\n" + row + "\n" + comments))
+    << marked.errorMessage();
+  EXPECT_EQ(marked.GetNetwork().referencesAt(0), (std::vector<C>{ 45, 80 }));
+  const Matrix z = marked.GetNetwork().parameters(nori::NetworkParameter::Z, 0);
+  const Matrix expected = tNetworkZ(hz);
+  for (int k = 0; k < 4; ++k)
+  {
+    expectNear(z[k], expected[k], 1e-10, "Z entry " + std::to_string(k));
+  }
+  ASSERT_TRUE(readText(unmarked, "t.s2p", "# GHz S RI R 50\n" + row + "\n" + comments))
+    << unmarked.errorMessage();
+  EXPECT_TRUE(unmarked.GetNetwork().frequencyReferences().empty());
+  EXPECT_EQ(unmarked.GetNetwork().references(), (std::vector<C>{ 50, 50 }));
+  EXPECT_EQ(unmarked.GetNetwork().sData(), marked.GetNetwork().sData());
 }
 
 // Lower and Upper matrix formats of the symmetric star 3-port give its full matrices.
@@ -391,7 +564,7 @@ TEST(TouchstoneReaderVersion2, TriangularMatricesAreMirrored)
       text += "\n";
     }
     nori::TouchstoneReader reader;
-    ASSERT_TRUE(readText(reader, "star.ts", text)) << layout << ": " << reader.GetErrorMessage();
+    ASSERT_TRUE(readText(reader, "star.ts", text)) << layout << ": " << reader.errorMessage();
     for (int k = 0; k < 9; ++k)
     {
       expectNear(reader.GetNetwork().s(0, k / 3, k % 3), s[k], 1e-15,
@@ -400,24 +573,57 @@ TEST(TouchstoneReaderVersion2, TriangularMatricesAreMirrored)
   }
 }
 
-// Defaults # GHz S MA R 50 without an option line; a port count given for a name without .sNp.
-TEST(TouchstoneReaderVersion1, DefaultsAndPortCountForBareNames)
+// A file without an option line is refused, unless the host gives one; a port count given for a
+// name without .sNp.
+TEST(TouchstoneReaderVersion1, NoOptionLineNeedsGivenOptions)
 {
-  const std::string text = "1.5 0.5 90\n2.5 0.25 180\n";
+  const std::string text = "! lost its option line\n1.5 0.5 90\n2.5 0.25 180\n";
   nori::TouchstoneReader reader;
   EXPECT_FALSE(readText(reader, "load.txt", text));
-  EXPECT_NE(
-    reader.GetErrorMessage().find("load.txt:1: the port count is unknown"), std::string::npos)
-    << reader.GetErrorMessage();
+  EXPECT_NE(reader.errorMessage().find("load.txt:2: the port count is unknown"), std::string::npos)
+    << reader.errorMessage();
   reader.SetPortCount(1);
-  ASSERT_TRUE(readText(reader, "load.txt", text)) << reader.GetErrorMessage();
+  EXPECT_FALSE(readText(reader, "load.txt", text));
+  EXPECT_EQ(reader.GetErrorLine(), 2);
+  EXPECT_NE(reader.errorMessage().find("no option line before the data"), std::string::npos)
+    << reader.errorMessage();
+  EXPECT_EQ(reader.GetNetwork().portCount(), 0);
+
+  // The same numbers as magnitude-angle and as real-imaginary pairs.
+  reader.SetOptionLine("# GHz S MA R 50");
+  ASSERT_TRUE(readText(reader, "load.txt", text)) << reader.errorMessage();
   const nori::NetworkData& net = reader.GetNetwork();
   EXPECT_EQ(net.frequencies(), (std::vector<double>{ 1.5e9, 2.5e9 }));
   expectNear(net.s(0, 0, 0), C(0, 0.5), 1e-16, "S11 at 1.5 GHz");
   expectNear(net.s(1, 0, 0), C(-0.25, 0), 1e-16, "S11 at 2.5 GHz");
   EXPECT_EQ(net.references(), (std::vector<C>{ 50 }));
   EXPECT_EQ(net.sourceFormat(), nori::NetworkFormat::MA);
-  EXPECT_EQ(net.sourceParameter(), nori::NetworkParameter::S);
+  reader.SetOptionLine("# MHz S RI R 75");
+  ASSERT_TRUE(readText(reader, "load.txt", text)) << reader.errorMessage();
+  EXPECT_EQ(reader.GetNetwork().s(0, 0, 0), C(0.5, 90));
+  EXPECT_EQ(reader.GetNetwork().frequencies()[1], 2.5e6);
+  EXPECT_EQ(reader.GetNetwork().references(), (std::vector<C>{ 75 }));
+  // A file's own option line wins over the given one.
+  ASSERT_TRUE(readText(reader, "load.txt", "# Hz S RI R 50\n1 0.5 0.25\n"));
+  EXPECT_EQ(reader.GetNetwork().frequencies()[0], 1);
+  EXPECT_EQ(reader.GetNetwork().references(), (std::vector<C>{ 50 }));
+  // Version 2 without one, and a given line that is wrong.
+  reader.ClearOptionLine();
+  const std::string v2 =
+    "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n1 0 0\n";
+  EXPECT_FALSE(readText(reader, "a.ts", v2));
+  EXPECT_EQ(reader.GetErrorLine(), 4) << reader.errorMessage();
+  reader.SetOptionLine("# GHz S XY");
+  EXPECT_FALSE(readText(reader, "a.ts", v2));
+  EXPECT_NE(
+    reader.errorMessage().find("the given option line: unknown option 'XY'"), std::string::npos)
+    << reader.errorMessage();
+  std::string reason;
+  EXPECT_TRUE(nori::TouchstoneReader::CheckOptionLine("# GHz S RI R 50", reason)) << reason;
+  EXPECT_TRUE(nori::TouchstoneReader::CheckOptionLine("#", reason)) << reason;
+  EXPECT_FALSE(nori::TouchstoneReader::CheckOptionLine("GHz S RI", reason));
+  EXPECT_FALSE(nori::TouchstoneReader::CheckOptionLine("# GHz S RI R -5", reason));
+  EXPECT_NE(reason.find("positive resistance"), std::string::npos) << reason;
 }
 
 // The bundled samples read, with the ports and points their generator writes.
@@ -435,7 +641,7 @@ TEST(TouchstoneReaderSamples, BundledFilesRead)
   {
     nori::TouchstoneReader reader;
     reader.SetFileName(std::string(NORI_SOURCE_DIR) + "/data/" + sample.file);
-    ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+    ASSERT_TRUE(reader.Update()) << reader.errorMessage();
     const nori::NetworkData& net = reader.GetNetwork();
     EXPECT_EQ(net.portCount(), sample.ports);
     ASSERT_EQ(net.frequencyCount(), sample.points);
@@ -452,7 +658,7 @@ TEST(TouchstoneReaderSamples, SamplesAreTheirCircuits)
 {
   nori::TouchstoneReader antenna;
   antenna.SetFileName(std::string(NORI_SOURCE_DIR) + "/data/antenna_feed.s1p");
-  ASSERT_TRUE(antenna.Update()) << antenna.GetErrorMessage();
+  ASSERT_TRUE(antenna.Update()) << antenna.errorMessage();
   const nori::NetworkData& feed = antenna.GetNetwork();
   const double f0 = 2.45e9, w0 = 2 * kPi * f0, l = 8 * 73 / w0, c = 1 / (w0 * w0 * l);
   const double zt = std::sqrt(50.0 * 73.0);
@@ -470,7 +676,7 @@ TEST(TouchstoneReaderSamples, SamplesAreTheirCircuits)
 
   nori::TouchstoneReader filter;
   filter.SetFileName(std::string(NORI_SOURCE_DIR) + "/data/bandpass_filter.s2p");
-  ASSERT_TRUE(filter.Update()) << filter.GetErrorMessage();
+  ASSERT_TRUE(filter.Update()) << filter.errorMessage();
   const nori::NetworkData& bp = filter.GetNetwork();
   for (size_t k = 0; k < bp.frequencyCount(); ++k)
   {
@@ -504,21 +710,21 @@ TEST_P(Refusals, NameFileLineAndReasonAndKeepThePreviousNetwork)
   nori::test::TempDir dir;
   nori::TouchstoneReader reader;
   reader.SetFileName(dir.writeStd("good.s1p", "# GHz S RI R 50\n1 0.5 0.25\n"));
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   const std::string path = dir.writeStd(r.name, r.text);
   reader.SetFileName(path);
   EXPECT_FALSE(reader.Update());
-  EXPECT_EQ(reader.GetErrorLine(), r.line) << reader.GetErrorMessage();
+  EXPECT_EQ(reader.GetErrorLine(), r.line) << reader.errorMessage();
   const std::string prefix = path + ":" + std::to_string(r.line) + ": ";
-  EXPECT_EQ(reader.GetErrorMessage().rfind(prefix, 0), 0u) << reader.GetErrorMessage();
-  EXPECT_NE(reader.GetErrorMessage().find(r.reason), std::string::npos) << reader.GetErrorMessage();
+  EXPECT_EQ(reader.errorMessage().rfind(prefix, 0), 0u) << reader.errorMessage();
+  EXPECT_NE(reader.errorMessage().find(r.reason), std::string::npos) << reader.errorMessage();
   const nori::NetworkData& net = reader.GetNetwork();
   ASSERT_EQ(net.frequencyCount(), 1u);
   EXPECT_EQ(net.s(0, 0, 0), C(0.5, 0.25));
   // The same bytes from memory: the same line and reason.
   nori::TouchstoneReader memory;
   EXPECT_FALSE(readText(memory, path, r.text));
-  EXPECT_EQ(memory.GetErrorMessage(), reader.GetErrorMessage());
+  EXPECT_EQ(memory.errorMessage(), reader.errorMessage());
 }
 
 #define V2_HEAD(ports, freqs)                                                                      \
@@ -535,7 +741,7 @@ const Refusal kFileRefusals[] = {
     "row is short: 5 values" },
   { "LongRow", "a.s1p", "# GHz S RI R 50\n1 0.5 0.25\n2 0.5 0 0.1 0\n", 3,
     "row is long: 5 values where a 1-port row needs 3" },
-  { "OnePortDataInTwoPortName", "a.s2p", "! one port\n1 0.1 0\n2 0.2 0\n", 2,
+  { "OnePortDataInTwoPortName", "a.s2p", "! one port\n# GHz S RI R 50\n1 0.1 0\n2 0.2 0\n", 3,
     "does the port count match?" },
   { "PortCountAgainstKeyword", "a.ts", V2_HEAD(1, 1) "[Network Data]\n1 1 0 0 0 0 0 1 0\n", 6,
     "row is long" },
@@ -564,8 +770,8 @@ const Refusal kFileRefusals[] = {
     "[Number of Frequencies] 4000000000 is more than the file holds" },
   { "HugeNoiseCount", "a.ts", V2_HEAD(2, 1) "[Number of Noise Frequencies] 4000000000\n", 5,
     "is more than the file holds" },
-  { "FrequencyNotIncreasing", "a.s1p", "1 0 0\n2 0 0\n2 0 0\n", 3, "frequencies must increase" },
-  { "NoiseNotIncreasing", "a.s2p", "1 0 0 0 0 0 0 0 0\n1 1 0.5 0 0.2\n1 1 0.5 0 0.2\n", 3,
+  { "FrequencyNotIncreasing", "a.s1p", "#\n1 0 0\n2 0 0\n2 0 0\n", 4, "frequencies must increase" },
+  { "NoiseNotIncreasing", "a.s2p", "#\n1 0 0 0 0 0 0 0 0\n1 1 0.5 0 0.2\n1 1 0.5 0 0.2\n", 4,
     "noise frequencies must increase" },
   { "HybridOfThreePort", "a.s3p", "# GHz H RI\n1 0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n", 2,
     "H parameters need a two-port" },
@@ -590,11 +796,150 @@ const Refusal kFileRefusals[] = {
     V2_HEAD(2, 1) "[Two-Port Data Order] 12_21\n[Number of Noise Frequencies] 1\n"
                   "[Network Data]\n1 0 0 0 0 0 0 0 0\n[Noise Data]\n1 1 0.5 0 0.2\n2 1 0.5 0 0.2\n",
     11, "more noise rows than [Number of Noise Frequencies] 1" },
-  { "NegativeFrequency", "a.s1p", "-1 0 0\n", 1, "negative frequency" },
+  { "NegativeFrequency", "a.s1p", "# GHz S RI R 50\n-1 0 0\n", 2, "negative frequency" },
+  // A sign alone at the end of the text: nothing after it to read.
+  { "LonePlusAtTheEnd", "a.s1p", "# GHz S RI R 50\n1 0.5 +", 2, "'+' is not a number" },
+  { "OutOfRange", "a.s1p", "# GHz S RI R 50\n1 1e999 0\n", 2, "'1e999' is out of range" },
+  { "OutOfRangeReference", "a.ts", V2_HEAD(1, 1) "[Reference] 1e400\n", 5,
+    "'1e400' is not a positive reference impedance" },
+  { "NoOptionLine", "a.s1p", "! no option line\n1 0.5 0\n", 2, "no option line before the data" },
+  { "NoOptionLineVersion2", "a.ts",
+    "[Version] 2.0\n[Number of Ports] 1\n[Number of Frequencies] 1\n[Network Data]\n1 0 0\n", 4,
+    "no option line before the data" },
+  // Rows of another port count that add up to whole rows of this one.
+  { "OnePortRowsInTwoPortName", "a.s2p", "# GHz S RI R 50\n1 0.1 0\n2 0.2 0\n3 0.3 0\n", 2,
+    "every row holds 3 values, as a 1-port's do, where a 2-port row needs 9" },
+  { "TwoPortRowsInOnePortName", "a.s1p", "# GHz S RI R 50\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n",
+    2, "row is long: 9 values" },
+  { "MixedModeBeforePorts", "a.ts", "[Version] 2.0\n# GHz S RI\n[Mixed-Mode Order] S1\n", 3,
+    "[Mixed-Mode Order] before [Number of Ports]" },
+  { "MixedModeMissingCommon", "a.ts", V2_HEAD(3, 1) "[Mixed-Mode Order] D1,2 S3 S1\n", 5,
+    "[Mixed-Mode Order] must give 3 modes" },
+  { "MixedModePortTwice", "a.ts", V2_HEAD(3, 1) "[Mixed-Mode Order] D1,2 C1,3 S3\n", 5,
+    "[Mixed-Mode Order] must give 3 modes" },
+  { "MixedModeBadEntry", "a.ts", V2_HEAD(3, 1) "[Mixed-Mode Order] D1,2 C1,2 X3\n", 5,
+    "'X3' is not D<i>,<j>, C<i>,<j> or S<i>" },
+  { "MixedModePortBeyondCount", "a.ts", V2_HEAD(2, 1) "[Mixed-Mode Order] D1,3 C1,3\n", 5,
+    "must give 2 modes" },
+  { "PortImpedanceShort", "a.s2p",
+    "!Data is not renormalized\n# GHz S RI R 50\n1 0 0 0 0 0 0 0 0\n! Port Impedance 50 0\n"
+    "2 0 0 0 0 0 0 0 0\n",
+    4, "'! Port Impedance' gives 2 of 4 values" },
+  { "PortImpedanceLong", "a.s1p",
+    "!Data is not renormalized\n# GHz S RI R 50\n1 0 0\n! Port Impedance 50 0 60 0\n", 4,
+    "'! Port Impedance' gives more than 2 values for 1 ports" },
+  { "PortImpedanceMissingAtEnd", "a.s1p",
+    "!Data is not renormalized\n# GHz S RI R 50\n1 0 0\n! Port Impedance 50 0\n2 0 0\n", 5,
+    "1 of 2 frequencies have a '! Port Impedance' line" },
+  { "PortImpedanceMissingBefore", "a.s1p",
+    "!Data is not renormalized\n# GHz S RI R 50\n1 0 0\n2 0 0\n! Port Impedance 50 0\n", 5,
+    "'! Port Impedance' for this frequency but not for the 1 before it" },
+  { "PortImpedanceTwice", "a.s1p",
+    "!Data is not renormalized\n# GHz S RI R 50\n1 0 0\n! Port Impedance 50 0\n"
+    "! Port Impedance 50 0\n",
+    5, "a second '! Port Impedance' for one frequency" },
+  { "PortImpedanceNotPositive", "a.s1p",
+    "!Data is not renormalized\n# GHz S RI R 50\n1 0 0\n! Port Impedance -50 0\n", 4,
+    "'! Port Impedance' with no positive resistance" },
+  { "PortImpedanceNotANumber", "a.s1p",
+    "!Data is not renormalized\n# GHz S RI R 50\n1 0 0\n! Port Impedance 50 x\n", 4,
+    "'! Port Impedance': 'x' is not a number" },
 };
 
 INSTANTIATE_TEST_SUITE_P(TouchstoneReader, Refusals, ::testing::ValuesIn(kFileRefusals),
   [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
+
+// Offending text of any length is quoted with at most 40 of its characters, control bytes escaped,
+// wherever it stands: a value, an option, a keyword, a keyword's value, a reference.
+TEST(TouchstoneReaderMessages, QuoteAtMostFortyCharacters)
+{
+  const std::string longWord(100000, 'x');
+  const std::string controls = std::string("\x01\x02\x7f", 3) + std::string(100, '\x80');
+  struct Case
+  {
+    const char* name;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+    { "a.s1p", "# GHz S RI R 50\n1 0.5 " + longWord + "\n", "is not a number" },
+    { "a.s1p", "# GHz S RI R 50\n1 0.5 1" + std::string(100000, '0') + "\n", "is out of range" },
+    { "a.s1p", "# GHz S RI " + longWord + "\n1 0 0\n", "unknown option" },
+    { "a.ts", "[Version] " + longWord + "\n", "unsupported version" },
+    { "a.ts", "[Version] 2.0\n[" + longWord + "]\n", "unknown keyword" },
+    { "a.ts", "[Version] 2.0\n[Number of Ports] " + longWord + "\n", "needs a whole number" },
+    { "a.ts", "[Version] 2.0\n[Number of Ports] 1\n[Reference] " + longWord + "\n",
+      "is not a positive reference impedance" },
+    { "a.s1p", "# GHz S RI R 50\n1 0.5 " + controls + "\n", "\\x01\\x02\\x7f" },
+  };
+  for (const Case& c : cases)
+  {
+    nori::TouchstoneReader reader;
+    EXPECT_FALSE(readText(reader, c.name, c.text));
+    const std::string& message = reader.errorMessage();
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message.substr(0, 200);
+    EXPECT_LT(message.size(), 150u) << message.substr(0, 200);
+    EXPECT_NE(message.find("..."), std::string::npos) << message;
+    EXPECT_EQ(std::count_if(message.begin(), message.end(),
+                [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }),
+      0)
+      << message;
+  }
+}
+
+// Lines longer than the reader ever holds: a comment, a row of 130 ports on one line (about
+// 680 kB) and a row followed by a long comment read as their short forms do, from a file and from
+// memory alike.
+TEST(TouchstoneReaderFiles, LinesLongerThanAReadBlock)
+{
+  const int n = 130;
+  std::string oneLine = "! " + std::string(700000, 'c') + " 1 2 3\n# Hz S RI R 50\n";
+  std::string wrapped = "# Hz S RI R 50\n";
+  for (int f = 1; f <= 2; ++f)
+  {
+    oneLine += std::to_string(f);
+    wrapped += std::to_string(f);
+    for (int i = 0; i < n; ++i)
+    {
+      for (int j = 0; j < n; ++j)
+      {
+        const std::string p = " " + number((i + 1) * 1e-3 / f) + " " + number(-j * 1e-5 * f);
+        oneLine += p;
+        wrapped += p;
+        if (j % 4 == 3 || j == n - 1)
+        {
+          wrapped += "\n";
+        }
+      }
+    }
+    oneLine += f == 1 ? " ! " + std::string(600000, 'd') + " 7 8 9\n" : "\n";
+  }
+  nori::test::TempDir dir;
+  nori::TouchstoneReader fromFile, fromMemory, reference;
+  fromFile.SetFileName(dir.writeStd("long.s130p", QByteArray::fromStdString(oneLine)));
+  ASSERT_TRUE(fromFile.Update()) << fromFile.errorMessage();
+  ASSERT_TRUE(readText(fromMemory, "long.s130p", oneLine)) << fromMemory.errorMessage();
+  ASSERT_TRUE(readText(reference, "long.s130p", wrapped)) << reference.errorMessage();
+  ASSERT_EQ(reference.GetNetwork().frequencyCount(), 2u);
+  EXPECT_EQ(fromFile.GetNetwork().frequencies(), reference.GetNetwork().frequencies());
+  EXPECT_EQ(fromFile.GetNetwork().sData(), reference.GetNetwork().sData());
+  EXPECT_EQ(fromMemory.GetNetwork().sData(), reference.GetNetwork().sData());
+  // Entry (130, 8) at the second frequency, as the file writes it.
+  EXPECT_EQ(reference.GetNetwork().s(1, 129, 7), C(130 * 1e-3 / 2, -7 * 1e-5 * 2));
+
+  // A long row with one value too many is refused on its own line.
+  std::string tooLong = oneLine.substr(0, oneLine.find('\n', oneLine.find("# Hz")) + 1) + "1";
+  for (int k = 0; k < 2 * n * n + 1; ++k)
+  {
+    tooLong += " 0.25";
+  }
+  tooLong += "\n";
+  nori::TouchstoneReader refused;
+  EXPECT_FALSE(readText(refused, "long.s130p", tooLong));
+  EXPECT_EQ(refused.GetErrorLine(), 3) << refused.errorMessage();
+  EXPECT_NE(refused.errorMessage().find("row is long"), std::string::npos)
+    << refused.errorMessage().substr(0, 200);
+}
 
 // Missing files and folders are refused without a line.
 TEST(TouchstoneReaderFiles, MissingFileAndFolderAreRefused)
@@ -607,7 +952,7 @@ TEST(TouchstoneReaderFiles, MissingFileAndFolderAreRefused)
     reader.SetFileName(path);
     EXPECT_FALSE(reader.Update()) << path;
     EXPECT_EQ(reader.GetErrorLine(), 0);
-    EXPECT_EQ(reader.GetErrorMessage().rfind(path + ": ", 0), 0u) << reader.GetErrorMessage();
+    EXPECT_EQ(reader.errorMessage().rfind(path + ": ", 0), 0u) << reader.errorMessage();
   }
   EXPECT_EQ(reader.GetNetwork().portCount(), 0);
 }
@@ -624,7 +969,7 @@ TEST(TouchstoneReaderFiles, RowsAcrossReadBlocks)
   nori::test::TempDir dir;
   nori::TouchstoneReader reader;
   reader.SetFileName(dir.writeStd("big.s1p", QByteArray::fromStdString(text)));
-  ASSERT_TRUE(reader.Update()) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.Update()) << reader.errorMessage();
   const nori::NetworkData& net = reader.GetNetwork();
   ASSERT_EQ(net.frequencyCount(), static_cast<size_t>(rows));
   for (int k : { 1, 12345, 26000, rows })

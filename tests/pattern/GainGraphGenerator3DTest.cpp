@@ -8,8 +8,10 @@
 #include <vtkCamera.h>
 #include <vtkDataArray.h>
 #include <vtkDataSetMapper.h>
+#include <vtkDoubleArray.h>
 #include <vtkImageData.h>
 #include <vtkLookupTable.h>
+#include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
@@ -18,6 +20,7 @@
 #include <vtkScalarBarActor.h>
 #include <vtkSmartPointer.h>
 #include <vtkStructuredGrid.h>
+#include <vtkTable.h>
 #include <vtkTextProperty.h>
 
 #include <QDir>
@@ -166,6 +169,53 @@ TEST_F(GainGraphGenerator3DTest, SamplesBecomeSphericalPointsPhiFastest)
   }
   EXPECT_DOUBLE_EQ(generator.getLookupTable()->GetTableRange()[0], 2.0);
   EXPECT_DOUBLE_EQ(generator.getLookupTable()->GetTableRange()[1], 4.0);
+}
+
+// A table in memory draws as the same table read from a file does: (theta, phi) = (0, 0) at
+// value 2 on +z, (90, 90) at value 4 on +y. A null table keeps what was set before, and a later
+// file read replaces the table.
+TEST_F(GainGraphGenerator3DTest, TableInputDrawsWithoutAFile)
+{
+  vtkNew<vtkTable> table;
+  const char* names[] = { "Theta", "Phi=0", "Phi=90deg" };
+  const double rows[2][3] = { { 0, 2, 3 }, { 90, 3, 4 } };
+  for (int c = 0; c < 3; ++c)
+  {
+    vtkNew<vtkDoubleArray> column;
+    column->SetName(names[c]);
+    for (const auto& row : rows)
+    {
+      column->InsertNextValue(row[c]);
+    }
+    table->AddColumn(column);
+  }
+  GainGraphGenerator3D generator;
+  EXPECT_FALSE(generator.setInputTable(nullptr));
+  EXPECT_FALSE(generator.update()) << "nothing set yet";
+  ASSERT_TRUE(generator.setInputTable(table));
+  table->SetValue(0, 1, 100.0); // the generator drew a copy, not the host's table
+  ASSERT_TRUE(generator.update());
+  vtkStructuredGrid* grid = gridOf(generator);
+  ASSERT_NE(grid, nullptr);
+  const std::vector<std::array<double, 3>> expected = { { 0, 0, 2 }, { 0, 0, 3 }, { 3, 0, 0 },
+    { 0, 4, 0 } };
+  ASSERT_EQ(grid->GetNumberOfPoints(), 4);
+  for (vtkIdType i = 0; i < 4; ++i)
+  {
+    const auto p = pointOf(grid, i);
+    for (int k = 0; k < 3; ++k)
+    {
+      EXPECT_NEAR(p[k], expected[i][k], 1e-12) << "point " << i;
+    }
+  }
+  EXPECT_FALSE(generator.setInputTable(nullptr));
+  ASSERT_TRUE(generator.update());
+  EXPECT_EQ(gridOf(generator)->GetNumberOfPoints(), 4);
+
+  ASSERT_TRUE(
+    this->load(generator, patternCsv({ 0, 45, 90 }, { 0, 90 }, [](double, double) { return 1; })));
+  ASSERT_TRUE(generator.update());
+  EXPECT_EQ(gridOf(generator)->GetNumberOfPoints(), 6);
 }
 
 TEST_F(GainGraphGenerator3DTest, NineteenByThirtySevenGrid)
@@ -482,9 +532,10 @@ TEST_F(GainGraphGenerator3DTest, CopiesShareTheObjectsAndDieInAnyOrder)
     (sourceFirst ? source : copy).reset();
     GainGraphGenerator3D& survivor = sourceFirst ? *copy : *source;
     // The copy took the read state with it and still drives the shared reader and actor.
+    // 3 theta by the 4 phi columns and phi 0 again at 360, which closes the surface.
     ASSERT_TRUE(survivor.update());
-    EXPECT_EQ(gridOf(survivor)->GetNumberOfPoints(), 12);
-    EXPECT_EQ(assigned.getGainGraphActor()->GetMapper()->GetInput()->GetNumberOfPoints(), 12);
+    EXPECT_EQ(gridOf(survivor)->GetNumberOfPoints(), 15);
+    EXPECT_EQ(assigned.getGainGraphActor()->GetMapper()->GetInput()->GetNumberOfPoints(), 15);
     assigned.setLogTheData(true);
     EXPECT_TRUE(assigned.update());
   }
@@ -556,4 +607,116 @@ TEST(GainGraphGenerator3D, BundledPatchSampleHasItsMainLobeOnPlusZ)
   generator.setLogTheData(true);
   ASSERT_TRUE(generator.update());
   EXPECT_FALSE(generator.IsDataContainsZero());
+}
+
+namespace
+{
+
+struct ClosingCase
+{
+  const char* label;
+  std::vector<double> phis;
+  bool closes; // the surface gets the first column again one turn later
+};
+
+void PrintTo(const ClosingCase& c, std::ostream* os)
+{
+  *os << c.label;
+}
+
+class GainGraphGenerator3DClosing
+  : public GainGraphGenerator3DTest
+  , public ::testing::WithParamInterface<ClosingCase>
+{
+};
+
+} // namespace
+
+// Columns that go round the circle one step short of 360 are closed by the first column again;
+// columns that do not span the circle, or already repeat phi 0 at 360, are drawn as given.
+TEST_P(GainGraphGenerator3DClosing, ClosesColumnsThatSpanTheCircle)
+{
+  const ClosingCase& c = GetParam();
+  const auto thetas = steps(0, 180, 30);
+  auto gain = [](double t, double p)
+  { return 1.0 + 0.5 * std::sin(t * M_PI / 180.0) * std::cos(p * M_PI / 180.0); };
+  GainGraphGenerator3D generator;
+  ASSERT_TRUE(this->load(generator, patternCsv(thetas, c.phis, gain)));
+  ASSERT_TRUE(generator.update());
+  vtkStructuredGrid* grid = gridOf(generator);
+  int dims[3];
+  grid->GetDimensions(dims);
+  const int columns = static_cast<int>(c.phis.size()) + (c.closes ? 1 : 0);
+  ASSERT_EQ(dims[0], columns);
+  ASSERT_EQ(dims[1], static_cast<int>(thetas.size()));
+  for (int i = 0; i < dims[1]; ++i)
+  {
+    // The last column's points: the first column's when closed, its own phi's otherwise.
+    const double phi = c.closes ? c.phis.front() : c.phis.back();
+    const double r = gain(thetas[i], phi);
+    const double t = thetas[i] * M_PI / 180.0;
+    const double p = phi * M_PI / 180.0;
+    const auto last = pointOf(grid, static_cast<vtkIdType>(i) * columns + columns - 1);
+    EXPECT_NEAR(last[0], r * std::sin(t) * std::cos(p), 1e-12) << i;
+    EXPECT_NEAR(last[1], r * std::sin(t) * std::sin(p), 1e-12) << i;
+    EXPECT_NEAR(last[2], r * std::cos(t), 1e-12) << i;
+    EXPECT_DOUBLE_EQ(colourOf(grid, static_cast<vtkIdType>(i) * columns + columns - 1), r);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhiColumns, GainGraphGenerator3DClosing,
+  ::testing::Values(ClosingCase{ "0_to_355", steps(0, 355, 5), true },
+    ClosingCase{ "0_to_350_by_10", steps(0, 350, 10), true },
+    ClosingCase{ "uneven_round", { 0, 100, 200, 300 }, true },
+    ClosingCase{ "minus_180_to_165", steps(-180, 165, 15), true },
+    ClosingCase{ "0_to_360", steps(0, 360, 10), false },
+    ClosingCase{ "quarter", steps(0, 90, 10), false },
+    ClosingCase{ "gap_wider_than_a_step", steps(0, 340, 10), false },
+    ClosingCase{ "two_columns", { 0, 180 }, false }),
+  [](const ::testing::TestParamInfo<ClosingCase>& info) { return std::string(info.param.label); });
+
+// Drawn, a surface of columns 0 ... 350 looks exactly like the same surface with its 360 column:
+// no seam where the columns meet.
+TEST_F(GainGraphGenerator3DTest, OpenColumnsDrawLikeClosedOnes)
+{
+  auto gain = [](double t, double p)
+  { return 1.0 + 0.3 * std::pow(std::sin(t * M_PI / 180.0), 2) * std::cos(p * M_PI / 180.0); };
+  std::vector<vtkSmartPointer<vtkImageData>> images;
+  for (double last : { 350.0, 360.0 })
+  {
+    GainGraphGenerator3D generator;
+    ASSERT_TRUE(this->load(generator, patternCsv(steps(0, 180, 10), steps(0, last, 10), gain)));
+    ASSERT_TRUE(generator.update());
+    nori::test::RenderScene scene(300, 300, { 255, 255, 255 });
+    scene.Renderer->AddActor(generator.getGainGraphActor());
+    // Look at the meeting of the columns (phi 355) from outside, a little from above.
+    scene.Renderer->GetActiveCamera()->SetPosition(
+      6 * std::cos(-5 * M_PI / 180), 6 * std::sin(-5 * M_PI / 180), 1);
+    scene.Renderer->GetActiveCamera()->SetFocalPoint(0, 0, 0);
+    scene.Renderer->GetActiveCamera()->SetViewUp(0, 0, 1);
+    scene.Renderer->ResetCameraClippingRange();
+    images.push_back(nori::test::grabImage(scene.Window));
+  }
+  nori::test::writePng(images[0], "gain_surface_open_columns");
+  int differing = 0;
+  int covered = 0;
+  int dims[3];
+  images[0]->GetDimensions(dims);
+  for (int y = 0; y < dims[1]; ++y)
+  {
+    for (int x = 0; x < dims[0]; ++x)
+    {
+      const auto* a = static_cast<unsigned char*>(images[0]->GetScalarPointer(x, y, 0));
+      const auto* b = static_cast<unsigned char*>(images[1]->GetScalarPointer(x, y, 0));
+      int worst = 0;
+      for (int k = 0; k < 3; ++k)
+      {
+        worst = std::max(worst, std::abs(int(a[k]) - int(b[k])));
+      }
+      differing += worst > 24 ? 1 : 0;
+      covered += (b[0] < 250 || b[1] < 250 || b[2] < 250) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(covered, 5000);
+  EXPECT_LT(differing, 10);
 }

@@ -164,7 +164,7 @@ Tolerance toleranceFor(double step)
 PatternMetrics::Cut cutOf(PatternMetrics& metrics, PatternMetrics::CutKind kind, double at)
 {
   PatternMetrics::Cut cut;
-  EXPECT_TRUE(metrics.computeCut(kind, at, cut)) << metrics.getErrorMessage().toStdString();
+  EXPECT_TRUE(metrics.computeCut(kind, at, cut)) << metrics.errorMessage();
   return cut;
 }
 
@@ -758,9 +758,9 @@ TEST(PatternMetricsErrors, CutsTheSamplesDoNotHold)
     theta, phi, sample(theta, phi, [](double t, double) { return cosine(2)(t * rad); })));
   ASSERT_TRUE(metrics.update());
   EXPECT_FALSE(metrics.computeCut(PatternMetrics::PhiCut, 2.5, cut));
-  EXPECT_TRUE(metrics.getErrorMessage().contains("phi = 2.5"));
+  EXPECT_TRUE(QString::fromStdString(metrics.errorMessage()).contains("phi = 2.5"));
   EXPECT_FALSE(metrics.computeCut(PatternMetrics::ThetaCut, 120, cut));
-  EXPECT_TRUE(metrics.getErrorMessage().contains("theta = 120"));
+  EXPECT_TRUE(QString::fromStdString(metrics.errorMessage()).contains("theta = 120"));
   EXPECT_FALSE(metrics.computeCut(PatternMetrics::ThetaCut, -1, cut));
   // A partial sphere has cuts and a peak, but no directivity, and says why.
   EXPECT_FALSE(metrics.getDirectivityDbi().has_value());
@@ -792,11 +792,44 @@ TEST(PatternMetricsErrors, PartialPhiHasNoDirectivity)
   EXPECT_FALSE(cut.fbDb.has_value());
 }
 
+// dB values read as linear power: negative ones have no power, so the directivity is withheld
+// with a reason that names the likely mistake; read as dB, the same values give the directivity
+// of their linear powers.
+TEST(PatternMetricsErrors, NegativePowerLooksLikeDb)
+{
+  const std::vector<double> theta = angles(0, 180, 5, false);
+  const std::vector<double> phi = angles(0, 355, 5, false);
+  const auto linear = [](double t, double) { return shortDipole(t * rad) + 1e-3; };
+  const std::vector<double> power = sample(theta, phi, linear);
+  std::vector<double> db;
+  for (double v : power)
+  {
+    db.push_back(dB(v));
+  }
+  PatternMetrics asPower;
+  ASSERT_TRUE(asPower.setSamples(theta, phi, db, PatternMetrics::Power));
+  ASSERT_TRUE(asPower.update());
+  EXPECT_FALSE(asPower.getDirectivityDbi().has_value());
+  EXPECT_EQ(asPower.getDirectivityReason().toStdString(),
+    "negative power samples: the values look like dB, so read them as dB");
+
+  PatternMetrics asDb;
+  ASSERT_TRUE(asDb.setSamples(theta, phi, db, PatternMetrics::Db));
+  ASSERT_TRUE(asDb.update());
+  PatternMetrics reference;
+  ASSERT_TRUE(reference.setSamples(theta, phi, power, PatternMetrics::Power));
+  ASSERT_TRUE(reference.update());
+  ASSERT_TRUE(asDb.getDirectivityDbi().has_value());
+  ASSERT_TRUE(reference.getDirectivityDbi().has_value());
+  EXPECT_NEAR(*asDb.getDirectivityDbi(), *reference.getDirectivityDbi(), 1e-9);
+  EXPECT_TRUE(reference.getDirectivityReason().isEmpty());
+}
+
 TEST(PatternMetricsErrors, BadSamplesAreRefused)
 {
   PatternMetrics metrics;
   EXPECT_FALSE(metrics.setSamples({ 0, 90, 180 }, { 0, 90 }, { 1, 2, 3 }));
-  EXPECT_TRUE(metrics.getErrorMessage().contains("values"));
+  EXPECT_TRUE(QString::fromStdString(metrics.errorMessage()).contains("values"));
   EXPECT_FALSE(metrics.setSamples({ 0, 90, 90 }, { 0 }, { 1, 2, 3 }));
   EXPECT_FALSE(metrics.setSamples({ 0, 90, 190 }, { 0 }, { 1, 2, 3 }));
   EXPECT_FALSE(metrics.setSamples({ 0, 90, 180 }, { -10, 355 }, { 1, 2, 3, 4, 5, 6 }));
@@ -806,7 +839,7 @@ TEST(PatternMetricsErrors, BadSamplesAreRefused)
   ASSERT_TRUE(metrics.setSamples({ 0, 90, 180 }, { 0 }, { 1, 2, 3 }));
   metrics.setComponent(PatternMetrics::Right);
   EXPECT_FALSE(metrics.update());
-  EXPECT_TRUE(metrics.getErrorMessage().contains("field"));
+  EXPECT_TRUE(QString::fromStdString(metrics.errorMessage()).contains("field"));
   EXPECT_FALSE(metrics.setFieldSamples({ 0, 180 }, { 0 }, { 1.0, 1.0 }, { 1.0 }));
   EXPECT_FALSE(metrics.setCartesianFieldSamples({ 0, 180 }, { 0 }, { 1.0, 1.0 }, { 1.0 }, {}));
 }
@@ -903,16 +936,16 @@ TEST(PatternMetricsFiles, PatternTableFileAndVtkTable)
     nori::test::patternTableText(5, [](int t, int) { return shortDipole(t * rad); });
   const QString path = dir.write("dipole.csv", QByteArray::fromStdString(text));
   PatternMetrics metrics;
-  ASSERT_TRUE(metrics.readPatternFile(path)) << metrics.getErrorMessage().toStdString();
+  ASSERT_TRUE(metrics.readPatternFile(path)) << metrics.errorMessage();
   ASSERT_TRUE(metrics.update());
   EXPECT_NEAR(*metrics.getDirectivityDbi(), 1.7609, 0.005);
 
   EXPECT_FALSE(metrics.readPatternFile(dir.filePath("missing.csv")));
-  EXPECT_TRUE(metrics.getErrorMessage().contains("missing.csv"));
+  EXPECT_TRUE(QString::fromStdString(metrics.errorMessage()).contains("missing.csv"));
   EXPECT_FALSE(metrics.readPatternFile(dir.path()));
   const QString bad = dir.write("bad.csv", "Theta,Phi=0,Gain\n0,1,2\n90,1,2\n");
   EXPECT_FALSE(metrics.readPatternFile(bad));
-  EXPECT_TRUE(metrics.getErrorMessage().contains("name=phi"));
+  EXPECT_TRUE(QString::fromStdString(metrics.errorMessage()).contains("name=phi"));
   EXPECT_FALSE(metrics.update());
 
   vtkNew<vtkTable> table;
@@ -935,6 +968,28 @@ TEST(PatternMetricsFiles, PatternTableFileAndVtkTable)
     }
   }
   ASSERT_TRUE(metrics.setPatternTable(table));
+  ASSERT_TRUE(metrics.update());
+  EXPECT_NEAR(*metrics.getDirectivityDbi(), 1.7609, 0.005);
+}
+
+// Phi titles with a unit read as the pattern classes read them: the same directivity as without.
+TEST(PatternMetricsFiles, PhiTitlesWithAUnit)
+{
+  nori::test::TempDir dir;
+  std::string text =
+    nori::test::patternTableText(5, [](int t, int) { return shortDipole(t * rad); });
+  const size_t headerEnd = text.find('\n');
+  std::string header = text.substr(0, headerEnd);
+  for (size_t at = header.find(','); at != std::string::npos; at = header.find(',', at + 1))
+  {
+    const size_t next = header.find(',', at + 1);
+    header.insert(next == std::string::npos ? header.size() : next, "deg");
+  }
+  ASSERT_EQ(header.rfind("Theta,Phi=0deg,Phi=5deg,", 0), 0u) << header.substr(0, 40);
+  text = header + text.substr(headerEnd);
+  PatternMetrics metrics;
+  ASSERT_TRUE(metrics.readPatternFile(dir.write("units.csv", QByteArray::fromStdString(text))))
+    << metrics.errorMessage();
   ASSERT_TRUE(metrics.update());
   EXPECT_NEAR(*metrics.getDirectivityDbi(), 1.7609, 0.005);
 }
@@ -965,13 +1020,13 @@ TEST(PatternMetricsFiles, ResultFileWithHeldKeyAndComplexColumns)
   PatternMetrics::ResultSelection selection;
   selection.value = "power";
   selection.hold = { { "freq", 2.0 } };
-  ASSERT_TRUE(metrics.readResultFile(path, selection)) << metrics.getErrorMessage().toStdString();
+  ASSERT_TRUE(metrics.readResultFile(path, selection)) << metrics.errorMessage();
   ASSERT_TRUE(metrics.update());
   EXPECT_NEAR(*metrics.getDirectivityDbi(), beamD, 0.005);
   EXPECT_NEAR(metrics.getPeak().db, dB(4.0), 0.005);
 
   selection.fieldColumns = QStringList{ "ReT", "ImT", "ReP", "ImP" };
-  ASSERT_TRUE(metrics.readResultFile(path, selection)) << metrics.getErrorMessage().toStdString();
+  ASSERT_TRUE(metrics.readResultFile(path, selection)) << metrics.errorMessage();
   metrics.setComponent(PatternMetrics::Right);
   ASSERT_TRUE(metrics.update());
   EXPECT_NEAR(*metrics.getDirectivityDbi(), beamD, 0.005);
@@ -981,16 +1036,16 @@ TEST(PatternMetricsFiles, ResultFileWithHeldKeyAndComplexColumns)
   PatternMetrics::ResultSelection wrong;
   wrong.value = "Power";
   EXPECT_FALSE(metrics.readResultFile(path, wrong)); // Freq has two values and is not held
-  EXPECT_TRUE(metrics.getErrorMessage().contains("Freq"));
+  EXPECT_TRUE(QString::fromStdString(metrics.errorMessage()).contains("Freq"));
   wrong.hold = { { "Freq", 3.0 } };
   EXPECT_FALSE(metrics.readResultFile(path, wrong));
   wrong.hold = { { "Temperature", 1.0 } };
   EXPECT_FALSE(metrics.readResultFile(path, wrong));
-  EXPECT_TRUE(metrics.getErrorMessage().contains("Temperature"));
+  EXPECT_TRUE(QString::fromStdString(metrics.errorMessage()).contains("Temperature"));
   wrong.hold = { { "Freq", 1.0 } };
   wrong.value = "Gain";
   EXPECT_FALSE(metrics.readResultFile(path, wrong));
-  EXPECT_TRUE(metrics.getErrorMessage().contains("Gain"));
+  EXPECT_TRUE(QString::fromStdString(metrics.errorMessage()).contains("Gain"));
   EXPECT_FALSE(metrics.readResultFile(dir.filePath("none.csv"), wrong));
 }
 
@@ -1057,7 +1112,7 @@ TEST(PatternMetricsFiles, BundledSweepSample)
   selection.value = "GainLinear";
   selection.hold = { { "Freq", 2.45 } };
   ASSERT_TRUE(metrics.readResultFile(NORI_SOURCE_DIR "/data/sweep_sample.csv", selection))
-    << metrics.getErrorMessage().toStdString();
+    << metrics.errorMessage();
   ASSERT_TRUE(metrics.update());
   ASSERT_TRUE(metrics.getDirectivityDbi().has_value());
   EXPECT_NEAR(metrics.getPeak().theta, 0.0, 0.07);

@@ -187,6 +187,38 @@ TEST(NoriInfo, OtherKindsPrintTheirOwnSummary)
   EXPECT_EQ(info["phi"].toArray()[1].toDouble(), 5);
 }
 
+// The solvers' outputs: NEC-2's frequency sweep and its directivity figure (peak gain over the
+// printed average power gain 0.99889), openEMS's far field with its Dmax, and a port's one-port.
+TEST(NoriInfo, SolverOutputs)
+{
+  QJsonObject info = json(NORI_SAMPLE_DIR "/solvers/yagi.out");
+  EXPECT_EQ(info["kind"].toString(), "nec");
+  EXPECT_EQ(info["frequencies"].toInt(), 5);
+  EXPECT_EQ(info["patterns"].toInt(), 5);
+  EXPECT_EQ(info["frequency_range"].toArray(), (QJsonArray{ 280e6, 320e6 }));
+  EXPECT_EQ(info["grid"].toArray(), (QJsonArray{ 19, 24 }));
+  // NEC averaged the Yagi over less than the sphere: no directivity figure of its own.
+  EXPECT_FALSE(info.contains("stated_directivity_dbi"));
+
+  info = json(NORI_SAMPLE_DIR "/solvers/dipole.out");
+  EXPECT_EQ(info["stated_by"].toString(), "NEC average power gain");
+  EXPECT_NEAR(
+    info["stated_directivity_dbi"].toArray()[0].toDouble(), 2.14 - 10 * std::log10(0.99889), 0.006);
+
+  info = json(NORI_SAMPLE_DIR "/solvers/patch/nf2ff.h5");
+  EXPECT_EQ(info["kind"].toString(), "farfield");
+  EXPECT_EQ(info["patterns"].toInt(), 2);
+  EXPECT_EQ(info["phi_range"].toArray(), (QJsonArray{ 0, 355 }));
+  EXPECT_EQ(info["stated_by"].toString(), "openEMS Dmax");
+  EXPECT_NEAR(
+    info["stated_directivity_dbi"].toArray()[1].toDouble(), 10 * std::log10(4.23197693), 1e-6);
+
+  info = json(NORI_SAMPLE_DIR "/solvers/patch/port_ut_1");
+  EXPECT_EQ(info["kind"].toString(), "port");
+  EXPECT_EQ(info["voltage_samples"].toInt(), 445);
+  EXPECT_EQ(info["frequencies"].toInt(), 201);
+}
+
 struct Refusal
 {
   const char* Name;
@@ -214,9 +246,12 @@ TEST_P(NoriInfoRefusal, OneErrorLineAndNothingOnStdout)
   ASSERT_FALSE(run.crashed);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  const std::string line = "nori-info: error: " + path + ": ";
+  // "PATH: reason", or "PATH:LINE: reason" for a network file, as nori-network writes it.
+  const std::string line = "nori-info: error: " + path;
   const std::size_t at = run.err.rfind(line);
   ASSERT_NE(at, std::string::npos) << run.err;
+  // The error line is all there is: nothing of VTK's before it.
+  EXPECT_EQ(at, 0u) << run.err;
   const std::string rest = run.err.substr(at + line.size());
   EXPECT_EQ(rest.find('\n'), rest.size() - 1) << run.err;
   EXPECT_NE(rest.find(GetParam().Reason), std::string::npos) << run.err;
@@ -226,6 +261,10 @@ INSTANTIATE_TEST_SUITE_P(Files, NoriInfoRefusal,
   ::testing::Values(Refusal{ "missing.vtu", nullptr, "no such file" },
     Refusal{ "empty.vtu", "", "is empty" },
     Refusal{ "notes.txt", "just words\nand more\n", "not a file nori-info knows" },
+    Refusal{ "run.out", "  NUMERICAL ELECTROMAGNETICS CODE\n  RADIATION PATTERNS\n",
+      "line 2: results before the first FREQUENCY block" },
+    Refusal{ "port_ut_4", "% time-domain voltage integration\n0\t0\n1e-9\t1\n",
+      "port_it_4: cannot open the file" },
     Refusal{ "lying.vtu",
       "<VTKFile type=\"UnstructuredGrid\"><UnstructuredGrid><Piece NumberOfPoints=\"5\" "
       "NumberOfCells=\"0\"><Points><DataArray type=\"Float32\" NumberOfComponents=\"3\" "
@@ -234,10 +273,18 @@ INSTANTIATE_TEST_SUITE_P(Files, NoriInfoRefusal,
     Refusal{ "climbing.pvtu",
       "<VTKFile type=\"PUnstructuredGrid\"><PUnstructuredGrid><Piece Source=\"../../etc/x.vtu\"/>"
       "</PUnstructuredGrid></VTKFile>",
-      "leaves the folder" }),
+      "leaves the folder" },
+    // Bytes VTK's XML parser stops at are refused before it runs, and quoted escaped.
+    Refusal{ "control.vtp", "<VTKFile type=\"PolyData\"><PolyData>\x01</PolyData></VTKFile>",
+      "control byte \\x01 in the XML markup" },
+    Refusal{ "newline.vtp", "<VTKFile type=\"PolyData\"><PolyData></Poly\nData></VTKFile>",
+      "end tag </Poly\\nData>" },
+    Refusal{ "nopiece.vti",
+      "<VTKFile type=\"ImageData\"><ImageData WholeExtent=\"0 1 0 1 0 1\"></ImageData>"
+      "</VTKFile>",
+      "no <Piece>" }),
   refusalName);
 
-#ifdef NORI_HAS_NETWORK
 namespace
 {
 
@@ -400,6 +447,49 @@ TEST(NoriInfo, Version2NetworkWithNoise)
   EXPECT_EQ(info["noise_points"].toInt(), 2);
 }
 
+// The modes of a mixed-mode file, and the port impedances of a solver export (first and last
+// frequency), with the references of the first.
+TEST(NoriInfo, NetworkModesAndPortImpedances)
+{
+  TempDir dir;
+  const QJsonObject mixed = json(dir.writeStd("mm.ts", "[Version] 2.0\n# GHz S RI R 50\n"
+                                                       "[Number of Ports] 3\n"
+                                                       "[Number of Frequencies] 1\n"
+                                                       "[Mixed-Mode Order] D1,2 C1,2 S3\n"
+                                                       "[Network Data]\n1 0 0 0 0 0 0\n"
+                                                       "0 0 0 0 0 0\n0 0 0 0 0 0\n"));
+  EXPECT_EQ(mixed["modes"].toArray(), (QJsonArray{ "D1", "C1", "S3" }));
+  expectReferences(mixed, { 100, 25, 50 });
+  EXPECT_FALSE(mixed.contains("port_impedances_first"));
+  const QJsonObject solver =
+    json(dir.writeStd("solver.s1p", "!Data is not renormalized\n# GHz S MA R 50\n"
+                                    "1 0.5 10\n! Port Impedance 376.5 -2\n"
+                                    "2 0.4 20\n! Port Impedance 380 1.5\n"));
+  EXPECT_EQ(solver["port_impedances_first"].toArray(), (QJsonArray{ QJsonArray{ 376.5, -2 } }));
+  EXPECT_EQ(solver["port_impedances_last"].toArray(), (QJsonArray{ QJsonArray{ 380, 1.5 } }));
+  expectReferences(solver, { 376.5 });
+  EXPECT_FALSE(solver.contains("modes"));
+}
+
+// A network file that lost its option line is refused unless --options names them.
+TEST(NoriInfo, NetworkFileWithoutAnOptionLine)
+{
+  TempDir dir;
+  const std::string path = dir.writeStd("lost.s1p", "! no option line\n1 0.5 90\n");
+  RunResult run = runInfo({ QString::fromStdString(path), "--json" });
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.rfind("nori-info: error: " + path + ":2: no option line", 0), 0u) << run.err;
+  run = runInfo({ QString::fromStdString(path), "--json", "--options", "# MHz S MA R 75" });
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const QJsonObject info = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_EQ(info["data_format"].toString(), "MA");
+  expectReferences(info, { 75 });
+  EXPECT_EQ(info["frequency_range"].toArray()[0].toDouble(), 1e6);
+  run = runInfo({ QString::fromStdString(path), "--options", "# MHz S XY" });
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("--options needs an option line"), std::string::npos) << run.err;
+}
+
 // Without --json: one "key: value" line for every JSON field, the values in one column.
 TEST(NoriInfo, NetworkTableHoldsTheJsonFields)
 {
@@ -447,20 +537,19 @@ TEST(NoriInfo, NetworkTableHoldsTheJsonFields)
 
 // Refused network files: the reader's line and reason after the path.
 const std::vector<Refusal> networkRefusals = {
-  { "falling.s1p", "# GHz S RI R 50\n2 0.1 0\n1 0.2 0\n", "line 3: frequencies must increase" },
+  { "falling.s1p", "# GHz S RI R 50\n2 0.1 0\n1 0.2 0\n", ":3: frequencies must increase" },
   { "short.s2p", "# MHz S MA R 50\n100 0.5 10 0.8 -20\n",
-    "line 2: row is short: 5 values where a 2-port row needs 9" },
+    ":2: row is short: 5 values where a 2-port row needs 9" },
   { "unordered.ts",
     "[Version] 2.0\n# GHz S RI\n[Number of Ports] 2\n[Number of Frequencies] 1\n"
     "[Network Data]\n1 0 0 0 0 0 0 0 0\n",
-    "line 5: a two-port needs [Two-Port Data Order]" },
+    ":5: a two-port needs [Two-Port Data Order]" },
   // Found by its option line, but only a .sNp name gives a version 1 file's port count.
-  { "named.txt", "# GHz S RI R 50\n1 0 0\n", "line 2: the port count is unknown" },
+  { "named.txt", "# GHz S RI R 50\n1 0 0\n", ":2: the port count is unknown" },
 };
 
 INSTANTIATE_TEST_SUITE_P(
   NetworkFiles, NoriInfoRefusal, ::testing::ValuesIn(networkRefusals), refusalName);
-#endif
 
 TEST(NoriInfo, CommandLine)
 {

@@ -381,10 +381,10 @@ TEST_F(NoriMpi, SavedCutHasOnePiecePerProcessAndReadsBackToTheSameCut)
   vtkReader->Update();
   nori::DatasetFileReader sharedCut;
   sharedCut.SetFileName(shared);
-  ASSERT_TRUE(sharedCut.Update()) << sharedCut.GetErrorMessage();
+  ASSERT_TRUE(sharedCut.Update()) << sharedCut.errorMessage();
   nori::DatasetFileReader aloneCut;
   aloneCut.SetFileName(alone);
-  ASSERT_TRUE(aloneCut.Update()) << aloneCut.GetErrorMessage();
+  ASSERT_TRUE(aloneCut.Update()) << aloneCut.errorMessage();
   vtkDataSet* a = aloneCut.GetOutput();
   vtkDataSet* b = sharedCut.GetOutput();
   // The plane x = 0.5 through 24 x 24 cell faces: 576 quads, two triangles each.

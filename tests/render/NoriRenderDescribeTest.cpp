@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace
 {
@@ -104,16 +106,17 @@ TEST(NoriRenderDescribe, SmithChartNamesItsGrids)
   EXPECT_TRUE(root["charts"].toArray().isEmpty());
 }
 
-// A hand-written structured grid with one point array of known range.
+// A hand-written flat image (all of it drawn, so the bar spans the whole array) with one point
+// array of known range.
 TEST(NoriRenderDescribe, DatasetViewNamesTheArrayItsRangeAndWhereTheModelIs)
 {
   TempDir dir;
   QByteArray text = "# vtk DataFile Version 3.0\nramp\nASCII\nDATASET STRUCTURED_POINTS\n"
-                    "DIMENSIONS 4 3 2\nORIGIN 0 0 0\nSPACING 1 1 1\nPOINT_DATA 24\n"
+                    "DIMENSIONS 4 3 1\nORIGIN 0 0 0\nSPACING 1 1 1\nPOINT_DATA 12\n"
                     "SCALARS T double 1\nLOOKUP_TABLE default\n";
-  for (int k = 0; k < 24; ++k)
+  for (int k = 0; k < 12; ++k)
   {
-    text += QByteArray::number(2.0 + 5.0 * k / 23.0, 'g', 17) + "\n";
+    text += QByteArray::number(2.0 + 5.0 * k / 11.0, 'g', 17) + "\n";
   }
   const std::string file = dir.writeStd("ramp.vtk", text);
   const QString json = dir.filePath("field.json");
@@ -144,6 +147,39 @@ TEST(NoriRenderDescribe, DatasetViewNamesTheArrayItsRangeAndWhereTheModelIs)
   EXPECT_LE(box.at(3).toDouble(), 480.0);
   EXPECT_LT(box.at(0).toDouble(), box.at(2).toDouble());
   EXPECT_LT(box.at(1).toDouble(), box.at(3).toDouble());
+}
+
+// The 3D pattern surface is framed as every model is: inside the picture with its margin, and
+// as large as the region beside its bar allows, so it reaches the margin on the left (the bar is
+// on the right) or at the top and the bottom; in pictures of either shape.
+TEST(NoriRenderDescribe, PatternSurfaceFillsThePictureWithinItsMargin)
+{
+  TempDir dir;
+  for (const auto& [file, width, height] : { std::make_tuple("pattern_patch.csv", 800, 600),
+         std::make_tuple("pattern_patch.csv", 500, 800),
+         std::make_tuple("solvers/yagi.out", 800, 600) })
+  {
+    const QString json = dir.filePath("pattern.json");
+    const auto run = render({ sample(file), "-q", "--size", QString("%1x%2").arg(width).arg(height),
+      "-o", dir.filePath("p.png"), "--describe", json });
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonArray views = readJson(json)["views"].toArray();
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views.at(0).toObject()["kind"].toString(), "pattern");
+    const QJsonArray box = views.at(0).toObject()["screen_box"].toArray();
+    ASSERT_EQ(box.size(), 4);
+    // 5 % of the viewport stays free; a pixel of rounding either way.
+    EXPECT_GE(box.at(0).toDouble(), 0.05 * width - 1) << file << " " << width << "x" << height;
+    EXPECT_GE(box.at(1).toDouble(), 0.05 * height - 1) << file << " " << width << "x" << height;
+    EXPECT_LE(box.at(2).toDouble(), 0.95 * width + 1) << file << " " << width << "x" << height;
+    EXPECT_LE(box.at(3).toDouble(), 0.95 * height + 1) << file << " " << width << "x" << height;
+    const bool left = box.at(0).toDouble() <= 0.05 * width + 2;
+    const bool topAndBottom =
+      box.at(1).toDouble() <= 0.05 * height + 2 && box.at(3).toDouble() >= 0.95 * height - 2;
+    EXPECT_TRUE(left || topAndBottom)
+      << file << " " << width << "x" << height << ": box " << box.at(0).toDouble() << ", "
+      << box.at(1).toDouble() << ", " << box.at(2).toDouble() << ", " << box.at(3).toDouble();
+  }
 }
 
 TEST(NoriRenderDescribe, AnUnwritableDescriptionFailsBeforeTheRender)

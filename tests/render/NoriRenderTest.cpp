@@ -1,6 +1,7 @@
 // nori-render run as a user runs it: on each bundled sample kind (the PNG must exist, have the
 // requested size and show something) and on files it cannot show (the error line and the exit
 // code).
+#include "RenderHelpers.h"
 #include "TempDir.h"
 #include "ToolRun.h"
 
@@ -28,6 +29,7 @@
 
 namespace
 {
+using nori::test::readPng;
 using nori::test::TempDir;
 
 using RunResult = nori::test::ToolRun;
@@ -40,20 +42,6 @@ RunResult runRender(const QStringList& args, const QProcessEnvironment* environm
 QString sample(const char* name)
 {
   return QStringLiteral(NORI_SAMPLE_DIR "/") + QString::fromUtf8(name);
-}
-
-vtkSmartPointer<vtkImageData> readPng(const QString& path)
-{
-  vtkNew<vtkPNGReader> reader;
-  if (!reader->CanReadFile(path.toUtf8().constData()))
-  {
-    return nullptr;
-  }
-  reader->SetFileName(path.toUtf8().constData());
-  reader->Update();
-  auto image = vtkSmartPointer<vtkImageData>::New();
-  image->DeepCopy(reader->GetOutput());
-  return image;
 }
 
 struct PixelSummary
@@ -126,27 +114,13 @@ void PrintTo(const SampleCase& c, std::ostream* os)
 bool built(const std::string& needs)
 {
   std::set<std::string> have;
-#ifdef NORI_HAS_TABULAR
   have.insert("tabular");
-#endif
-#ifdef NORI_HAS_CHART
   have.insert("chart");
-#endif
-#ifdef NORI_HAS_PATTERN
   have.insert("pattern");
-#endif
-#ifdef NORI_HAS_SMITH
   have.insert("smith");
-#endif
-#ifdef NORI_HAS_DATASET
   have.insert("dataset");
-#endif
-#ifdef NORI_HAS_FIELD
   have.insert("field");
-#endif
-#ifdef NORI_HAS_NETWORK
   have.insert("network");
-#endif
   size_t start = 0;
   while (start < needs.size())
   {
@@ -256,6 +230,17 @@ INSTANTIATE_TEST_SUITE_P(BundledSamples, NoriRenderSamples,
       "network,smith,tabular,chart", cutBlue, 300 },
     SampleCase{ "network_one_port", "antenna_feed.s1p", { "--param", "s11" }, 500, 500, "network",
       "network,smith,tabular,chart", cutRed, 300 },
+    // The solvers' outputs: far fields drawn as patterns, impedance sweeps as one-ports.
+    SampleCase{ "nec_dipole_surface", "solvers/dipole.out", {}, 600, 500, "nec", "tabular,pattern",
+      tableRed, 50 },
+    SampleCase{ "nec_dipole_polar", "solvers/dipole.out", { "--view", "polar", "--metrics" }, 500,
+      500, "nec", "tabular,pattern", cutBlue, 100 },
+    SampleCase{ "nec_yagi_smith", "solvers/yagi.out", { "--view", "smith" }, 500, 500, "nec",
+      "network,smith,tabular,chart", cutRed, 50 },
+    SampleCase{ "openems_patch_surface", "solvers/patch/nf2ff.h5", { "--log", "--range", "30" },
+      600, 500, "farfield", "tabular,pattern", tableRed, 50 },
+    SampleCase{ "openems_port_smith", "solvers/patch/port_ut_1", {}, 500, 500, "port",
+      "network,smith,tabular,chart", cutRed, 300 },
     // The XY views draw through ChartXYPlot, whose first curve is red.
     SampleCase{ "network_db", "bandpass_filter.s2p", { "--view", "db" }, 640, 480, "network",
       "network,smith,tabular,chart", tableRed, 300 },
@@ -350,6 +335,60 @@ TEST(NoriRenderPolar, NegativeLevelsStayInsideTheAxes)
 
 // The kind is found from the content, not the name: binary and ASCII STL under other names, a
 // table renamed, and --kind overriding the detection.
+// Pixels of A and B differing by more than 24 in a channel.
+int differing(vtkImageData* a, vtkImageData* b)
+{
+  int dims[3];
+  a->GetDimensions(dims);
+  int count = 0;
+  for (int y = 0; y < dims[1]; ++y)
+  {
+    for (int x = 0; x < dims[0]; ++x)
+    {
+      const auto* p = static_cast<unsigned char*>(a->GetScalarPointer(x, y, 0));
+      const auto* q = static_cast<unsigned char*>(b->GetScalarPointer(x, y, 0));
+      for (int c = 0; c < 3; ++c)
+      {
+        if (std::abs(int(p[c]) - int(q[c])) > 24)
+        {
+          ++count;
+          break;
+        }
+      }
+    }
+  }
+  return count;
+}
+
+// --phase draws an openEMS frequency-domain dump as its real field at that phase: at phase 0 the
+// picture of openEMS's own phase-0 snapshot, at 90 degrees another field.
+TEST(NoriRenderPhase, FrequencyDomainDumpAtAPhase)
+{
+  TempDir dir;
+  const QString dump = sample("solvers/patch/Ef_f=2000000000.000000_abs.vtr");
+  const QString snapshot = sample("solvers/patch/Ef_f=2000000000.000000_p=000.vtr");
+  std::vector<vtkSmartPointer<vtkImageData>> images;
+  const std::vector<QStringList> runs = { { dump, "--phase", "0" }, { snapshot },
+    { dump, "--phase", "90" } };
+  for (size_t k = 0; k < runs.size(); ++k)
+  {
+    const QString out = dir.filePath(QString("phase%1.png").arg(k));
+    const RunResult run = runRender(QStringList(runs[k]) << "--size"
+                                                         << "400x300"
+                                                         << "-o" << out);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    images.push_back(readPng(out));
+    ASSERT_TRUE(images.back());
+  }
+  EXPECT_LT(differing(images[0], images[1]), 40);
+  EXPECT_GT(differing(images[0], images[2]), 400);
+  const RunResult wrong =
+    runRender({ sample("solvers/dipole.out"), "--phase", "10", "-o", dir.filePath("x.png") });
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.err.find("--phase applies to openEMS frequency-domain dumps"), std::string::npos)
+    << wrong.err;
+}
+
 TEST(NoriRenderDetection, FindsTheKindFromTheContent)
 {
   if (!built("tabular,chart,pattern,dataset"))
@@ -446,13 +485,15 @@ TEST_F(NoriRenderErrors, FilesItCannotShow)
   this->expectFailure({ QString::fromStdString(notes) }, 1,
     notes +
       ": unsupported file: not a result file, a pattern table, a Smith chart data file, a VTK "
-      "dataset file, a mesh, an STL file or a network parameter file (--kind names the kind)");
+      "dataset file, a mesh, an STL file, a network parameter file, a NEC-2 output, an openEMS far "
+      "field or an openEMS port signal (--kind names the kind)");
 
   const std::string binary = this->Dir.writeStd("blob.bin", QByteArray("\x01\x02\x00\x7f", 4));
   this->expectFailure({ QString::fromStdString(binary) }, 1,
     binary + ": unsupported file: not a result file, a pattern table, a Smith chart data file, a "
-             "VTK dataset file, a mesh, an STL file or a network parameter file (binary data; "
-             "--kind names the kind)");
+             "VTK dataset file, a mesh, an STL file, a network parameter file, a NEC-2 output, "
+             "an openEMS far field or an openEMS port signal (binary data; --kind names the "
+             "kind)");
 
   const std::string empty = this->Dir.writeStd("empty.csv", "");
   this->expectFailure({ QString::fromStdString(empty) }, 1, empty + " is empty");
@@ -487,17 +528,23 @@ TEST_F(NoriRenderErrors, ReaderFailures)
   // An STL named so, holding no triangles.
   const std::string badStl = this->Dir.writeStd("bad.stl", "solid nothing\nthis is not stl\n");
   this->expectFailure({ QString::fromStdString(badStl) }, 1,
-    "cannot read the STL file " + badStl + " (see the reader's message above)");
+    "cannot read the STL file " + badStl + " (--verbose shows the reader's message)");
 
-  // A phi title whose number is a word: refused with the library's line naming the column.
+  // A phi title whose number is a word: refused; the library's line naming the column is shown
+  // on standard error with --verbose only.
   const std::string wordPhi = this->Dir.writeStd("word_phi.csv", "Theta,Phi=0,Phi=east\n0,1,2\n");
   this->expectFailure({ QString::fromStdString(wordPhi), "--kind", "pattern" }, 1,
     "cannot build the gain surface of " + wordPhi +
       " (its header is not theta, then name=phi columns)");
+  const std::string columnLine = "Column 2 \"Phi=east\": \"east\" is not a number;";
   const RunResult word =
     runRender({ QString::fromStdString(wordPhi), "--kind", "pattern", "-o", this->path("w.png") });
-  EXPECT_NE(word.out.find("Column 2 \"Phi=east\": \"east\" is not a number;"), std::string::npos)
-    << word.out;
+  EXPECT_EQ(word.out.find(columnLine), std::string::npos) << word.out;
+  EXPECT_EQ(word.err.find(columnLine), std::string::npos) << word.err;
+  const RunResult verbose = runRender({ QString::fromStdString(wordPhi), "--kind", "pattern",
+    "--verbose", "-o", this->path("w.png") });
+  EXPECT_EQ(verbose.out.find(columnLine), std::string::npos) << verbose.out;
+  EXPECT_NE(verbose.err.find(columnLine), std::string::npos) << verbose.err;
 
   // Smith data whose x column is text.
   const std::string badSmith = this->Dir.writeStd("bad_smith.csv", "f,x,y\n1,abc,0.1\n2,0.2,0.1\n");
@@ -531,7 +578,7 @@ TEST_F(NoriRenderErrors, ChoicesTheFileDoesNotHold)
     1, "array potential has 1 components; arrows need 3");
   this->expectFailure({ sample("field_sample.vtk"), "--origin", "50,50,50" }, 1,
     "the plane through (50, 50, 50) with normal (0, 0, 1) does not cut ", true);
-  this->expectFailure({ sample("field_sample.vtk"), "--log" }, 1,
+  this->expectFailure({ sample("field_sample.vtk"), "--array", "potential", "--log" }, 1,
     "the log view needs positive values; potential ranges from ", true);
 }
 

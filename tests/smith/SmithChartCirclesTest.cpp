@@ -204,13 +204,12 @@ TEST(SmithChartCircles, LevelsNoSourceReachesAreLeftOut)
 
 TEST(SmithChartCircles, NoiseCirclesOfANetworkFileTakeItsRnAndReference)
 {
-  // A noise point as a file gives it: NFmin 0.8 dB, Gopt 0.45 at 150 degrees, rn 0.15 on the
-  // file's 50 ohms (Rn = 7.5 ohms). Every point of its 1.5 dB circle has 1.5 dB by the
-  // admittance form with Rn / Z0 = 7.5 / 50.
+  // A noise point: NFmin 0.8 dB, Gopt 0.45 at 150 degrees, Rn = 7.5 ohms on 50 ohms (rn 0.15).
+  // Every point of its 1.5 dB circle has 1.5 dB by the admittance form with Rn / Z0 = 7.5 / 50.
   nori::NetworkData net;
   ASSERT_TRUE(net.assign(2, { 1e9 }, { 0.0, 1.0, 1.0, 0.0 }, { 50, 50 }));
   net.setNoiseReference(50);
-  net.setNoise({ { 1e9, kNfmin, kGammaOpt, 0.15 } });
+  net.setNoise({ { 1e9, kNfmin, kGammaOpt, 7.5 } });
   SmithChartCircles circles;
   circles.setNoiseFigure(net, 0, { 1.5 });
   const std::vector<C> points = linePoints(circles.getFamilyLines(SmithChartCircles::NoiseFigure));

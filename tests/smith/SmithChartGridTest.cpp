@@ -7,11 +7,13 @@
 #include <vtkAssembly.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
+#include <vtkFollower.h>
 #include <vtkIdList.h>
 #include <vtkImageData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkProp3DCollection.h>
+#include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 
@@ -300,6 +302,56 @@ TEST(SmithChartGrid, HidingFamiliesAndLabelsRebuildsTheSameAssembly)
   EXPECT_EQ(grid.getAssembly()->GetParts()->GetNumberOfItems(), 1);
   EXPECT_FALSE(grid.isFamilyVisible(SmithChartGrid::Impedance));
   EXPECT_TRUE(grid.isFamilyVisible(SmithChartGrid::Vswr));
+}
+
+// The labels' size and opacity: the default, then the host's larger opaque style, in place.
+TEST(SmithChartGrid, LabelStyleSetsTheLabelsHeightAndOpacity)
+{
+  SmithChartGrid grid;
+  vtkAssembly* assembly = grid.getAssembly();
+  struct Case
+  {
+    double height;
+    bool opaque;
+    double wantHeight;
+    bool wantOpaque;
+  };
+  // A height that is not positive keeps the one before.
+  const Case cases[] = { { 0, false, 0.04, false }, { 0.06, true, 0.06, true },
+    { -1, false, 0.06, false } };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.height);
+    if (c.height != 0)
+    {
+      grid.setLabelStyle(c.height, c.opaque);
+    }
+    ASSERT_EQ(grid.getAssembly(), assembly);
+    int followers = 0;
+    vtkProp3DCollection* parts = assembly->GetParts();
+    parts->InitTraversal();
+    while (vtkProp3D* part = parts->GetNextProp3D())
+    {
+      auto* follower = vtkFollower::SafeDownCast(part);
+      if (!follower)
+      {
+        continue;
+      }
+      ++followers;
+      EXPECT_DOUBLE_EQ(follower->GetScale()[0], c.wantHeight);
+      // Not opaque: 1.75 times the lines' 0.2 (impedance) or 0.3 (frame).
+      const double opacity = follower->GetProperty()->GetOpacity();
+      if (c.wantOpaque)
+      {
+        EXPECT_DOUBLE_EQ(opacity, 1.0);
+      }
+      else
+      {
+        EXPECT_LT(opacity, 0.6);
+      }
+    }
+    EXPECT_GT(followers, 10);
+  }
 }
 
 struct FrameCase

@@ -116,7 +116,7 @@ TEST(SmithChartNetworkProvider, OnePortFileReadsOutWithItsOwnReference)
   // 100 MHz: G = 0.2 + 0.4j, z = 1 + j, so Z = 75 + j75 ohm on the file's 75 ohm reference.
   const std::string text = "# MHz S RI R 75\n100 0.2 0.4\n200 0 0\n";
   nori::TouchstoneReader reader;
-  ASSERT_TRUE(reader.ReadBuffer(text.data(), text.size(), "load.s1p")) << reader.GetErrorMessage();
+  ASSERT_TRUE(reader.ReadBuffer(text.data(), text.size(), "load.s1p")) << reader.errorMessage();
   SmithChartNetworkProvider provider;
   ASSERT_TRUE(provider.setNetwork(reader.GetNetwork(), 0));
   ASSERT_EQ(provider.getFrequencies().size(), 2u);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -26,6 +27,24 @@ public:
 private:
   std::ostringstream Buffer;
   std::streambuf* Previous;
+};
+
+// Captures what reaches the standard error file descriptor while alive, whoever writes it
+// (std::cerr, stdio, VTK's logger), so a test sees everything a terminal would.
+class StderrCapture
+{
+public:
+  StderrCapture();
+  ~StderrCapture();
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  // Everything written so far.
+  std::string text() const;
+
+private:
+  int Saved = -1;
+  std::FILE* File = nullptr;
 };
 
 // Captures Qt's debug, warning and info output while alive. Messages are kept as Qt

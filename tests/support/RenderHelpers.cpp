@@ -2,6 +2,7 @@
 
 #include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkPNGReader.h>
 #include <vtkPNGWriter.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
@@ -9,6 +10,7 @@
 #include <vtkWindowToImageFilter.h>
 
 #include <QDir>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +77,21 @@ int countPixels(vtkImageData* image, const std::function<bool(int, int, int)>& p
     }
   }
   return count;
+}
+
+vtkSmartPointer<vtkImageData> readPng(const QString& path)
+{
+  vtkNew<vtkPNGReader> reader;
+  const QByteArray name = path.toUtf8();
+  if (!reader->CanReadFile(name.constData()))
+  {
+    return nullptr;
+  }
+  reader->SetFileName(name.constData());
+  reader->Update();
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->DeepCopy(reader->GetOutput());
+  return image;
 }
 
 int countColor(

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+class QString;
 class vtkImageData;
 class vtkRenderWindow;
 class vtkRenderer;
@@ -28,6 +29,9 @@ vtkSmartPointer<vtkImageData> grabImage(vtkRenderWindow* window);
 
 // Writes the image as NORI_TEST_OUTPUT_DIR/NAME.png for a person to look at; returns the path.
 std::string writePng(vtkImageData* image, const std::string& name);
+
+// The PNG at PATH as an image (row 0 at the bottom); null when it is missing or no PNG.
+vtkSmartPointer<vtkImageData> readPng(const QString& path);
 
 // Pixels whose channels are each within TOLERANCE of COLOUR, in the box [x0,x1) x [y0,y1)
 // (a negative x1 or y1 means the image edge).

@@ -26,4 +26,15 @@ QString TempDir::write(const QString& name, const QByteArray& content) const
   return path;
 }
 
+std::string readFileBytes(const std::string& path)
+{
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly))
+  {
+    return std::string();
+  }
+  const QByteArray bytes = file.readAll();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
 } // namespace nori::test

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string>
+
 namespace nori::test
 {
 
@@ -26,5 +28,8 @@ public:
 private:
   QTemporaryDir Dir;
 };
+
+// The bytes of the file at PATH; empty when it cannot be read.
+std::string readFileBytes(const std::string& path);
 
 } // namespace nori::test

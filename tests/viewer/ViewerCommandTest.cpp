@@ -77,14 +77,9 @@ TEST_P(ViewerScreenshot, WritesTheViewAtTheWindowSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, ViewerScreenshot,
-  ::testing::Values(
-    "sweep_sample.csv", "pattern_patch.csv", "smith_resonant_load.csv", "field_sample.vtk",
-    "sample_polydata.vtk", "sample_structured.vtk", "sample_unstructured.vtk", "sample_part.stl"
-#ifdef NORI_VIEWER_HAS_NETWORK
-    ,
-    "antenna_feed.s1p", "bandpass_filter.s2p"
-#endif
-    ),
+  ::testing::Values("sweep_sample.csv", "pattern_patch.csv", "smith_resonant_load.csv",
+    "field_sample.vtk", "sample_polydata.vtk", "sample_structured.vtk", "sample_unstructured.vtk",
+    "sample_part.stl", "antenna_feed.s1p", "bandpass_filter.s2p"),
   [](const ::testing::TestParamInfo<const char*>& info)
   {
     std::string name = info.param;
@@ -159,7 +154,6 @@ TEST(ViewerCommand, DescribesTheScreenshot)
   EXPECT_LE(box.at(2).toDouble(), image.width());
   EXPECT_LE(box.at(3).toDouble(), image.height());
 
-#ifdef NORI_VIEWER_HAS_NETWORK
   const ViewerRun network = runViewer({ "--screenshot", dir + "/net.png", "--describe",
     dir + "/net.json", sample("bandpass_filter.s2p") });
   ASSERT_EQ(network.status, 0) << network.err.toStdString();
@@ -172,7 +166,6 @@ TEST(ViewerCommand, DescribesTheScreenshot)
   ASSERT_EQ(series.size(), 2);
   EXPECT_EQ(series.at(0).toObject()["name"].toString(), "|S11| dB");
   EXPECT_EQ(series.at(1).toObject()["name"].toString(), "|S21| dB");
-#endif
 }
 
 TEST(ViewerCommand, HelpAndVersion)

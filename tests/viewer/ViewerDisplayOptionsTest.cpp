@@ -1,7 +1,14 @@
 // nori-viewer takes nori-render's display options from the same table: the same file and options
 // give the same picture choice in both, and the same refusal.
+#include "NetworkView.h"
+#include "PatternView.h"
 #include "PolarCuts.h"
 #include "ViewerTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QListWidget>
 
 #include <QFile>
 #include <QImage>
@@ -145,15 +152,122 @@ TEST(ViewerDisplayOptions, RefusesAPhiTheTableLacks)
   EXPECT_FALSE(QFile::exists(out));
 }
 
-// A view that does not honour an option refuses it rather than ignoring it.
-TEST(ViewerDisplayOptions, RefusesAnOptionItsViewDoesNotTake)
+// A view that does not honour an option, or has no such chart, refuses it rather than ignoring
+// it.
+TEST(ViewerDisplayOptions, RefusesWhatItsViewDoesNotTake)
 {
   const QString out = scratchDir("not-taken") + "/never.png";
-  const ToolRun run = runTool(
-    NORI_VIEWER_EXECUTABLE, { "--screenshot", out, "--phi", "0", sample("sweep_sample.csv") });
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(errorLine(run, "nori-viewer"), "the viewer's result file view does not take --phi")
-    << run.err.toStdString();
+  const struct
+  {
+    const char* sample;
+    QStringList options;
+    const char* error;
+  } cases[] = {
+    { "sweep_sample.csv", { "--phi", "0" }, "the viewer's result file view does not take --phi" },
+    { "sample_part.stl", { "--view", "geometry" }, "--view geometry does not apply to stl files" },
+    { "bandpass_filter.s2p", { "--view", "delay" },
+      "the viewer's network view has no group delay chart (smith, db, phase or vswr)" },
+  };
+  for (const auto& c : cases)
+  {
+    const ToolRun run = runTool(
+      NORI_VIEWER_EXECUTABLE, QStringList{ "--screenshot", out } + c.options << sample(c.sample));
+    EXPECT_NE(run.status, 0) << c.error;
+    EXPECT_EQ(errorLine(run, "nori-viewer"), c.error) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out)) << c.error;
+  }
+}
+
+// The names of the checked items of LIST.
+std::vector<std::string> checkedItems(QListWidget* list)
+{
+  std::vector<std::string> names;
+  for (int i = 0; list && i < list->count(); ++i)
+  {
+    if (list->item(i)->checkState() == Qt::Checked)
+    {
+      names.push_back(list->item(i)->text().toStdString());
+    }
+  }
+  return names;
+}
+
+using ViewerWindowOptions = ViewerWindow;
+
+// The pattern view's panel starts from the options: the phi cuts checked, the log view and its
+// range.
+TEST_F(ViewerWindowOptions, PatternPanelFollowsTheOptions)
+{
+  app::DisplayOptions options;
+  options.phis = { 45, 90 };
+  options.log = true;
+  options.range = 25;
+  this->Window->setDisplayOptions(options);
+  auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(checkedItems(view->phiList()), (std::vector<std::string>{ "45", "90" }));
+  EXPECT_TRUE(view->logBox()->isChecked());
+  EXPECT_DOUBLE_EQ(view->rangeBox()->value(), 25);
+  EXPECT_EQ(view->cuts().drawnPhis(), (std::vector<double>{ 45, 90 }));
+}
+
+struct NetworkCase
+{
+  const char* name;
+  std::vector<std::string> params;
+  const char* view;
+  std::vector<std::string> checked;
+  int quantity;
+};
+
+void PrintTo(const NetworkCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class ViewerNetworkOptions
+  : public ViewerWindow
+  , public ::testing::WithParamInterface<NetworkCase>
+{
+};
+
+// The network view checks the parameters asked for and shows the chart --view names.
+TEST_P(ViewerNetworkOptions, PanelFollowsTheOptions)
+{
+  const NetworkCase& c = GetParam();
+  app::DisplayOptions options;
+  options.params = c.params;
+  options.view = c.view;
+  this->Window->setDisplayOptions(options);
+  auto* view = this->openAs<NetworkView>(sample("bandpass_filter.s2p"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(checkedItems(view->parameterList()), c.checked);
+  EXPECT_EQ(view->quantityChooser()->currentIndex(), c.quantity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewerNetworkOptions,
+  ::testing::Values(NetworkCase{ "defaults", {}, "", { "S11", "S21" }, NetworkView::Decibels },
+    NetworkCase{ "smith_is_the_default", { "S22" }, "smith", { "S22" }, NetworkView::Decibels },
+    NetworkCase{ "phase_of_two", { "S12", "S21" }, "phase", { "S12", "S21" }, NetworkView::Phase },
+    NetworkCase{ "vswr", { "S11" }, "vswr", { "S11" }, NetworkView::Vswr }),
+  [](const ::testing::TestParamInfo<NetworkCase>& info) { return std::string(info.param.name); });
+
+// A parameter the file does not have is refused in both programs with the library's one message.
+TEST(ViewerDisplayOptions, RefusesAParameterTheFileLacksAsNoriRenderDoes)
+{
+  const QString out = scratchDir("param-missing") + "/never.png";
+  const QString file = sample("bandpass_filter.s2p");
+  const ToolRun render =
+    runTool(NORI_RENDER_EXECUTABLE, { file, "--view", "db", "--param", "S31", "-o", out });
+  const ToolRun viewer =
+    runTool(NORI_VIEWER_EXECUTABLE, { "--screenshot", out, "--param", "S31", file });
+  EXPECT_EQ(render.status, 1);
+  EXPECT_EQ(viewer.status, 1);
+  const QString line = errorLine(render, "nori-render");
+  EXPECT_FALSE(line.isEmpty()) << render.err.toStdString();
+  EXPECT_TRUE(line.contains("S31")) << line.toStdString();
+  EXPECT_EQ(errorLine(viewer, "nori-viewer"), line) << viewer.err.toStdString();
+  EXPECT_FALSE(QFile::exists(out));
 }
 
 } // namespace

@@ -1,25 +1,28 @@
 // Each view's choices driven through the real window: picking chart points, the log views, the
 // cut plane dragged with the mouse, the Smith chart marker, the dataset and part choices.
 #include "DatasetView.h"
-#ifdef NORI_VIEWER_HAS_NETWORK
 #include "NetworkView.h"
-#include "SmithChartReadoutValues.h"
-#endif
 #include "PartView.h"
 #include "PatternView.h"
+#include "PolarCuts.h"
+#include "ReadableText.h"
 #include "ResultView.h"
+#include "SmithChartReadoutValues.h"
 #include "SmithView.h"
 #include "ViewerTestSupport.h"
 
 #include "vtkMyChartXY.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -30,14 +33,19 @@
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
+#include <vtkAxis.h>
 #include <vtkBoxWidget.h>
 #include <vtkCaptionActor2D.h>
 #include <vtkCellData.h>
+#include <vtkChartLegend.h>
+#include <vtkContext2D.h>
+#include <vtkContextScene.h>
 #include <vtkContextTransform.h>
 #include <vtkCutter.h>
 #include <vtkGlyph3D.h>
 #include <vtkImplicitFunction.h>
 #include <vtkLookupTable.h>
+#include <vtkMapper.h>
 #include <vtkPen.h>
 #include <vtkPlane.h>
 #include <vtkPlaneWidget.h>
@@ -49,11 +57,15 @@
 #include <vtkPolyDataReader.h>
 #include <vtkProperty.h>
 #include <vtkScalarBarActor.h>
+#include <vtkStringArray.h>
+#include <vtkStringOutputWindow.h>
 #include <vtkTable.h>
+#include <vtkTextProperty.h>
 #include <vtkTransform2D.h>
 
 #include <cmath>
 #include <complex>
+#include <functional>
 
 namespace nori::viewer::test
 {
@@ -158,20 +170,32 @@ TEST_F(ViewerWindow, ChartPointPickedWithTheMouseIsInTheTableAndTheExport)
   EXPECT_NEAR(model->data(model->index(0, xColumn)).toDouble(), x, 1e-4);
   EXPECT_NEAR(model->data(model->index(0, yColumn)).toDouble(), y, 1e-4 * std::fabs(y));
 
+  EXPECT_EQ(view->deltaLabel()->text(), "Delta marker: pick two points.");
   // A second point, then the export: a header and one line per pick.
   click(pane, Qt::LeftButton, chartPoint(view, 0, 20));
   ASSERT_EQ(model->rowCount(), 2);
+  // The delta marker: theta 100 less 30, and the two gains' difference, in their units (the
+  // picks hold the chart's single-precision points).
+  const double dy = static_cast<double>(static_cast<float>(lines->GetValue(20, 1).ToDouble())) -
+                    static_cast<double>(static_cast<float>(y));
+  EXPECT_EQ(view->deltaLabel()->text(),
+    QString("Delta of picks 0 to 1: dx = 70 deg, dy = %1 dBi").arg(dy, 0, 'g', 6));
   const QString dir = scratchDir("chart");
   QString error;
   ASSERT_TRUE(view->exportPickedPoints(dir + "/picked.csv", error)) << error.toStdString();
   const QStringList picks = fileLines(dir + "/picked.csv");
   ASSERT_EQ(picks.size(), 3);
-  EXPECT_EQ(picks[0], "num,x,y");
+  // Each pick names its curve and the units of its values.
+  EXPECT_EQ(picks[0], "num,curve,x,x unit,y,y unit");
   const QStringList first = picks[1].split(',');
-  ASSERT_EQ(first.size(), 3);
-  EXPECT_NEAR(first[1].toDouble(), x, 1e-4);
-  EXPECT_NEAR(first[2].toDouble(), y, 1e-4 * std::fabs(y));
-  EXPECT_NEAR(picks[2].split(',').value(1).toDouble(), 100.0, 1e-4);
+  ASSERT_EQ(first.size(), 6);
+  EXPECT_EQ(first[1], QString::fromUtf8(lines->GetColumnName(1)));
+  EXPECT_TRUE(first[1].endsWith("Gain")) << first[1].toStdString();
+  EXPECT_NEAR(first[2].toDouble(), x, 1e-4);
+  EXPECT_EQ(first[3], "deg");
+  EXPECT_NEAR(first[4].toDouble(), y, 1e-4 * std::fabs(y));
+  EXPECT_EQ(first[5], "dBi");
+  EXPECT_NEAR(picks[2].split(',').value(2).toDouble(), 100.0, 1e-4);
 
   // A right press on a picked point drops it.
   click(pane, Qt::RightButton, chartPoint(view, 0, row));
@@ -181,11 +205,43 @@ TEST_F(ViewerWindow, ChartPointPickedWithTheMouseIsInTheTableAndTheExport)
   ASSERT_TRUE(view->exportCurves(dir + "/curves.csv", error)) << error.toStdString();
   const QStringList curves = fileLines(dir + "/curves.csv");
   ASSERT_EQ(curves.size(), 38);
-  EXPECT_EQ(curves[0].split(',').size(), 2);
+  const QStringList header = curves[0].split(',');
+  ASSERT_EQ(header.size(), 2);
+  EXPECT_EQ(header[0], "Theta(deg)");
+  EXPECT_EQ(header[1], QString::fromUtf8(lines->GetColumnName(1)) + "(dBi)");
   EXPECT_DOUBLE_EQ(curves[7].split(',').value(0).toDouble(), x);
   EXPECT_NEAR(curves[7].split(',').value(1).toDouble(), y, 1e-9);
   EXPECT_FALSE(view->exportCurves(dir + "/missing/curves.csv", error));
   EXPECT_TRUE(error.startsWith("no folder "));
+}
+
+TEST_F(ViewerWindow, CurveExportWritesTheLogViewAsDrawnWithUnits)
+{
+  auto* view = this->openAs<ResultView>(sample("sweep_sample.csv"));
+  ASSERT_NE(view, nullptr);
+  setChecked(view->valueList(), 0, false);
+  setChecked(view->valueList(), 2, true); // GainLinear, unitless and positive
+  clickBox(view->logBox());
+  ASSERT_TRUE(view->logBox()->isChecked());
+  const QString dir = scratchDir("chartlog");
+  QString error;
+  ASSERT_TRUE(view->exportCurves(dir + "/log.csv", error)) << error.toStdString();
+  const QStringList rows = fileLines(dir + "/log.csv");
+  vtkTable* lines = view->lines();
+  ASSERT_EQ(rows.size(), lines->GetNumberOfRows() + 1);
+  EXPECT_EQ(rows[0].split(',').value(1), QString::fromUtf8(lines->GetColumnName(1)) + "(dB)");
+  for (vtkIdType r = 0; r < lines->GetNumberOfRows(); r += 9)
+  {
+    SCOPED_TRACE(r);
+    const QStringList cells = rows[static_cast<int>(r) + 1].split(',');
+    EXPECT_DOUBLE_EQ(cells.value(0).toDouble(), lines->GetValue(r, 0).ToDouble());
+    // The writer keeps six significant digits.
+    const double db = 10 * std::log10(lines->GetValue(r, 1).ToDouble());
+    EXPECT_NEAR(cells.value(1).toDouble(), db, 1e-5 * std::fabs(db));
+  }
+  // The status bar says where it went.
+  EXPECT_EQ(this->Window->statusBar()->currentMessage(),
+    "Written " + QDir::toNativeSeparators(dir + "/log.csv"));
 }
 
 TEST_F(ViewerWindow, ChartChoicesChangeTheLines)
@@ -260,6 +316,37 @@ TEST_F(ViewerWindow, ChartLogViewDrawsTenLogTenOfTheValues)
     << note->text().toStdString();
 }
 
+// "Normalised to the peak" follows each value column's unit: a curve in dBi has its peak
+// subtracted, a linear one is divided by its peak.
+TEST_F(ViewerWindow, ChartNormalisedSubtractsTheDbPeakAndDividesLinearOnes)
+{
+  auto* view = this->openAs<ResultView>(sample("sweep_sample.csv"));
+  ASSERT_NE(view, nullptr);
+  // The defaults scan Theta at the first Freq (2.4) and Phi (0); Gain (dBi) is checked, add
+  // GainLinear (no unit).
+  ASSERT_EQ(view->scanChooser()->currentIndex(), 1);
+  setChecked(view->valueList(), 2, true);
+  clickBox(view->normaliseBox());
+  ASSERT_TRUE(view->normaliseBox()->isChecked());
+  vtkTable* drawn = curveLine(view, 0)->GetInput();
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(drawn->GetNumberOfColumns(), 3);
+  vtkIdType at90 = -1;
+  for (vtkIdType r = 0; r < drawn->GetNumberOfRows(); ++r)
+  {
+    at90 = drawn->GetValue(r, 0).ToDouble() == 90 ? r : at90;
+  }
+  ASSERT_GE(at90, 0);
+  // The file's rows at 2.4 GHz, phi 0: theta 0 (the peak of both curves) Gain 2.0746 dBi,
+  // GainLinear 1.61236; theta 90 Gain -6.1778 dBi, GainLinear 0.241113.
+  EXPECT_NEAR(drawn->GetValue(at90, 1).ToDouble(), -6.1778 - 2.0746, 1e-9);
+  EXPECT_NEAR(drawn->GetValue(at90, 2).ToDouble(), 0.241113 / 1.61236, 1e-9);
+  EXPECT_NEAR(drawn->GetValue(0, 1).ToDouble(), 0.0, 1e-12);
+  EXPECT_NEAR(drawn->GetValue(0, 2).ToDouble(), 1.0, 1e-12);
+  // The lines themselves, which the export writes, keep the file's values.
+  EXPECT_NEAR(view->lines()->GetValue(at90, 1).ToDouble(), -6.1778, 1e-9);
+}
+
 TEST_F(ViewerWindow, PatternLogViewAndDynamicRangeSetThePolarAxis)
 {
   auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));
@@ -311,7 +398,77 @@ TEST_F(ViewerWindow, PatternLogViewAndDynamicRangeSetThePolarAxis)
   EXPECT_EQ(note->text().toStdString(), "Check at least one phi.");
 }
 
-#ifdef NORI_VIEWER_HAS_METRICS
+// The polar legend, bottom left, shows each cut's colour beside its line.
+TEST_F(ViewerWindow, PolarLegendHasColourSwatches)
+{
+  auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));
+  ASSERT_NE(view, nullptr);
+  view->renderAll();
+  const QImage image = view->polarPane()->grab();
+  // The legend's corner: two lines of 22 pixels from 10 above the bottom edge.
+  const QImage corner = image.copy(0, image.height() - 60, 44, 60);
+  for (int cut : { 0, 1 })
+  {
+    SCOPED_TRACE(cut);
+    const double* colour = app::PolarCuts::cutColour(cut);
+    EXPECT_GT(countPixels(corner,
+                [colour](int r, int g, int b)
+                {
+                  return std::abs(r - 255 * colour[0]) < 25 && std::abs(g - 255 * colour[1]) < 25 &&
+                         std::abs(b - 255 * colour[2]) < 25;
+                }),
+      40);
+  }
+}
+
+// The surface's size changes with the log view and its dynamic range: the camera frames it
+// again each time, so the whole surface fills a good part of the pane.
+TEST_F(ViewerWindow, PatternSurfaceIsFramedAgainForEachView)
+{
+  auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));
+  ASSERT_NE(view, nullptr);
+  RenderPane* pane = view->surfacePane();
+  struct Step
+  {
+    bool log;
+    double range;
+  };
+  const Step steps[] = { { false, 40 }, { true, 40 }, { true, 10 }, { true, 60 }, { false, 60 } };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(testing::Message() << step.log << " " << step.range);
+    if (view->logBox()->isChecked() != step.log)
+    {
+      clickBox(view->logBox());
+    }
+    view->rangeBox()->setValue(step.range);
+    view->renderAll();
+    auto* surface =
+      vtkPointSet::SafeDownCast(view->surface().getGainGraphActor()->GetMapper()->GetInput());
+    ASSERT_NE(surface, nullptr);
+    ASSERT_GT(surface->GetNumberOfPoints(), 100);
+    double box[4] = { 1e300, 1e300, -1e300, -1e300 };
+    for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i)
+    {
+      double p[3];
+      surface->GetPoint(i, p);
+      const QPoint at = toWidget(pane, p);
+      box[0] = std::min<double>(box[0], at.x());
+      box[1] = std::min<double>(box[1], at.y());
+      box[2] = std::max<double>(box[2], at.x());
+      box[3] = std::max<double>(box[3], at.y());
+    }
+    const double width = pane->widget->width();
+    const double height = pane->widget->height();
+    // Inside the pane, a pixel or two of rounding aside, and not a small blob in its middle.
+    EXPECT_GE(box[0], -2);
+    EXPECT_GE(box[1], -2);
+    EXPECT_LE(box[2], width + 2);
+    EXPECT_LE(box[3], height + 2);
+    EXPECT_GT(std::max((box[2] - box[0]) / width, (box[3] - box[1]) / height), 0.6);
+  }
+}
+
 TEST_F(ViewerWindow, PatternMetricsTableFollowsTheChosenCuts)
 {
   auto* view = this->openAs<PatternView>(sample("pattern_patch.csv"));
@@ -320,8 +477,25 @@ TEST_F(ViewerWindow, PatternMetricsTableFollowsTheChosenCuts)
   ASSERT_NE(table, nullptr);
   // The sample peaks at the pole, theta 0, at 4.46684: 10 log10 of it is 6.50 dB. Every phi cut
   // runs through the pole, so each cut's peak is there too, at cut angle 0.
-  EXPECT_TRUE(view->metricsSummary()->text().startsWith("Peak 6.50 dB at theta 0.0"))
+  // The summary says what the peak is of: the table's values, linear and in dB.
+  EXPECT_TRUE(view->metricsSummary()->text().startsWith(
+    "Peak of the table's values 4.467 (6.50 dB) at theta 0.0"))
     << view->metricsSummary()->text().toStdString();
+  // Every column is seen without scrolling sideways.
+  QApplication::processEvents();
+  EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0)
+    << "viewport " << table->viewport()->width() << ", header "
+    << table->horizontalHeader()->length();
+  // And no cell is cut short: each text fits its column.
+  for (int row = 0; row < table->rowCount(); ++row)
+  {
+    for (int c = 0; c < table->columnCount(); ++c)
+    {
+      const QString text = table->item(row, c)->text();
+      EXPECT_LE(table->fontMetrics().horizontalAdvance(text), table->columnWidth(c))
+        << text.toStdString();
+    }
+  }
   ASSERT_EQ(table->rowCount(), 2); // the default cuts, phi 0 and 90
   EXPECT_EQ(table->item(0, 0)->text().toStdString(), "0");
   EXPECT_EQ(table->item(1, 0)->text().toStdString(), "90");
@@ -343,9 +517,26 @@ TEST_F(ViewerWindow, PatternMetricsTableFollowsTheChosenCuts)
   // The E-plane (phi 0) and H-plane (phi 90) of a patch differ in width.
   EXPECT_NE(table->item(0, 3)->text(), table->item(2, 3)->text());
 }
-#endif
 
-#ifdef NORI_VIEWER_HAS_NETWORK
+// The solvers' outputs open in the views of what they are: the NEC-2 dipole's far field in the
+// pattern view with NEC's printed peak (2.14 dBi on the broadside), the openEMS patch's port in
+// the network view as a one-port.
+TEST_F(ViewerWindow, SolverOutputsOpenInTheirViews)
+{
+  auto* pattern = this->openAs<PatternView>(sample("solvers/dipole.out"));
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_TRUE(pattern->metricsSummary()->text().startsWith(
+    "Peak of the table's values 1.638 (2.14 dB) at theta 90.0"))
+    << pattern->metricsSummary()->text().toStdString();
+  ASSERT_GE(pattern->metricsTable()->rowCount(), 1);
+  EXPECT_NEAR(pattern->metricsTable()->item(0, 3)->text().toDouble(), 78.0, 1.5);
+
+  auto* network = this->openAs<NetworkView>(sample("solvers/patch/port_ut_1"));
+  ASSERT_NE(network, nullptr);
+  EXPECT_EQ(network->network().portCount(), 1);
+  EXPECT_EQ(network->network().frequencyCount(), 201u);
+}
+
 TEST_F(ViewerWindow, NetworkMarkerReadoutAndCurves)
 {
   auto* view = this->openAs<NetworkView>(sample("bandpass_filter.s2p"));
@@ -400,12 +591,149 @@ TEST_F(ViewerWindow, NetworkMarkerReadoutAndCurves)
   EXPECT_NEAR(curves->GetValue(0, 1).ToDouble(), (1 + g0) / (1 - g0), 1e-6 * (1 + g0) / (1 - g0));
   auto* note = view->findChild<QLabel*>("note");
   ASSERT_NE(note, nullptr);
-  EXPECT_TRUE(note->text().startsWith("VSWR is a reflection's: S21")) << note->text().toStdString();
+  EXPECT_EQ(note->text().toStdString(),
+    "VSWR applies to reflections only (S11, S22, ...); not drawn: S21.");
 
   // S22 as well: a second curve on the chart.
   setChecked(view->parameterList(), 3, true);
   EXPECT_EQ(view->reflections().size(), 2u);
   EXPECT_EQ(view->curves()->GetNumberOfColumns(), 3);
+}
+
+// One frequency: each parameter is a marker with its legend entry, and VTK is not asked to draw
+// a line through a single point.
+TEST_F(ViewerWindow, NetworkOfOneFrequencyDrawsMarkersWithoutWarnings)
+{
+  const QString dir = scratchDir("onefrequency");
+  ASSERT_TRUE(writeFile(dir + "/one.s2p", "# GHz S MA R 50\n1.0 0.5 10 0.7 -20 0.7 -20 0.4 30\n"));
+  vtkNew<vtkStringOutputWindow> messages;
+  vtkSmartPointer<vtkOutputWindow> previous = vtkOutputWindow::GetInstance();
+  vtkOutputWindow::SetInstance(messages);
+  auto* view = this->openAs<NetworkView>(dir + "/one.s2p");
+  if (view)
+  {
+    view->renderAll();
+  }
+  vtkOutputWindow::SetInstance(previous);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(messages->GetOutput().find("<2 points"), std::string::npos) << messages->GetOutput();
+  ASSERT_EQ(view->curves()->GetNumberOfRows(), 1);
+  vtkChartXY* chart = view->chart().GetChartXY();
+  for (int column = 1; column < view->curves()->GetNumberOfColumns(); ++column)
+  {
+    SCOPED_TRACE(column);
+    EXPECT_FALSE(chart->GetPlot(2 * column - 1)->GetVisible());
+    vtkPlot* markers = chart->GetPlot(2 * column);
+    EXPECT_TRUE(markers->GetVisible());
+    EXPECT_TRUE(markers->GetLegendVisibility());
+    EXPECT_EQ(markers->GetLabel(), std::string(view->curves()->GetColumnName(column)));
+  }
+  // The markers are drawn: the chart has pixels of S21's colour.
+  const double* s21 = app::PolarCuts::cutColour(2);
+  const QImage picture = view->chartPane()->grab();
+  EXPECT_GT(countPixels(picture,
+              [s21](int r, int g, int b)
+              {
+                return std::abs(r - 255 * s21[0]) < 30 && std::abs(g - 255 * s21[1]) < 30 &&
+                       std::abs(b - 255 * s21[2]) < 30;
+              }),
+    20);
+}
+
+// |S11| flat at -9.54 dB but for one near-zero sample (1.16e-17, -338.7 dB): the dB chart shows
+// down to 100 dB below the peak and says so; its tick labels carry the digits their range needs.
+TEST_F(ViewerWindow, NetworkDbChartHasAFloorBelowThePeak)
+{
+  const QString dir = scratchDir("dbfloor");
+  QByteArray text = "# GHz S MA R 50\n";
+  for (int i = 0; i < 11; ++i)
+  {
+    text += QByteArray::number(1.0 + 0.1 * i) + (i == 5 ? " 1.16e-17 0\n" : " 0.33333 0\n");
+  }
+  ASSERT_TRUE(writeFile(dir + "/notch.s1p", text));
+  auto* view = this->openAs<NetworkView>(dir + "/notch.s1p");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->curves()->GetNumberOfRows(), 11);
+  EXPECT_NEAR(view->curves()->GetValue(5, 1).ToDouble(), -338.7, 0.05);
+  view->renderAll();
+  vtkAxis* left = view->chart().GetChartXY()->GetAxis(vtkAxis::LEFT);
+  // 20 log10(0.33333) = -9.5425 dB is the peak.
+  const double peak = 20 * std::log10(0.33333);
+  EXPECT_NEAR(left->GetMinimum(), peak - 100, 1e-9);
+  EXPECT_GT(left->GetMaximum(), peak);
+  EXPECT_EQ(left->GetTitle(), "Magnitude (dB), floor 100 dB below the peak");
+  vtkStringArray* labels = left->GetTickLabels();
+  ASSERT_GE(labels->GetNumberOfValues(), 3);
+  for (vtkIdType i = 0; i < labels->GetNumberOfValues(); ++i)
+  {
+    EXPECT_NEAR(std::stod(labels->GetValue(i)), left->GetTickPositions()->GetValue(i), 1e-6)
+      << labels->GetValue(i);
+  }
+  // Phase: no floor, the title as it is.
+  view->quantityChooser()->setCurrentIndex(NetworkView::Phase);
+  EXPECT_EQ(left->GetTitle(), "Phase (deg)");
+  EXPECT_FALSE(view->chart().IsYAxisFloored());
+}
+
+// The Smith chart's grid labels read: drawn near black (the grid lines are light grey and the
+// curves coloured, so only the labels are this dark).
+TEST_F(ViewerWindow, NetworkSmithGridLabelsAreDark)
+{
+  auto* view = this->openAs<NetworkView>(sample("antenna_feed.s1p"));
+  ASSERT_NE(view, nullptr);
+  view->renderAll();
+  const auto dark = [](int r, int g, int b) { return r < 70 && g < 70 && b < 70; };
+  const QImage image = view->smithPane()->grab();
+  const int labels = countPixels(image, dark);
+  EXPECT_GT(labels, 300);
+  // Without labels nothing is that dark.
+  view->grid().setLabelsVisible(false);
+  view->renderAll();
+  EXPECT_LT(countPixels(view->smithPane()->grab(), dark), labels / 20);
+}
+
+// The frequency axis on a log scale: the axis reports it, the curve is drawn elsewhere, and a
+// press on a sample still picks that sample (the search maps samples as the log axis draws them).
+TEST_F(ViewerWindow, NetworkLogFrequencyAxisKeepsPicksOnTheirSamples)
+{
+  auto* view = this->openAs<NetworkView>(sample("bandpass_filter.s2p"));
+  ASSERT_NE(view, nullptr);
+  RenderPane* pane = view->chartPane();
+  view->renderAll();
+  const QImage linear = pane->grab();
+  clickBox(view->logFrequencyBox());
+  ASSERT_TRUE(view->logFrequencyBox()->isChecked());
+  view->renderAll();
+  vtkMyChartXY* chart = view->chart().GetChartXY();
+  vtkAxis* bottom = chart->GetAxis(vtkAxis::BOTTOM);
+  EXPECT_TRUE(bottom->GetLogScaleActive());
+  EXPECT_GT(differingPixels(linear, pane->grab()), 1000);
+
+  // Where S21 (curve 2) row ROW is drawn: log10 of its frequency through the plot's transform.
+  vtkTable* curves = view->curves();
+  vtkPlot* s21 = chart->GetPlot(3);
+  auto* item = vtkContextTransform::SafeDownCast(s21->GetParent());
+  ASSERT_NE(item, nullptr);
+  const vtkIdType rows[] = { 40, curves->GetNumberOfRows() / 2, curves->GetNumberOfRows() - 40 };
+  std::vector<std::pair<double, double>> picked;
+  QObject::connect(chart, &vtkMyChartXY::currentChosenPoint,
+    [&picked](const vtkVector2f& p, const vtkVector2f&, const vtkContextMouseEvent&)
+    { picked.emplace_back(p.GetX(), p.GetY()); });
+  for (vtkIdType row : rows)
+  {
+    SCOPED_TRACE(row);
+    double in[2] = { std::log10(curves->GetValue(row, 0).ToDouble()),
+      curves->GetValue(row, 2).ToDouble() };
+    double out[2] = { 0, 0 };
+    item->GetTransform()->TransformPoints(in, out, 1);
+    picked.clear();
+    click(pane, Qt::LeftButton, displayToWidget(pane, out[0], out[1]));
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_FLOAT_EQ(
+      static_cast<float>(picked[0].first), static_cast<float>(curves->GetValue(row, 0).ToDouble()));
+    EXPECT_FLOAT_EQ(static_cast<float>(picked[0].second),
+      static_cast<float>(curves->GetValue(row, 2).ToDouble()));
+  }
 }
 
 TEST_F(ViewerWindow, NetworkSummaryCountsInTheSingular)
@@ -460,7 +788,66 @@ TEST_F(ViewerWindow, NetworkParametersKeepTheirColoursAndGridsToggle)
     EXPECT_EQ(differingPixels(bare, pane->grab()), 0) << box->text().toStdString();
   }
 }
-#endif
+
+// The normal box follows the plane the widget has, turned by the mouse (the widget reports each
+// step of a drag with an interaction event) or set from the box.
+TEST_F(ViewerWindow, PlaneNormalBoxFollowsTheTurnedPlane)
+{
+  auto* view = this->openAs<DatasetView>(sample("field_sample.vtk"));
+  ASSERT_NE(view, nullptr);
+  view->displayChooser()->setCurrentIndex(DatasetView::PlaneCut);
+  QComboBox* box = view->normalChooser();
+  ASSERT_EQ(box->currentText(), "Z");
+  vtkPlaneWidget* widget = view->cutter().GetPlaneWidget();
+  struct Case
+  {
+    double normal[3];
+    int index;
+    const char* text;
+  };
+  const Case cases[] = { { { 0, 1, 1 }, 3, "(0.000, 0.707, 0.707)" },
+    { { 0.6, 0, -0.8 }, 3, "(0.600, 0.000, -0.800)" }, { { 0, -2, 0 }, 1, "Y" },
+    { { 0, 0, 1 }, 2, "Z" } };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    widget->SetNormal(c.normal[0], c.normal[1], c.normal[2]);
+    widget->InvokeEvent(vtkCommand::InteractionEvent);
+    EXPECT_EQ(box->currentIndex(), c.index);
+    EXPECT_EQ(box->currentText().toStdString(), c.text);
+    // The oblique entry is there only while the plane is oblique.
+    EXPECT_EQ(box->count(), c.index == 3 ? 4 : 3);
+  }
+  // Chosen in the box after a turn: the plane takes the axis and the oblique entry goes.
+  widget->SetNormal(1, 1, 0);
+  widget->InvokeEvent(vtkCommand::InteractionEvent);
+  ASSERT_EQ(box->count(), 4);
+  box->setCurrentIndex(0);
+  double n[3];
+  widget->GetNormal(n);
+  EXPECT_NEAR(std::fabs(n[0]), 1.0, 1e-12);
+  EXPECT_EQ(box->count(), 3);
+  EXPECT_EQ(box->currentText(), "X");
+}
+
+// The cutters' scalar bar keeps readable text: not shrunk by VTK to the bar's width, at the size
+// the pattern view's bar has.
+TEST_F(ViewerWindow, CutterScalarBarTextIsReadable)
+{
+  auto* view = this->openAs<DatasetView>(sample("field_sample.vtk"));
+  ASSERT_NE(view, nullptr);
+  for (int display : { DatasetView::PlaneCut, DatasetView::BoxCut })
+  {
+    SCOPED_TRACE(display);
+    view->displayChooser()->setCurrentIndex(display);
+    view->renderAll();
+    vtkScalarBarActor* bar = view->cutter().GetScalarBar();
+    ASSERT_TRUE(bar->GetVisibility());
+    EXPECT_TRUE(bar->GetUnconstrainedFontSize());
+    EXPECT_EQ(bar->GetLabelTextProperty()->GetFontSize(), app::readableFontSize(400));
+    EXPECT_GE(bar->GetLabelTextProperty()->GetFontSize(), 12);
+  }
+}
 
 TEST_F(ViewerWindow, DraggingThePlaneMovesTheCut)
 {
@@ -695,7 +1082,66 @@ TEST_F(ViewerWindow, SmithMarkerCaptionReadsTheRow)
   EXPECT_GT(differingPixels(withGrid, pane->grab()), 1000);
 }
 
-#ifdef NORI_VIEWER_HAS_NETWORK
+// Every viewer chart keeps its legend beside the plot area, where it covers no curve.
+TEST_F(ViewerWindow, ChartLegendsStayClearOfTheCurves)
+{
+  struct Case
+  {
+    const char* file;
+    std::function<ChartXYPlot*(FileView*)> plot;
+  };
+  const Case cases[] = {
+    { "sweep_sample.csv", [](FileView* v) { return &qobject_cast<ResultView*>(v)->plot(); } },
+    { "bandpass_filter.s2p", [](FileView* v) { return &qobject_cast<NetworkView*>(v)->plot(); } },
+    { "smith_resonant_load.csv", [](FileView* v) { return &qobject_cast<SmithView*>(v)->plot(); } },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.file);
+    FileView* view = this->open(sample(c.file));
+    ASSERT_NE(view, nullptr);
+    view->renderAll();
+    vtkChartXY* chart = c.plot(view)->GetChartXY();
+    vtkContext2D* painter = chart->GetScene()->GetLastPainter();
+    ASSERT_NE(painter, nullptr);
+    const vtkRectf legend = chart->GetLegend()->GetBoundingRect(painter);
+    const int* p2 = chart->GetPoint2();
+    ASSERT_GT(legend.GetWidth(), 10);
+    // Left of the plot area's right edge would put it over the curves.
+    EXPECT_GE(legend.GetX(), p2[0]) << "legend x " << legend.GetX() << ", plot area to " << p2[0];
+    EXPECT_LE(legend.GetX() + legend.GetWidth(), chart->GetScene()->GetSceneWidth());
+    EXPECT_GE(legend.GetY(), 0);
+  }
+}
+
+// A long chart title in a narrow window: drawn whole, clear of the pane's left and right edges.
+TEST_F(ViewerWindow, ChartTitleFitsItsPane)
+{
+  this->Window->resize(900, 600);
+  auto* view = this->openAs<ResultView>(sample("sweep_sample.csv"));
+  ASSERT_NE(view, nullptr);
+  clickBox(view->normaliseBox());
+  QApplication::processEvents();
+  view->renderAll();
+  RenderPane* pane = view->panes().front().get();
+  const QImage image = pane->grab();
+  double colour[3];
+  view->plot().GetChartXY()->GetTitleProperties()->GetColor(colour);
+  const auto title = [&colour](int r, int g, int b)
+  {
+    return std::abs(r - 255 * colour[0]) < 12 && std::abs(g - 255 * colour[1]) < 12 &&
+           std::abs(b - 255 * colour[2]) < 12;
+  };
+  // Only the title has its colour: rows of the top fifth.
+  const QImage top = image.copy(0, 0, image.width(), image.height() / 5);
+  EXPECT_GT(countPixels(top, title), 200);
+  const int edge = 4;
+  EXPECT_EQ(countPixels(top.copy(0, 0, edge, top.height()), title), 0);
+  EXPECT_EQ(countPixels(top.copy(top.width() - edge, 0, edge, top.height()), title), 0);
+  // Gain in dBi less its peak is a level in dB.
+  EXPECT_EQ(view->plot().GetChartXY()->GetAxis(vtkAxis::LEFT)->GetTitle(), "Gain(dB)");
+}
+
 TEST_F(ViewerWindow, SmithDataCurvesAgainstFrequency)
 {
   auto* view = this->openAs<SmithView>(sample("smith_resonant_load.csv"));
@@ -722,7 +1168,6 @@ TEST_F(ViewerWindow, SmithDataCurvesAgainstFrequency)
   view->renderAll();
   EXPECT_GT(differingPixels(decibels, view->panes()[1]->grab()), 1000);
 }
-#endif
 
 TEST_F(ViewerWindow, PartTakesTheChosenColourAndOpacity)
 {
@@ -737,7 +1182,6 @@ TEST_F(ViewerWindow, PartTakesTheChosenColourAndOpacity)
   EXPECT_NEAR(view->actor()->GetProperty()->GetOpacity(), 0.3, 1e-12);
 }
 
-#ifdef NORI_VIEWER_HAS_DATASET_READER
 TEST_F(ViewerWindow, MeshPartTakesTheChosenColour)
 {
   // A tetrahedron as an OBJ file: four vertices, four faces.
@@ -756,7 +1200,6 @@ TEST_F(ViewerWindow, MeshPartTakesTheChosenColour)
   view->setColour(QColor(200, 30, 30));
   EXPECT_GT(countPixels(pane->grab(), reddish), 5000);
 }
-#endif
 
 } // namespace
 } // namespace nori::viewer::test

@@ -51,23 +51,15 @@ struct SampleCase
 const std::vector<SampleCase> sampleCases = {
   { "sweep_sample.csv", "result file", { { red, 300 } } },
   { "pattern_patch.csv", "pattern", { { saturated, 20000 }, { red, 200 } } },
-#ifdef NORI_VIEWER_HAS_NETWORK
   { "smith_resonant_load.csv", "Smith chart data", { { blue, 200 }, { red, 200 } } },
-#else
-  { "smith_resonant_load.csv", "Smith chart data", { { blue, 200 } } },
-#endif
   { "field_sample.vtk", "dataset", { { saturated, 20000 } } },
   { "sample_polydata.vtk", "dataset", { { saturated, 5000 } } },
   { "sample_structured.vtk", "dataset", { { saturated, 5000 } } },
   { "sample_unstructured.vtk", "dataset", { { saturated, 5000 } } },
   { "sample_part.stl", "part", { { grey, 20000 } } },
-#ifdef NORI_VIEWER_HAS_DATASET_READER
   { "field_rectilinear.vtr", "dataset", { { saturated, 5000 } } },
-#endif
-#ifdef NORI_VIEWER_HAS_NETWORK
   { "antenna_feed.s1p", "network", { { red, 200 }, { red, 200 } } },
   { "bandpass_filter.s2p", "network", { { red, 200 }, { red, 200 } } },
-#endif
 };
 
 class ViewerSample
