@@ -13,6 +13,8 @@ set(NORI_VTK_COMPONENTS
     FiltersGeometry
     FiltersModeling
     FiltersParallel
+    ParallelCore
+    ParallelMPI
     FiltersSources
     ImagingCore
     GUISupportQt

@@ -2,6 +2,7 @@
 
 #include "DatasetFileReader.h"
 #include "DatasetSummary.h"
+#include "DistributedDatasetReader.h"
 #include "FileKindDetector.h"
 #include "LibraryOutput.h"
 #include "OptionTable.h"
@@ -21,6 +22,7 @@
 #include <QJsonDocument>
 
 #include <vtkAbstractArray.h>
+#include <vtkMultiProcessController.h>
 #include <vtkTable.h>
 #include <vtkVariant.h>
 
@@ -61,6 +63,18 @@ QJsonArray arrays(const std::vector<ArraySummary>& list)
   return out;
 }
 
+// The format, class, counts and arrays of DATA.
+void addDataset(QJsonObject& summary, DatasetFileReader::Format format, const DatasetSummary& data)
+{
+  summary["format"] = DatasetFileReader::FormatName(format);
+  summary["dataset"] = QString::fromStdString(data.ClassName);
+  summary["points"] = static_cast<double>(data.Points);
+  summary["cells"] = static_cast<double>(data.Cells);
+  summary["point_arrays"] = arrays(data.PointArrays);
+  summary["cell_arrays"] = arrays(data.CellArrays);
+  summary["field_arrays"] = arrays(data.FieldArrays);
+}
+
 bool describeDataset(const std::string& path, QJsonObject& summary, std::string& error)
 {
   DatasetFileReader reader;
@@ -77,17 +91,42 @@ bool describeDataset(const std::string& path, QJsonObject& summary, std::string&
     format == DatasetFileReader::Format::STL                                               ? "stl"
     : format == DatasetFileReader::Format::PLY || format == DatasetFileReader::Format::OBJ ? "mesh"
                                                                                            : "vtk";
-  summary["format"] = DatasetFileReader::FormatName(format);
-  summary["dataset"] = QString::fromStdString(data.ClassName);
-  summary["points"] = static_cast<double>(data.Points);
-  summary["cells"] = static_cast<double>(data.Cells);
-  summary["point_arrays"] = arrays(data.PointArrays);
-  summary["cell_arrays"] = arrays(data.CellArrays);
-  summary["field_arrays"] = arrays(data.FieldArrays);
+  addDataset(summary, format, data);
   if (reader.IsFieldDataOnly())
   {
     summary["field_data_only"] = true;
   }
+  return true;
+}
+
+// The summary of a partitioned file spread over the processes of CONTROLLER.
+bool describeShared(const std::string& path, QJsonObject& summary, std::string& error,
+  vtkMultiProcessController* controller)
+{
+  DistributedDatasetReader reader;
+  reader.SetController(controller);
+  reader.SetFileName(path);
+  if (!reader.Update())
+  {
+    error = reader.errorMessage();
+    const std::string start = path + ": ";
+    if (error.compare(0, start.size(), start) == 0)
+    {
+      error.erase(0, start.size());
+    }
+    return false;
+  }
+  const DatasetSummary data = reader.GlobalSummary();
+  const std::vector<int> pieces = reader.PiecesPerProcess();
+  summary["kind"] = "vtk";
+  addDataset(summary, DatasetFileReader::Format::Partitioned, data);
+  summary["processes"] = controller->GetNumberOfProcesses();
+  QJsonArray perProcess;
+  for (int count : pieces)
+  {
+    perProcess.append(count);
+  }
+  summary["pieces_per_process"] = perProcess;
   return true;
 }
 
@@ -340,11 +379,21 @@ void writeArrays(std::ostringstream& text, const char* label, const QJsonArray& 
 } // namespace
 
 bool describeFile(const std::string& path, QJsonObject& summary, std::string& error, int* line,
-  const std::string* optionLine)
+  const std::string* optionLine, vtkMultiProcessController* controller)
 {
   if (line)
   {
     *line = 0;
+  }
+  const bool distributed = controller && controller->GetNumberOfProcesses() > 1;
+  if (distributed && DistributedDatasetReader::IsPartitionedFile(path))
+  {
+    return describeShared(path, summary, error, controller);
+  }
+  if (distributed && controller->GetLocalProcessId() != 0)
+  {
+    // Process 0 describes any other file alone.
+    return true;
   }
   if (!FileKindDetector::CheckInputFile(path, error))
   {
@@ -432,7 +481,8 @@ std::string formatSummary(const QJsonObject& summary)
   return text.str();
 }
 
-int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+  vtkMultiProcessController* controller)
 {
   const char* usage = "usage: nori-info FILE [--json] [--options LINE]\n";
   if (args.size() == 1 && args[0] == "--version")
@@ -505,7 +555,8 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   int line = 0;
   {
     const app::LibraryOutput libraryLines(app::LibraryOutput::standardError(verbose));
-    described = describeFile(file, summary, error, &line, haveOptions ? &optionLine : nullptr);
+    described =
+      describeFile(file, summary, error, &line, haveOptions ? &optionLine : nullptr, controller);
   }
   if (!described)
   {

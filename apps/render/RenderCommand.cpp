@@ -1,8 +1,10 @@
 #include "RenderCommand.h"
 
 #include "DisplayCheck.h"
+#include "DistributedDatasetReader.h"
 #include "LibraryOutput.h"
 #include "OpenEmsFieldDump.h"
+#include "ProcessGroup.h"
 #include "RenderProgress.h"
 #include "RenderScenes.h"
 #include "SolverPatterns.h"
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <vtkMultiProcessController.h>
 #include <vtkNew.h>
 #include <vtkRectilinearGrid.h>
 #include <vtkXMLRectilinearGridWriter.h>
@@ -54,6 +57,10 @@ app::OptionTable renderOptionTable(RenderOptions& options, bool& help)
   app::addDisplayOptions(table, options);
   table.text("--describe", "", "OUT.json",
     "also write what the picture shows as JSON: charts, views, Smith charts", options.describe);
+  table.text("--save-cut", "", "OUT.pvtp",
+    "with --view cut, also write the cut as partitioned XML poly data, one zlib-compressed "
+    "piece per process",
+    options.saveCut);
   table.flag("--quiet", "-q", "no progress lines", options.quiet);
   table.flag("--verbose", "-v", "also the library's own lines, on standard error", options.verbose);
   table.flag("--help", "-h", "this text", help);
@@ -112,6 +119,18 @@ bool parseRenderArguments(
     error = "no output given (-o OUT.png)";
     return false;
   }
+  if (!options.saveCut.empty() && options.view != "cut")
+  {
+    error = "--save-cut saves a cut: it needs --view cut";
+    return false;
+  }
+  if (!options.saveCut.empty() &&
+      QFileInfo(QString::fromStdString(options.saveCut)).suffix().toLower() != "pvtp")
+  {
+    error =
+      "the cut is written as partitioned XML poly data: name it OUT.pvtp, not " + options.saveCut;
+    return false;
+  }
   if (QFileInfo(QString::fromStdString(options.output)).suffix().toLower() != "png")
   {
     error = "the output is written as PNG: name it OUT.png, not " + options.output;
@@ -120,16 +139,18 @@ bool parseRenderArguments(
   return true;
 }
 
-int runRender(const RenderOptions& given)
+int runRender(const RenderOptions& given, vtkMultiProcessController* controller)
 {
   RenderOptions options = given;
+  const bool distributed = controller && controller->GetNumberOfProcesses() > 1;
+  const bool first = !distributed || controller->GetLocalProcessId() == 0;
   std::string error;
   if (!FileKindDetector::CheckInputFile(options.input, error))
   {
     return fail(error, app::ExitError);
   }
   // The outputs are checked before the work: a render that cannot be written is wasted.
-  for (const std::string& path : { options.output, options.describe })
+  for (const std::string& path : { options.output, options.describe, options.saveCut })
   {
     if (path.empty())
     {
@@ -159,6 +180,13 @@ int runRender(const RenderOptions& given)
   if (!app::checkDisplayOptions(shownAs, options, error))
   {
     return fail(error, app::ExitUsage);
+  }
+  const bool shared = distributed && options.kind == nori::FileKind::VTKDataset &&
+                      DistributedDatasetReader::IsPartitionedFile(options.input);
+  if (distributed && !shared && !first)
+  {
+    // A file that is not partitioned is drawn by process 0 alone, as without mpirun.
+    return app::ExitOk;
   }
   // A solver's far field is drawn as the pattern table of its first pattern, written under the
   // input's own name so that titles name the input.
@@ -198,11 +226,18 @@ int runRender(const RenderOptions& given)
     }
     options.input = file;
   }
-  // Every window of the scenes renders through it; closed when they are gone.
-  const std::unique_ptr<void, void (*)(void*)> display(openDisplay(error), &closeDisplay);
-  if (!display)
+  // Every window of the scenes renders through it; closed when they are gone. Only process 0
+  // draws, and the others learn whether it could.
+  const std::unique_ptr<void, void (*)(void*)> display(
+    first ? openDisplay(error) : nullptr, &closeDisplay);
+  if (!ProcessGroup::Agree(shared ? controller : nullptr, !first || display, error) ||
+      (first && !display))
   {
     return fail(error, app::ExitError);
+  }
+  if (!first)
+  {
+    options.quiet = true;
   }
 
   // The library's own lines are not the tool's: shown on standard error with --verbose only.
@@ -229,7 +264,7 @@ int runRender(const RenderOptions& given)
       break;
     case nori::FileKind::VTKDataset:
     case nori::FileKind::Mesh:
-      ok = renderDataset(options, progress, error);
+      ok = renderDataset(options, progress, error, shared ? controller : nullptr);
       break;
     case nori::FileKind::STL:
       ok = renderStl(options, progress, error);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class vtkMultiProcessController;
+
 namespace nori::render
 {
 
@@ -22,6 +24,9 @@ struct RenderOptions : app::DisplayOptions
   bool verbose = false; // the library's own lines on standard error
   // When set, what the picture shows is written there as JSON (nori::SceneDescription).
   std::string describe;
+  // When set, the cut (--view cut) is also written there as partitioned XML poly data (.pvtp),
+  // one piece per process.
+  std::string saveCut;
 };
 
 // The options of nori-render, writing into OPTIONS; HELP is set by -h or --help.
@@ -36,6 +41,8 @@ bool parseRenderArguments(
 
 // Checks the input, finds its kind (unless named), draws it offscreen and writes the PNG.
 // Returns an app::ToolExit; errors are written to standard error as "nori-render: error: ...".
-int runRender(const RenderOptions& options);
+// With a CONTROLLER of several processes (a run under mpirun), every process calls it: each
+// reads its share of a dataset's pieces and process 0 draws and writes.
+int runRender(const RenderOptions& options, vtkMultiProcessController* controller = nullptr);
 
 } // namespace nori::render

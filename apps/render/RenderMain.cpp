@@ -1,5 +1,6 @@
 // nori-render FILE [options] -o OUT.png: draws one graph of a user's own file with the library's
 // classes, offscreen, and writes it as PNG.
+#include "ProcessGroup.h"
 #include "RenderCommand.h"
 #include "ToolArgs.h"
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv)
 #ifdef NORI_PIN_GL_DRIVER
   nori::test::keepGLDriverLoaded();
 #endif
+  // Under mpirun every process runs this; only process 0 speaks.
+  nori::ProcessGroup group(&argc, &argv);
+  nori::app::SilentUnlessFirst silent(group.GetRank());
   QCoreApplication application(argc, argv);
   vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
 
@@ -43,5 +47,5 @@ int main(int argc, char** argv)
     std::cout << nori::render::renderUsage();
     return nori::app::ExitOk;
   }
-  return nori::render::runRender(options);
+  return nori::render::runRender(options, group.GetController());
 }

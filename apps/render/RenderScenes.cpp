@@ -14,6 +14,8 @@
 #include "DefaultArrayChooser.h"
 #include "DefaultDisplay.h"
 #include "DelimitedTextReader.h"
+#include "DistributedDatasetReader.h"
+#include "DistributedFieldDisplay.h"
 #include "FieldGraphGenerator.h"
 #include "GainGraphGenerator3D.h"
 #include "LevelTransforms.h"
@@ -27,6 +29,7 @@
 #include "PolarCoordinateSystemActorGenerator.h"
 #include "PolarCoordinateSystemDataProvider.h"
 #include "PolarCuts.h"
+#include "ProcessGroup.h"
 #include "ResultLineSelection.h"
 #include "STLActorGenerator.h"
 #include "SmithChartCoordinateActor.h"
@@ -51,6 +54,7 @@
 #include <vtkDoubleArray.h>
 #include <vtkGlyph3D.h>
 #include <vtkLookupTable.h>
+#include <vtkMultiProcessController.h>
 #include <vtkNew.h>
 #include <vtkPlaneWidget.h>
 #include <vtkPointData.h>
@@ -68,6 +72,7 @@
 #include <vtkTable.h>
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
+#include <vtkUnstructuredGrid.h>
 #include <vtkVariant.h>
 
 #include <QFileInfo>
@@ -619,9 +624,30 @@ bool logLookup(vtkLookupTable* table, const std::string& name, std::string& erro
   return true;
 }
 
-bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSet* data,
-  const ChosenArray& chosen, std::string& error)
+// The point the cut plane passes through: --origin, or the centre of BOUNDS.
+void cutOrigin(const RenderOptions& options, const double bounds[6], double origin[3])
 {
+  for (int i = 0; i < 3; ++i)
+  {
+    origin[i] = options.hasOrigin ? options.origin[static_cast<std::size_t>(i)]
+                                  : (bounds[2 * i] + bounds[2 * i + 1]) / 2;
+  }
+}
+
+// RANGE, when given, is the colour range of the whole dataset, of which DATA holds only the cells
+// the plane touches.
+bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSet* data,
+  const ChosenArray& chosen, const double* range, std::string& error)
+{
+  double bounds[6];
+  data->GetBounds(bounds);
+  double origin[3];
+  cutOrigin(options, bounds, origin);
+  // Saved as a run over several processes saves it: the plain cut with the dataset's arrays,
+  // taken before the display adds its own.
+  const double normal[3] = { options.normal[0], options.normal[1], options.normal[2] };
+  const vtkSmartPointer<vtkPolyData> saved =
+    options.saveCut.empty() ? nullptr : DistributedFieldDisplay::Cut(data, origin, normal);
   Scene scene(options);
   WidgetCutter cutter;
   cutter.SetInputData(data);
@@ -639,14 +665,10 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSe
   {
     cutter.SetScalarBarTitle(chosen.title(options.component));
     app::makeScalarBarReadable(cutter.GetScalarBar(), scene.renderer, options.width);
-  }
-  double bounds[6];
-  data->GetBounds(bounds);
-  double origin[3] = { (bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
-    (bounds[4] + bounds[5]) / 2 };
-  if (options.hasOrigin)
-  {
-    std::copy(options.origin.begin(), options.origin.end(), origin);
+    if (range)
+    {
+      cutter.SetScalarBarRange(range[0], range[1]);
+    }
   }
   cutter.SetCenter(origin);
   const auto& n = options.normal;
@@ -666,8 +688,8 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSe
   {
     // Any other normal goes the way a user's drag goes: set on the plane widget, handed to the
     // cut plane by the widget's interaction callback.
-    double normal[3] = { n[0], n[1], n[2] };
-    cutter.GetPlaneWidget()->SetNormal(normal);
+    double widgetNormal[3] = { n[0], n[1], n[2] };
+    cutter.GetPlaneWidget()->SetNormal(widgetNormal);
     cutter.GetPlaneWidget()->SetCenter(origin);
     cutter.GetPlaneWidget()->InvokeEvent(vtkCommand::InteractionEvent);
   }
@@ -690,6 +712,10 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSe
             ", " + number(bounds[4]) + " .. " + number(bounds[5]) + ")";
     return false;
   }
+  if (saved && !DistributedFieldDisplay::WritePartitioned(nullptr, saved, options.saveCut, error))
+  {
+    return false;
+  }
   // Face on to the cut, tilted a little so that the outline box reads as a box.
   const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
   const double direction[3] = { -(n[0] / length + 0.3), -(n[1] / length - 0.3),
@@ -703,41 +729,9 @@ bool renderCut(const RenderOptions& options, RenderProgress& progress, vtkDataSe
   ModelFraming::Frame(scene.renderer, bounds, direction, up, region);
   return finishModel(scene.renderer, options, progress, error);
 }
-} // namespace
-
-bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::string& error)
+bool drawDataset(const RenderOptions& options, RenderProgress& progress, vtkDataSet* data,
+  const double* range, std::string& error)
 {
-  DatasetFileReader reader;
-  reader.SetFileName(options.input);
-  progress.begin("reading " + std::string(FileKindDetector::Name(options.kind)) + " file " +
-                 baseName(options.input));
-  const bool read = reader.Update();
-  progress.end();
-  if (!read)
-  {
-    error = "cannot read " + reader.errorMessage();
-    return false;
-  }
-  vtkDataSet* data = reader.GetOutput();
-  if (!data)
-  {
-    error = options.input + " holds field data only: nothing to draw";
-    return false;
-  }
-  if (!progress.quiet())
-  {
-    app::LibraryOutput::programOut()
-      << "nori-render: " << DatasetFileReader::FormatName(reader.GetFormat()) << " "
-      << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
-      << data->GetNumberOfCells() << " cells" << std::endl;
-  }
-  std::string degenerate;
-  if (CellSizeCheck::AllCellsZeroSize(data, degenerate))
-  {
-    error = options.input + ": " + degenerate + "; nothing to draw";
-    return false;
-  }
-
   // Host objects first, so that they outlive the generator whose bar widgets use them.
   Scene scene(options);
   DefaultDisplay display(data);
@@ -757,7 +751,7 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   }
   if (view == "cut")
   {
-    return renderCut(options, progress, data, chosen, error);
+    return renderCut(options, progress, data, chosen, range, error);
   }
   if ((view == "field" || view == "vectors") && chosen.index < 0)
   {
@@ -791,6 +785,10 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
     {
       error = "the field display cannot colour by " + chosen.name;
       return false;
+    }
+    if (range)
+    {
+      generator.SetScalarBarRange(range[0], range[1], FieldGraphGenerator::ScalarsField);
     }
     if (options.log && !logLookup(generator.GetScalarsLookupTable(), chosen.name, error))
     {
@@ -846,6 +844,189 @@ bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::
   generator.SetScalarsScalarBarWidgetInteractor(nullptr);
   generator.SetVectorsScalarBarWidgetInteractor(nullptr);
   return ok;
+}
+
+// The view a spread dataset is drawn in, sent from process 0 to the others.
+enum class SharedView
+{
+  Field,
+  Geometry,
+  Cut
+};
+
+// Every process reads its share; the global figures are reduced over all of them; what is drawn
+// (the surface, or the cells the cut plane touches) goes to process 0, which draws it as a single
+// process would draw the whole dataset.
+bool renderShared(const RenderOptions& options, RenderProgress& progress,
+  vtkMultiProcessController* controller, std::string& error)
+{
+  const bool first = controller->GetLocalProcessId() == 0;
+  DistributedDatasetReader reader;
+  reader.SetController(controller);
+  reader.SetFileName(options.input);
+  progress.begin("reading " + std::string(FileKindDetector::Name(options.kind)) + " file " +
+                 baseName(options.input) + " on " +
+                 std::to_string(controller->GetNumberOfProcesses()) + " processes");
+  const bool read = reader.Update();
+  progress.end();
+  if (!read)
+  {
+    error = "cannot read " + reader.errorMessage();
+    return false;
+  }
+  vtkDataSet* share = reader.GetOutput();
+
+  // Process 0 holds the first piece, whose arrays (names and order) are the merged dataset's.
+  RenderOptions drawn = options;
+  ChosenArray chosen;
+  bool ok = true;
+  if (first)
+  {
+    FieldGraphGenerator chooser;
+    chooser.SetInputDataSet(share);
+    ok = chooseArray(options, share, chooser, options.view == "vectors", chosen, error);
+    if (ok && drawn.view.empty())
+    {
+      drawn.view = chosen.index >= 0 ? "field" : "geometry";
+    }
+    if (ok && drawn.view == "vectors")
+    {
+      error = "the vectors view is drawn by one process: run it without mpirun";
+      ok = false;
+    }
+    if (ok && drawn.view == "field" && chosen.index < 0)
+    {
+      error = options.input + " has no data array to show";
+      ok = false;
+    }
+  }
+  if (!ProcessGroup::Agree(controller, ok, error))
+  {
+    return false;
+  }
+  int choice[3] = { static_cast<int>(drawn.view == "cut"        ? SharedView::Cut
+                                     : drawn.view == "geometry" ? SharedView::Geometry
+                                                                : SharedView::Field),
+    chosen.cells ? 1 : 0, chosen.index };
+  controller->Broadcast(choice, 3, 0);
+  int length = static_cast<int>(chosen.name.size());
+  controller->Broadcast(&length, 1, 0);
+  std::string name(static_cast<std::size_t>(length), '\0');
+  if (first)
+  {
+    name = chosen.name;
+  }
+  if (length > 0)
+  {
+    controller->Broadcast(&name[0], length, 0);
+  }
+  const SharedView view = static_cast<SharedView>(choice[0]);
+  vtkDataSetAttributes* attributes =
+    choice[1] ? static_cast<vtkDataSetAttributes*>(share->GetCellData()) : share->GetPointData();
+  vtkDataArray* array = nullptr;
+  if (choice[2] >= 0)
+  {
+    array = name.empty() ? attributes->GetArray(choice[2]) : attributes->GetArray(name.c_str());
+  }
+  double range[2] = { 0, 0 };
+  const bool ranged = choice[2] >= 0 && DistributedFieldDisplay::GlobalRange(
+                                          controller, array, options.component, range);
+  double bounds[6];
+  DistributedFieldDisplay::GlobalBounds(controller, share, bounds);
+  const vtkIdType points =
+    DistributedFieldDisplay::GlobalSum(controller, share->GetNumberOfPoints());
+  const vtkIdType cells = DistributedFieldDisplay::GlobalSum(controller, share->GetNumberOfCells());
+  if (first && !progress.quiet())
+  {
+    app::LibraryOutput::programOut()
+      << "nori-render: partitioned " << share->GetClassName() << ", " << points << " points, "
+      << cells << " cells, " << reader.GetNumberOfPieces() << " pieces on "
+      << controller->GetNumberOfProcesses() << " processes" << std::endl;
+  }
+
+  vtkSmartPointer<vtkDataSet> part;
+  if (view == SharedView::Cut)
+  {
+    double origin[3];
+    cutOrigin(options, bounds, origin);
+    const double normal[3] = { options.normal[0], options.normal[1], options.normal[2] };
+    progress.begin("gathering the cells the plane cuts");
+    part = DistributedFieldDisplay::GatherCutCells(controller, share, origin, normal, bounds);
+    progress.end();
+    if (!options.saveCut.empty())
+    {
+      progress.begin("writing the cut, one piece per process");
+      const vtkSmartPointer<vtkPolyData> cut = DistributedFieldDisplay::Cut(share, origin, normal);
+      const bool saved =
+        DistributedFieldDisplay::WritePartitioned(controller, cut, options.saveCut, error);
+      progress.end();
+      if (!saved)
+      {
+        return false;
+      }
+      // Written already, piece by piece.
+      drawn.saveCut.clear();
+    }
+  }
+  else
+  {
+    progress.begin("gathering the surfaces");
+    part = DistributedFieldDisplay::GatherSurface(controller, share);
+    progress.end();
+  }
+  // The others are done; process 0 draws.
+  if (!first)
+  {
+    return true;
+  }
+  if (chosen.index >= 0)
+  {
+    drawn.array = chosen.name.empty() ? std::to_string(chosen.index) : chosen.name;
+    drawn.cells = chosen.cells;
+  }
+  return drawDataset(drawn, progress, part, ranged ? range : nullptr, error);
+}
+} // namespace
+
+bool renderDataset(const RenderOptions& options, RenderProgress& progress, std::string& error,
+  vtkMultiProcessController* controller)
+{
+  if (controller && controller->GetNumberOfProcesses() > 1)
+  {
+    return renderShared(options, progress, controller, error);
+  }
+  DatasetFileReader reader;
+  reader.SetFileName(options.input);
+  progress.begin("reading " + std::string(FileKindDetector::Name(options.kind)) + " file " +
+                 baseName(options.input));
+  const bool read = reader.Update();
+  progress.end();
+  if (!read)
+  {
+    error = "cannot read " + reader.errorMessage();
+    return false;
+  }
+  vtkDataSet* data = reader.GetOutput();
+  if (!data)
+  {
+    error = options.input + " holds field data only: nothing to draw";
+    return false;
+  }
+  if (!progress.quiet())
+  {
+    app::LibraryOutput::programOut()
+      << "nori-render: " << DatasetFileReader::FormatName(reader.GetFormat()) << " "
+      << reader.GetDataSetClassName() << ", " << data->GetNumberOfPoints() << " points, "
+      << data->GetNumberOfCells() << " cells" << std::endl;
+  }
+  std::string degenerate;
+  if (CellSizeCheck::AllCellsZeroSize(data, degenerate))
+  {
+    error = options.input + ": " + degenerate + "; nothing to draw";
+    return false;
+  }
+
+  return drawDataset(options, progress, data, nullptr, error);
 }
 
 bool renderStl(const RenderOptions& options, RenderProgress& progress, std::string& error)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 namespace nori::app
@@ -77,6 +78,24 @@ bool toVector(const std::string& text, std::array<double, 3>& vector)
 std::string versionLine(const std::string& tool)
 {
   return tool + " " + nori::version() + "\n";
+}
+
+SilentUnlessFirst::SilentUnlessFirst(int rank)
+{
+  if (rank != 0)
+  {
+    this->Out = std::cout.rdbuf(this->Nowhere.rdbuf());
+    this->Err = std::cerr.rdbuf(this->Nowhere.rdbuf());
+  }
+}
+
+SilentUnlessFirst::~SilentUnlessFirst()
+{
+  if (this->Out)
+  {
+    std::cout.rdbuf(this->Out);
+    std::cerr.rdbuf(this->Err);
+  }
 }
 
 } // namespace nori::app

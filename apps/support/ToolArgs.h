@@ -4,6 +4,7 @@
 // the --version line. The commands compute nothing here; this is argument handling only.
 
 #include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,21 @@ bool toVector(const std::string& text, std::array<double, 3>& vector);
 
 // "TOOL VERSION" for --version, the version being the library's.
 std::string versionLine(const std::string& tool);
+
+// While it lives, standard output and standard error of every process but the first (RANK 0)
+// go nowhere: in a run under mpirun only process 0 speaks.
+class SilentUnlessFirst
+{
+public:
+  explicit SilentUnlessFirst(int rank);
+  ~SilentUnlessFirst();
+  SilentUnlessFirst(const SilentUnlessFirst&) = delete;
+  SilentUnlessFirst& operator=(const SilentUnlessFirst&) = delete;
+
+private:
+  std::ostringstream Nowhere;
+  std::streambuf* Out = nullptr;
+  std::streambuf* Err = nullptr;
+};
 
 } // namespace nori::app

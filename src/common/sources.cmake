@@ -8,4 +8,5 @@ set(nori_classes
   PhiTitle
   SceneDescription
   SharedDisplay
+  ProcessGroup
   Version)

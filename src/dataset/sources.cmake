@@ -19,7 +19,8 @@ set(nori_classes
   DatasetSummary
   CellSizeCheck
   SolverPatterns
-  NetworkFileReader)
+  NetworkFileReader
+  DistributedDatasetReader)
 # Internal classes: built into the library, headers not installed.
 set(nori_internal_classes
   CellTypeRules

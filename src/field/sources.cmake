@@ -7,9 +7,11 @@ set(nori_classes
   ScalarActivation
   WidgetCutter
   vtkWidgetCall
+  vtkNoriSurfaceFilter
   vtkNoriDataSetMapper
   DefaultArrayChooser
   ModelFraming
   DefaultDisplay
+  DistributedFieldDisplay
 
   OpenEmsFieldDump)
