@@ -15,14 +15,18 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
+#include <vtkCallbackCommand.h>
 #include <vtkCellData.h>
+#include <vtkCellPicker.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
@@ -53,6 +57,10 @@ DatasetView::~DatasetView()
   if (this->PlaneObserver)
   {
     this->Cutter.GetPlaneWidget()->RemoveObserver(this->PlaneObserver);
+  }
+  if (this->ProbeObserver && !this->panes().empty())
+  {
+    this->panes().front()->interactor()->RemoveObserver(this->ProbeObserver);
   }
   this->Cutter.TurnAllWidgetOff();
   this->Generator.SetScalarsScalarBarWidgetInteractor(nullptr);
@@ -203,7 +211,32 @@ bool DatasetView::present(QString& error)
   cutForm->addRow("Arrays saved", this->SaveList);
   cutForm->addRow(save);
   this->panel()->addWidget(cutBox);
+
+  this->ProbeTable = new QTableWidget(0, 3, this);
+  this->ProbeTable->setObjectName("probe");
+  this->ProbeTable->setHorizontalHeaderLabels({ "Array", "Value", "Magnitude" });
+  this->ProbeTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  this->ProbeTable->verticalHeader()->hide();
+  this->ProbeTable->horizontalHeader()->setStretchLastSection(true);
+  this->ProbeTable->setMaximumHeight(160);
+  auto* probeBox = new QGroupBox("Probe", this);
+  auto* probeLayout = new QVBoxLayout(probeBox);
+  probeLayout->addWidget(this->ProbeTable);
+  this->panel()->addWidget(probeBox);
   this->panel()->addStretch(1);
+
+  // Below the widgets' priority (0.5): a press a cutter's widget takes aborts the event before
+  // it gets here. Above the style's, which still rotates after the probe.
+  vtkNew<vtkCallbackCommand> onPress;
+  onPress->SetClientData(this);
+  onPress->SetCallback(
+    [](vtkObject* caller, unsigned long, void* self, void*)
+    {
+      const int* at = static_cast<vtkRenderWindowInteractor*>(caller)->GetEventPosition();
+      static_cast<DatasetView*>(self)->probe(at[0], at[1]);
+    });
+  this->ProbeObserver =
+    pane->interactor()->AddObserver(vtkCommand::LeftButtonPressEvent, onPress, 0.25f);
 
   // The library's default array; without one, only the geometry is shown.
   const DefaultArrayChooser::Choice chosen = DefaultArrayChooser::Choose(data);
@@ -340,6 +373,65 @@ void DatasetView::show(vtkProp* prop)
 {
   this->panes().front()->renderer->AddViewProp(prop);
   this->Shown.push_back(prop);
+}
+
+void DatasetView::probe(int x, int y)
+{
+  RenderPane* pane = this->panes().front().get();
+  vtkNew<vtkCellPicker> picker;
+  picker->SetTolerance(0.0005);
+  // The model as drawn; the outlines and the widgets' own props are no part of it.
+  picker->PickFromListOn();
+  for (const auto& prop : this->Shown)
+  {
+    if (prop != this->Drawing->GetOutlineActor() && prop != this->Cutter.GetDataOutlineActor())
+    {
+      picker->AddPickList(prop);
+    }
+  }
+  vtkIdType point = -1;
+  if (picker->Pick(x, y, 0, pane->renderer))
+  {
+    // What is drawn may be a surface or a cut of the dataset: its nearest point is probed.
+    point = this->dataSet()->FindPoint(picker->GetPickPosition());
+  }
+  this->showProbe(point);
+}
+
+void DatasetView::showProbe(vtkIdType point)
+{
+  this->Probed = point;
+  this->ProbeTable->setRowCount(0);
+  if (point < 0)
+  {
+    return;
+  }
+  // The file's point arrays, as listed at present(): the field display appends a magnitude
+  // array of its own to the point data, which is no value of the file.
+  vtkPointData* arrays = this->dataSet()->GetPointData();
+  for (const Choice& choice : this->Arrays)
+  {
+    vtkDataArray* array = choice.cells ? nullptr : arrays->GetArray(choice.index);
+    if (!array)
+    {
+      continue;
+    }
+    const int components = array->GetNumberOfComponents();
+    QStringList values;
+    double square = 0;
+    for (int c = 0; c < components; ++c)
+    {
+      const double v = array->GetComponent(point, c);
+      values << QString::number(v, 'g', 7);
+      square += v * v;
+    }
+    const int row = this->ProbeTable->rowCount();
+    this->ProbeTable->insertRow(row);
+    this->ProbeTable->setItem(row, 0, new QTableWidgetItem(choice.name));
+    this->ProbeTable->setItem(row, 1, new QTableWidgetItem(values.join(", ")));
+    this->ProbeTable->setItem(row, 2,
+      new QTableWidgetItem(components > 1 ? QString::number(std::sqrt(square), 'g', 7) : ""));
+  }
 }
 
 void DatasetView::rebuild()

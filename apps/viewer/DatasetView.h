@@ -18,6 +18,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QListWidget;
 class QSpinBox;
+class QTableWidget;
 class vtkDataSet;
 class vtkProp;
 
@@ -28,7 +29,8 @@ namespace nori::viewer
 // them): the field display (an array of the point or cell data, one component
 // or the magnitude, with its scalar bar), the vector display (stride, arrow size), the plane
 // and box cutters with their widgets, the bare geometry; and the cut saved with the arrays
-// checked in the panel.
+// checked in the panel. A left press on the model (not taken by a cutter's widget) probes the
+// dataset's point nearest to it: the "Probe" table lists every point array's value there.
 class DatasetView : public FileView
 {
   Q_OBJECT
@@ -72,6 +74,11 @@ public:
   QDoubleSpinBox* arrowSizeBox() const { return this->ArrowSize; }
   QComboBox* normalChooser() const { return this->Normal; }
   QListWidget* savedArrays() const { return this->SaveList; }
+  // One row per point array at the probed point: its name, its components, the magnitude of a
+  // vector; empty when nothing is probed.
+  QTableWidget* probeTable() const { return this->ProbeTable; }
+  // The probed point's id, -1 when none.
+  vtkIdType probedPoint() const { return this->Probed; }
 
 private:
   // Shows the plane widget's normal in the normal box: its axis, or the oblique normal itself.
@@ -86,6 +93,9 @@ private:
   void fillComponents();
   void rebuild();
   void show(vtkProp* prop);
+  // Probes what is drawn under the display position (X, Y); clears the table off the model.
+  void probe(int x, int y);
+  void showProbe(vtkIdType point);
   QString barTitle(const Choice& choice, int component) const;
 
   DatasetFileReader Reader;
@@ -105,6 +115,9 @@ private:
   QComboBox* Normal = nullptr;
   unsigned long PlaneObserver = 0;
   QListWidget* SaveList = nullptr;
+  QTableWidget* ProbeTable = nullptr;
+  vtkIdType Probed = -1;
+  unsigned long ProbeObserver = 0;
 };
 
 } // namespace nori::viewer
