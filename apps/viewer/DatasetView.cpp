@@ -4,6 +4,7 @@
 #include "ReadableText.h"
 
 #include "CellSizeCheck.h"
+#include "ColourMaps.h"
 #include "DefaultArrayChooser.h"
 #include "LegacyVTKFileChecker.h"
 
@@ -11,12 +12,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QDoubleValidator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -31,6 +35,7 @@
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkLookupTable.h>
 #include <vtkMath.h>
 #include <vtkPlaneWidget.h>
 #include <vtkPointData.h>
@@ -150,6 +155,24 @@ bool DatasetView::present(QString& error)
   this->ScalarBar = new QCheckBox("Scalar bar", this);
   this->ScalarBar->setObjectName("scalarBar");
   this->ScalarBar->setChecked(true);
+  this->ColourMap = new QComboBox(this);
+  this->ColourMap->setObjectName("colourMap");
+  for (const std::string& name : ColourMaps::Names())
+  {
+    this->ColourMap->addItem(QString::fromStdString(name));
+  }
+  this->AutoRange = new QCheckBox("Auto range", this);
+  this->AutoRange->setObjectName("autoRange");
+  this->AutoRange->setChecked(true);
+  this->RangeMinimum = new QLineEdit(this);
+  this->RangeMinimum->setObjectName("rangeMinimum");
+  this->RangeMaximum = new QLineEdit(this);
+  this->RangeMaximum->setObjectName("rangeMaximum");
+  for (QLineEdit* edit : { this->RangeMinimum, this->RangeMaximum })
+  {
+    edit->setValidator(new QDoubleValidator(edit));
+    edit->setEnabled(false);
+  }
 
   auto* fieldBox = new QGroupBox("Field", this);
   auto* fieldForm = new QFormLayout(fieldBox);
@@ -157,6 +180,10 @@ bool DatasetView::present(QString& error)
   fieldForm->addRow("Array", this->ArrayBox);
   fieldForm->addRow("Component", this->ComponentBox);
   fieldForm->addRow(this->ScalarBar);
+  fieldForm->addRow("Colour map", this->ColourMap);
+  fieldForm->addRow(this->AutoRange);
+  fieldForm->addRow("Minimum", this->RangeMinimum);
+  fieldForm->addRow("Maximum", this->RangeMaximum);
   this->panel()->addWidget(fieldBox);
 
   // About two thousand arrows, the longest a tenth of the dataset's diagonal.
@@ -265,6 +292,19 @@ bool DatasetView::present(QString& error)
   connect(this->ComponentBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
     &DatasetView::rebuild);
   connect(this->ScalarBar, &QCheckBox::toggled, this, &DatasetView::rebuild);
+  connect(this->ColourMap, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    &DatasetView::rebuild);
+  connect(this->AutoRange, &QCheckBox::toggled, this,
+    [this](bool automatic)
+    {
+      this->RangeMinimum->setEnabled(!automatic);
+      this->RangeMaximum->setEnabled(!automatic);
+      this->rebuild();
+    });
+  for (QLineEdit* edit : { this->RangeMinimum, this->RangeMaximum })
+  {
+    connect(edit, &QLineEdit::editingFinished, this, &DatasetView::rebuild);
+  }
   connect(this->Stride, QOverload<int>::of(&QSpinBox::valueChanged), this, &DatasetView::rebuild);
   connect(this->ArrowSize, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
     &DatasetView::rebuild);
@@ -434,6 +474,40 @@ void DatasetView::showProbe(vtkIdType point)
   }
 }
 
+QString DatasetView::applyColours()
+{
+  vtkLookupTable* table = this->Generator.GetScalarsLookupTable();
+  ColourMaps::Fill(static_cast<ColourMaps::Map>(this->ColourMap->currentIndex()), table);
+  // The table holds the array's range here, as the field display was just given its array.
+  QString note;
+  if (!this->AutoRange->isChecked())
+  {
+    bool minimumOk = false;
+    bool maximumOk = false;
+    const double minimum = QLocale().toDouble(this->RangeMinimum->text(), &minimumOk);
+    const double maximum = QLocale().toDouble(this->RangeMaximum->text(), &maximumOk);
+    if (minimumOk && maximumOk && minimum < maximum)
+    {
+      this->Generator.SetScalarBarRange(minimum, maximum, FieldGraphGenerator::ScalarsField);
+      return note;
+    }
+    note = "The colour range needs a minimum below its maximum; the array's range is shown.";
+  }
+  // Auto: the boxes show the range, a start for typing one.
+  double range[2];
+  table->GetTableRange(range);
+  for (int k = 0; k < 2; ++k)
+  {
+    QLineEdit* edit = k == 0 ? this->RangeMinimum : this->RangeMaximum;
+    const QSignalBlocker blocker(edit);
+    if (this->AutoRange->isChecked() || edit->text().isEmpty())
+    {
+      edit->setText(QLocale().toString(range[k], 'g', 7));
+    }
+  }
+  return note;
+}
+
 void DatasetView::rebuild()
 {
   RenderPane* pane = this->panes().front().get();
@@ -468,6 +542,7 @@ void DatasetView::rebuild()
       barTitle(*choice, component), FieldGraphGenerator::ScalarsField);
     if (this->Generator.SetActiveScalarAttribute(choice->index, structure, component))
     {
+      note = this->applyColours();
       this->Generator.SetScalarsScalarBarWidgetInteractor(pane->interactor());
       this->Generator.UpdateScalarFieldActor();
       this->Drawing->StyleActor(this->Generator.GetScalarsFieldActor(), true);

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLineEdit;
 class QListWidget;
 class QSpinBox;
 class QTableWidget;
@@ -70,6 +71,12 @@ public:
   QComboBox* arrayChooser() const { return this->ArrayBox; }
   QComboBox* componentChooser() const { return this->ComponentBox; }
   QCheckBox* scalarBarBox() const { return this->ScalarBar; }
+  // The field display's colours: a map of ColourMaps::Names(), and its range, the array's own
+  // while "Auto range" is checked, else the minimum and maximum typed.
+  QComboBox* colourMapChooser() const { return this->ColourMap; }
+  QCheckBox* autoRangeBox() const { return this->AutoRange; }
+  QLineEdit* rangeMinimumEdit() const { return this->RangeMinimum; }
+  QLineEdit* rangeMaximumEdit() const { return this->RangeMaximum; }
   QSpinBox* strideBox() const { return this->Stride; }
   QDoubleSpinBox* arrowSizeBox() const { return this->ArrowSize; }
   QComboBox* normalChooser() const { return this->Normal; }
@@ -93,6 +100,9 @@ private:
   void fillComponents();
   void rebuild();
   void show(vtkProp* prop);
+  // Colours the field display with the chosen map and range; a note when the range typed is
+  // not one.
+  QString applyColours();
   // Probes what is drawn under the display position (X, Y); clears the table off the model.
   void probe(int x, int y);
   void showProbe(vtkIdType point);
@@ -110,6 +120,10 @@ private:
   QComboBox* ArrayBox = nullptr;
   QComboBox* ComponentBox = nullptr;
   QCheckBox* ScalarBar = nullptr;
+  QComboBox* ColourMap = nullptr;
+  QCheckBox* AutoRange = nullptr;
+  QLineEdit* RangeMinimum = nullptr;
+  QLineEdit* RangeMaximum = nullptr;
   QSpinBox* Stride = nullptr;
   QDoubleSpinBox* ArrowSize = nullptr;
   QComboBox* Normal = nullptr;

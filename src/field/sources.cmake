@@ -11,5 +11,6 @@ set(nori_classes
   DefaultArrayChooser
   ModelFraming
   DefaultDisplay
+  ColourMaps
 
   OpenEmsFieldDump)
