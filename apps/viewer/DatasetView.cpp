@@ -252,8 +252,8 @@ bool DatasetView::present(QString& error)
   this->panel()->addWidget(probeBox);
   this->panel()->addStretch(1);
 
-  // Below the widgets' priority (0.5): a press a cutter's widget takes aborts the event before
-  // it gets here. Above the style's, which still rotates after the probe.
+  // Last of the press's observers: a cutter's widget that takes the press aborts the event before
+  // it gets here; the style does not, and still rotates.
   vtkNew<vtkCallbackCommand> onPress;
   onPress->SetClientData(this);
   onPress->SetCallback(
@@ -263,7 +263,7 @@ bool DatasetView::present(QString& error)
       static_cast<DatasetView*>(self)->probe(at[0], at[1]);
     });
   this->ProbeObserver =
-    pane->interactor()->AddObserver(vtkCommand::LeftButtonPressEvent, onPress, 0.25f);
+    pane->interactor()->AddObserver(vtkCommand::LeftButtonPressEvent, onPress, -1.0f);
 
   // The library's default array; without one, only the geometry is shown.
   const DefaultArrayChooser::Choice chosen = DefaultArrayChooser::Choose(data);

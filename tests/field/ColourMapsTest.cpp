@@ -6,7 +6,9 @@
 #include <vtkLookupTable.h>
 #include <vtkNew.h>
 
+#include <algorithm>
 #include <array>
+#include <ostream>
 #include <string>
 
 namespace
@@ -37,6 +39,11 @@ const MapCase MapCases[] = {
   { ColourMaps::CoolWarm, "Cool to warm", 256, { 0.230, 0.299, 0.754 }, { 0.865, 0.865, 0.865 },
     { 0.706, 0.016, 0.150 } },
 };
+
+void PrintTo(const MapCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class ColourMapFill : public ::testing::TestWithParam<MapCase>
 {
@@ -78,7 +85,13 @@ TEST_P(ColourMapFill, EndsAndMiddleAreTheMapsColoursOverTheKeptRange)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMap, ColourMapFill, ::testing::ValuesIn(MapCases));
+INSTANTIATE_TEST_SUITE_P(EveryMap, ColourMapFill, ::testing::ValuesIn(MapCases),
+  [](const ::testing::TestParamInfo<MapCase>& info)
+  {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+  });
 
 TEST(ColourMapNames, NamesTurnBackIntoTheirMapsWhateverTheCase)
 {

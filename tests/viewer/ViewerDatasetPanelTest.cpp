@@ -20,8 +20,11 @@
 #include <vtkRenderer.h>
 #include <vtkScalarBarActor.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 namespace nori::viewer::test
 {
@@ -152,7 +155,12 @@ INSTANTIATE_TEST_SUITE_P(DatasetProbe, ProbeCase,
   ::testing::Values(std::make_pair(vtkIdType(6), int(DatasetView::Field)),
     std::make_pair(vtkIdType(12), int(DatasetView::Field)),
     std::make_pair(vtkIdType(18), int(DatasetView::Field)),
-    std::make_pair(vtkIdType(8), int(DatasetView::Geometry))));
+    std::make_pair(vtkIdType(8), int(DatasetView::Geometry))),
+  [](const ::testing::TestParamInfo<std::pair<vtkIdType, int>>& info)
+  {
+    return "point_" + std::to_string(info.param.first) +
+           (info.param.second == DatasetView::Field ? "_field" : "_geometry");
+  });
 
 // The field coloured by T (10 + 1.5 i, so 10 to 46 over the 25 points) with a map and a range;
 // the pixel at a point's projection is that point's colour from the map. The plane faces the
@@ -166,6 +174,11 @@ struct ColourCase
   vtkIdType point;
   std::array<int, 3> rgb;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* os)
+{
+  *os << c.map << (c.automatic ? ", auto" : ", typed") << ", point " << c.point;
+}
 
 class FieldColours
   : public ViewerWindow
@@ -226,7 +239,14 @@ const ColourCase ColourCases[] = {
   { "Cool to warm", false, 10, 28, 12, { 180, 4, 38 } },
 };
 
-INSTANTIATE_TEST_SUITE_P(DatasetColours, FieldColours, ::testing::ValuesIn(ColourCases));
+INSTANTIATE_TEST_SUITE_P(DatasetColours, FieldColours, ::testing::ValuesIn(ColourCases),
+  [](const ::testing::TestParamInfo<ColourCase>& info)
+  {
+    std::string name = info.param.map;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name + (info.param.automatic ? "_auto" : "_typed") + "_point_" +
+           std::to_string(info.param.point);
+  });
 
 TEST_F(ViewerWindow, FieldColourRangeTypedBackwardsKeepsTheArraysRange)
 {
