@@ -4,6 +4,7 @@
 #include "ReadableText.h"
 
 #include "CellSizeCheck.h"
+#include "ColourMaps.h"
 #include "DefaultArrayChooser.h"
 #include "LegacyVTKFileChecker.h"
 
@@ -11,22 +12,30 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QDoubleValidator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
+#include <vtkCallbackCommand.h>
 #include <vtkCellData.h>
+#include <vtkCellPicker.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkLookupTable.h>
 #include <vtkMath.h>
 #include <vtkPlaneWidget.h>
 #include <vtkPointData.h>
@@ -53,6 +62,10 @@ DatasetView::~DatasetView()
   if (this->PlaneObserver)
   {
     this->Cutter.GetPlaneWidget()->RemoveObserver(this->PlaneObserver);
+  }
+  if (this->ProbeObserver && !this->panes().empty())
+  {
+    this->panes().front()->interactor()->RemoveObserver(this->ProbeObserver);
   }
   this->Cutter.TurnAllWidgetOff();
   this->Generator.SetScalarsScalarBarWidgetInteractor(nullptr);
@@ -142,6 +155,24 @@ bool DatasetView::present(QString& error)
   this->ScalarBar = new QCheckBox("Scalar bar", this);
   this->ScalarBar->setObjectName("scalarBar");
   this->ScalarBar->setChecked(true);
+  this->ColourMap = new QComboBox(this);
+  this->ColourMap->setObjectName("colourMap");
+  for (const std::string& name : ColourMaps::Names())
+  {
+    this->ColourMap->addItem(QString::fromStdString(name));
+  }
+  this->AutoRange = new QCheckBox("Auto range", this);
+  this->AutoRange->setObjectName("autoRange");
+  this->AutoRange->setChecked(true);
+  this->RangeMinimum = new QLineEdit(this);
+  this->RangeMinimum->setObjectName("rangeMinimum");
+  this->RangeMaximum = new QLineEdit(this);
+  this->RangeMaximum->setObjectName("rangeMaximum");
+  for (QLineEdit* edit : { this->RangeMinimum, this->RangeMaximum })
+  {
+    edit->setValidator(new QDoubleValidator(edit));
+    edit->setEnabled(false);
+  }
 
   auto* fieldBox = new QGroupBox("Field", this);
   auto* fieldForm = new QFormLayout(fieldBox);
@@ -149,6 +180,10 @@ bool DatasetView::present(QString& error)
   fieldForm->addRow("Array", this->ArrayBox);
   fieldForm->addRow("Component", this->ComponentBox);
   fieldForm->addRow(this->ScalarBar);
+  fieldForm->addRow("Colour map", this->ColourMap);
+  fieldForm->addRow(this->AutoRange);
+  fieldForm->addRow("Minimum", this->RangeMinimum);
+  fieldForm->addRow("Maximum", this->RangeMaximum);
   this->panel()->addWidget(fieldBox);
 
   // About two thousand arrows, the longest a tenth of the dataset's diagonal.
@@ -203,7 +238,32 @@ bool DatasetView::present(QString& error)
   cutForm->addRow("Arrays saved", this->SaveList);
   cutForm->addRow(save);
   this->panel()->addWidget(cutBox);
+
+  this->ProbeTable = new QTableWidget(0, 3, this);
+  this->ProbeTable->setObjectName("probe");
+  this->ProbeTable->setHorizontalHeaderLabels({ "Array", "Value", "Magnitude" });
+  this->ProbeTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  this->ProbeTable->verticalHeader()->hide();
+  this->ProbeTable->horizontalHeader()->setStretchLastSection(true);
+  this->ProbeTable->setMaximumHeight(160);
+  auto* probeBox = new QGroupBox("Probe", this);
+  auto* probeLayout = new QVBoxLayout(probeBox);
+  probeLayout->addWidget(this->ProbeTable);
+  this->panel()->addWidget(probeBox);
   this->panel()->addStretch(1);
+
+  // Last of the press's observers: a cutter's widget that takes the press aborts the event before
+  // it gets here; the style does not, and still rotates.
+  vtkNew<vtkCallbackCommand> onPress;
+  onPress->SetClientData(this);
+  onPress->SetCallback(
+    [](vtkObject* caller, unsigned long, void* self, void*)
+    {
+      const int* at = static_cast<vtkRenderWindowInteractor*>(caller)->GetEventPosition();
+      static_cast<DatasetView*>(self)->probe(at[0], at[1]);
+    });
+  this->ProbeObserver =
+    pane->interactor()->AddObserver(vtkCommand::LeftButtonPressEvent, onPress, -1.0f);
 
   // The library's default array; without one, only the geometry is shown.
   const DefaultArrayChooser::Choice chosen = DefaultArrayChooser::Choose(data);
@@ -232,6 +292,19 @@ bool DatasetView::present(QString& error)
   connect(this->ComponentBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
     &DatasetView::rebuild);
   connect(this->ScalarBar, &QCheckBox::toggled, this, &DatasetView::rebuild);
+  connect(this->ColourMap, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    &DatasetView::rebuild);
+  connect(this->AutoRange, &QCheckBox::toggled, this,
+    [this](bool automatic)
+    {
+      this->RangeMinimum->setEnabled(!automatic);
+      this->RangeMaximum->setEnabled(!automatic);
+      this->rebuild();
+    });
+  for (QLineEdit* edit : { this->RangeMinimum, this->RangeMaximum })
+  {
+    connect(edit, &QLineEdit::editingFinished, this, &DatasetView::rebuild);
+  }
   connect(this->Stride, QOverload<int>::of(&QSpinBox::valueChanged), this, &DatasetView::rebuild);
   connect(this->ArrowSize, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
     &DatasetView::rebuild);
@@ -342,6 +415,99 @@ void DatasetView::show(vtkProp* prop)
   this->Shown.push_back(prop);
 }
 
+void DatasetView::probe(int x, int y)
+{
+  RenderPane* pane = this->panes().front().get();
+  vtkNew<vtkCellPicker> picker;
+  picker->SetTolerance(0.0005);
+  // The model as drawn; the outlines and the widgets' own props are no part of it.
+  picker->PickFromListOn();
+  for (const auto& prop : this->Shown)
+  {
+    if (prop != this->Drawing->GetOutlineActor() && prop != this->Cutter.GetDataOutlineActor())
+    {
+      picker->AddPickList(prop);
+    }
+  }
+  vtkIdType point = -1;
+  if (picker->Pick(x, y, 0, pane->renderer))
+  {
+    // What is drawn may be a surface or a cut of the dataset: its nearest point is probed.
+    point = this->dataSet()->FindPoint(picker->GetPickPosition());
+  }
+  this->showProbe(point);
+}
+
+void DatasetView::showProbe(vtkIdType point)
+{
+  this->Probed = point;
+  this->ProbeTable->setRowCount(0);
+  if (point < 0)
+  {
+    return;
+  }
+  // The file's point arrays, as listed at present(): the field display appends a magnitude
+  // array of its own to the point data, which is no value of the file.
+  vtkPointData* arrays = this->dataSet()->GetPointData();
+  for (const Choice& choice : this->Arrays)
+  {
+    vtkDataArray* array = choice.cells ? nullptr : arrays->GetArray(choice.index);
+    if (!array)
+    {
+      continue;
+    }
+    const int components = array->GetNumberOfComponents();
+    QStringList values;
+    double square = 0;
+    for (int c = 0; c < components; ++c)
+    {
+      const double v = array->GetComponent(point, c);
+      values << QString::number(v, 'g', 7);
+      square += v * v;
+    }
+    const int row = this->ProbeTable->rowCount();
+    this->ProbeTable->insertRow(row);
+    this->ProbeTable->setItem(row, 0, new QTableWidgetItem(choice.name));
+    this->ProbeTable->setItem(row, 1, new QTableWidgetItem(values.join(", ")));
+    this->ProbeTable->setItem(row, 2,
+      new QTableWidgetItem(components > 1 ? QString::number(std::sqrt(square), 'g', 7) : ""));
+  }
+}
+
+QString DatasetView::applyColours()
+{
+  vtkLookupTable* table = this->Generator.GetScalarsLookupTable();
+  ColourMaps::Fill(static_cast<ColourMaps::Map>(this->ColourMap->currentIndex()), table);
+  // The table holds the array's range here, as the field display was just given its array.
+  QString note;
+  if (!this->AutoRange->isChecked())
+  {
+    bool minimumOk = false;
+    bool maximumOk = false;
+    const double minimum = QLocale().toDouble(this->RangeMinimum->text(), &minimumOk);
+    const double maximum = QLocale().toDouble(this->RangeMaximum->text(), &maximumOk);
+    if (minimumOk && maximumOk && minimum < maximum)
+    {
+      this->Generator.SetScalarBarRange(minimum, maximum, FieldGraphGenerator::ScalarsField);
+      return note;
+    }
+    note = "The colour range needs a minimum below its maximum; the array's range is shown.";
+  }
+  // Auto: the boxes show the range, a start for typing one.
+  double range[2];
+  table->GetTableRange(range);
+  for (int k = 0; k < 2; ++k)
+  {
+    QLineEdit* edit = k == 0 ? this->RangeMinimum : this->RangeMaximum;
+    const QSignalBlocker blocker(edit);
+    if (this->AutoRange->isChecked() || edit->text().isEmpty())
+    {
+      edit->setText(QLocale().toString(range[k], 'g', 7));
+    }
+  }
+  return note;
+}
+
 void DatasetView::rebuild()
 {
   RenderPane* pane = this->panes().front().get();
@@ -376,6 +542,7 @@ void DatasetView::rebuild()
       barTitle(*choice, component), FieldGraphGenerator::ScalarsField);
     if (this->Generator.SetActiveScalarAttribute(choice->index, structure, component))
     {
+      note = this->applyColours();
       this->Generator.SetScalarsScalarBarWidgetInteractor(pane->interactor());
       this->Generator.UpdateScalarFieldActor();
       this->Drawing->StyleActor(this->Generator.GetScalarsFieldActor(), true);

@@ -16,8 +16,10 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLineEdit;
 class QListWidget;
 class QSpinBox;
+class QTableWidget;
 class vtkDataSet;
 class vtkProp;
 
@@ -28,7 +30,8 @@ namespace nori::viewer
 // them): the field display (an array of the point or cell data, one component
 // or the magnitude, with its scalar bar), the vector display (stride, arrow size), the plane
 // and box cutters with their widgets, the bare geometry; and the cut saved with the arrays
-// checked in the panel.
+// checked in the panel. A left press on the model (not taken by a cutter's widget) probes the
+// dataset's point nearest to it: the "Probe" table lists every point array's value there.
 class DatasetView : public FileView
 {
   Q_OBJECT
@@ -68,10 +71,21 @@ public:
   QComboBox* arrayChooser() const { return this->ArrayBox; }
   QComboBox* componentChooser() const { return this->ComponentBox; }
   QCheckBox* scalarBarBox() const { return this->ScalarBar; }
+  // The field display's colours: a map of ColourMaps::Names(), and its range, the array's own
+  // while "Auto range" is checked, else the minimum and maximum typed.
+  QComboBox* colourMapChooser() const { return this->ColourMap; }
+  QCheckBox* autoRangeBox() const { return this->AutoRange; }
+  QLineEdit* rangeMinimumEdit() const { return this->RangeMinimum; }
+  QLineEdit* rangeMaximumEdit() const { return this->RangeMaximum; }
   QSpinBox* strideBox() const { return this->Stride; }
   QDoubleSpinBox* arrowSizeBox() const { return this->ArrowSize; }
   QComboBox* normalChooser() const { return this->Normal; }
   QListWidget* savedArrays() const { return this->SaveList; }
+  // One row per point array at the probed point: its name, its components, the magnitude of a
+  // vector; empty when nothing is probed.
+  QTableWidget* probeTable() const { return this->ProbeTable; }
+  // The probed point's id, -1 when none.
+  vtkIdType probedPoint() const { return this->Probed; }
 
 private:
   // Shows the plane widget's normal in the normal box: its axis, or the oblique normal itself.
@@ -86,6 +100,12 @@ private:
   void fillComponents();
   void rebuild();
   void show(vtkProp* prop);
+  // Colours the field display with the chosen map and range; a note when the range typed is
+  // not one.
+  QString applyColours();
+  // Probes what is drawn under the display position (X, Y); clears the table off the model.
+  void probe(int x, int y);
+  void showProbe(vtkIdType point);
   QString barTitle(const Choice& choice, int component) const;
 
   DatasetFileReader Reader;
@@ -100,11 +120,18 @@ private:
   QComboBox* ArrayBox = nullptr;
   QComboBox* ComponentBox = nullptr;
   QCheckBox* ScalarBar = nullptr;
+  QComboBox* ColourMap = nullptr;
+  QCheckBox* AutoRange = nullptr;
+  QLineEdit* RangeMinimum = nullptr;
+  QLineEdit* RangeMaximum = nullptr;
   QSpinBox* Stride = nullptr;
   QDoubleSpinBox* ArrowSize = nullptr;
   QComboBox* Normal = nullptr;
   unsigned long PlaneObserver = 0;
   QListWidget* SaveList = nullptr;
+  QTableWidget* ProbeTable = nullptr;
+  vtkIdType Probed = -1;
+  unsigned long ProbeObserver = 0;
 };
 
 } // namespace nori::viewer

@@ -1,5 +1,6 @@
 #include "FieldGraphGenerator.h"
 
+#include "ColourMaps.h"
 #include "ComponentExtraction.h"
 #include "ScalarActivation.h"
 
@@ -163,9 +164,7 @@ void FieldGraphGenerator::InitDefaultLookupTable()
 {
   for (vtkLookupTable* table : { this->scalarsLookupTable, this->vectorsLookupTable })
   {
-    table->SetNumberOfColors(150);
-    table->SetHueRange(0.67, 0.0); // blue at the low end, red at the high end
-    table->Build();
+    ColourMaps::Fill(ColourMaps::Rainbow, table); // blue at the low end, red at the high end
   }
 }
 

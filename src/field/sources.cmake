@@ -13,5 +13,6 @@ set(nori_classes
   ModelFraming
   DefaultDisplay
   DistributedFieldDisplay
+  ColourMaps
 
   OpenEmsFieldDump)
