@@ -32,13 +32,18 @@ inline bool leakCheckerFailed(const std::string& err)
 inline ToolRun runToolOnce(
   const QString& executable, const QStringList& args, const QProcessEnvironment* environment);
 
+/// How many times a run is tried while its leak checker fails on its own; under a loaded machine
+/// the checker's tracer has been seen to crash twice in a row.
+constexpr int kLeakCheckerTries = 4;
+
 /// Runs `executable` with `args`, in `environment` when given (else the test's own), and waits
-/// at most two minutes for it. A run whose leak checker failed on its own is run again, once.
+/// at most two minutes for it. A run whose leak checker failed on its own is run again, up to
+/// kLeakCheckerTries runs in all.
 inline ToolRun runTool(const QString& executable, const QStringList& args,
   const QProcessEnvironment* environment = nullptr)
 {
   ToolRun run = runToolOnce(executable, args, environment);
-  if (leakCheckerFailed(run.err))
+  for (int tried = 1; tried < kLeakCheckerTries && leakCheckerFailed(run.err); ++tried)
   {
     run = runToolOnce(executable, args, environment);
   }

@@ -41,11 +41,13 @@ ViewerRun runViewerOnce(const QStringList& args)
   return run;
 }
 
-// A run whose leak checker failed on its own (a sanitizer build) is run again, once.
+// A run whose leak checker failed on its own (a sanitizer build) is run again, as runTool does.
 ViewerRun runViewer(const QStringList& args)
 {
   ViewerRun run = runViewerOnce(args);
-  if (nori::test::leakCheckerFailed(run.err.toStdString()))
+  for (int tried = 1; tried < nori::test::kLeakCheckerTries &&
+                      nori::test::leakCheckerFailed(run.err.toStdString());
+       ++tried)
   {
     run = runViewerOnce(args);
   }

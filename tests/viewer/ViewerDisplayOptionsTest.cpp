@@ -3,6 +3,7 @@
 #include "NetworkView.h"
 #include "PatternView.h"
 #include "PolarCuts.h"
+#include "ToolRun.h"
 #include "ViewerTestSupport.h"
 
 #include <QCheckBox>
@@ -23,6 +24,8 @@ namespace nori::viewer::test
 {
 namespace
 {
+// The shared runner (which runs a tool again when a sanitizer build's leak checker fails on its
+// own), with the error text as Qt text.
 struct ToolRun
 {
   int status = -1;
@@ -31,17 +34,10 @@ struct ToolRun
 
 ToolRun runTool(const QString& program, const QStringList& args)
 {
-  QProcess process;
-  process.start(program, args);
+  const nori::test::ToolRun shared = nori::test::runTool(program, args);
   ToolRun run;
-  if (!process.waitForFinished(120000))
-  {
-    process.kill();
-    process.waitForFinished();
-    return run;
-  }
-  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.err = QString::fromUtf8(process.readAllStandardError());
+  run.status = shared.crashed ? -1 : shared.exitCode;
+  run.err = QString::fromStdString(shared.err);
   return run;
 }
 
