@@ -248,7 +248,9 @@ bool Parser::readFrequency()
   const size_t unit =
     text.find("MHZ") != std::string_view::npos ? text.find("MHZ") : text.find("MHz");
   double mhz = 0;
-  if (unit == std::string_view::npos || !parseNumber(text.substr(0, unit), mhz) || !(mhz > 0))
+  // In hertz too it must be a finite number: 3E302 MHz is a number, 3E308 Hz is not.
+  if (unit == std::string_view::npos || !parseNumber(text.substr(0, unit), mhz) || !(mhz > 0) ||
+      !std::isfinite(mhz * 1e6))
   {
     return this->fail("the frequency is not a positive number of MHz");
   }

@@ -430,6 +430,9 @@ INSTANTIATE_TEST_SUITE_P(BrokenCopies, NecOutputReaderRefusal,
       "the frequency is not a positive number of MHz" },
     BadCase{ "frequency zero", kFrequencyLine, "   FREQUENCY : 0.0000E+00 MHz", kFrequencyLine,
       "the frequency is not a positive number of MHz" },
+    // A fuzz finding: finite in MHz, infinite in hertz.
+    BadCase{ "frequency beyond a double in hertz", kFrequencyLine, "   FREQUENCY : 3.0000E302 MHz",
+      kFrequencyLine, "the frequency is not a positive number of MHz" },
     BadCase{ "no frequency line", kFrequencyLine, "   WAVELENGTH: 1.0 Mtr", kFrequencyLine,
       "no frequency line after the FREQUENCY heading" },
     BadCase{ "short source row", kSourceLine, "    1     5  1.0000E+00", kSourceLine,
@@ -586,7 +589,8 @@ namespace
 // build checks the reads stay in bounds).
 TEST(NecOutputReader, FuzzFindingsRefusedOrReadSafely)
 {
-  for (const char* name : { "nec-section-heading-in-average-line.out" })
+  for (const char* name :
+    { "nec-section-heading-in-average-line.out", "nec-frequency-beyond-a-double-in-hertz.out" })
   {
     SCOPED_TRACE(name);
     const std::string text = readAll(std::string(NORI_TEST_DATA_DIR) + "/pattern/" + name);
